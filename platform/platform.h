@@ -1,0 +1,67 @@
+// The narrow interface between the editor and its machine: console, window, input, timing and
+// the end of the program. Two backends implement it: SdlPlatform (a real window) and
+// HeadlessPlatform (memory, scripted input). Drawing itself lives in Screen, which both share.
+#ifndef BRIMSTACK_PLATFORM_PLATFORM_H
+#define BRIMSTACK_PLATFORM_PLATFORM_H
+
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace brimstack {
+
+struct MouseReading {
+  int x = -1;
+  int y = -1;
+  int wheel = -1;
+  int buttons = -1;  // bits: 1 left, 2 right, 4 middle
+};
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // A line and a line break on the program's console; used only before the window opens.
+  virtual void consolePrint(std::string_view line) = 0;
+  // Opens (or, headless, starts) the 800 x 600 8-bit window: cleared, default palette, cursor 1, 1.
+  virtual void openScreen(int width, int height, int bitsPerPixel) = 0;
+  Screen& screen() { return screen_; }
+
+  // Pointer position, wheel count and button bits; all -1 while the window is inactive or the
+  // pointer lies outside the drawing area.
+  virtual MouseReading getMouse() = 0;
+  // True while the key with this set-1 scan code (0..127) is held in the active window.
+  virtual bool keyDown(int scanCode) = 0;
+  // A plain wait; a backend with a window keeps it up to date meanwhile.
+  virtual void sleepMs(int ms) = 0;
+  // Shows the frame now if it changed since it was last shown (used by long drawings such as the
+  // tile cutting, so that a user sees the progress).
+  virtual void present() = 0;
+  // Ends the program with this status and closes the window. The SDL backend does not return;
+  // the headless one records the status and stops, so that running() turns false.
+  virtual void endProgram(int status) = 0;
+  // False once the program has ended (headless: also when its script has run out).
+  virtual bool running() const = 0;
+
+  // The prompts: print the prompt at the cursor, edit a line from the typed-key queue, move to
+  // the next row; inputLine gives the first item as text, inputNumber as a number.
+  std::string inputLine(std::string_view prompt);
+  int inputNumber(std::string_view prompt);
+
+ protected:
+  // Waits for the next typed key (taking the queued ones first); negative when no input can ever
+  // come (headless, script exhausted).
+  virtual int waitTypedKey() = 0;
+
+ private:
+  std::string readLine(std::string_view prompt);
+  Screen screen_;
+};
+
+}  // namespace brimstack
+
+#endif
