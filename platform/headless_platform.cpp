@@ -1,1 +1,53 @@
-// placeholder until this unit lands
+// The headless backend: scripted polls and typing, recorded console and exit.
+#include "platform/headless_platform.h"
+
+#include "platform/key_codes.h"
+
+namespace brimstack {
+
+void HeadlessPlatform::addPolls(const ScriptedPoll& poll, int count) {
+  for (int i = 0; i < count; ++i) polls_.push_back(poll);
+}
+
+void HeadlessPlatform::typeAtPrompt(std::string_view text) {
+  for (char c : text) promptKeys_.push_back(c == '\r' || c == '\n' ? typed::Enter : c);
+}
+
+void HeadlessPlatform::openScreen(int, int, int) {
+  screen().reset();
+  screenOpened_ = true;
+}
+
+MouseReading HeadlessPlatform::getMouse() {
+  if (pollHook_) pollHook_(pollsTaken_);
+  if (stopped_ || polls_.empty()) {
+    stopped_ = true;
+    current_ = ScriptedPoll{};
+    return current_.mouse;
+  }
+  current_ = polls_.front();
+  polls_.pop_front();
+  ++pollsTaken_;
+  for (int code : current_.typedKeys) queue_.push(code);
+  return current_.mouse;
+}
+
+bool HeadlessPlatform::keyDown(int scanCode) { return current_.heldKeys.count(scanCode) != 0; }
+
+void HeadlessPlatform::endProgram(int status) {
+  if (!exitStatus_) exitStatus_ = status;
+  stopped_ = true;
+}
+
+int HeadlessPlatform::waitTypedKey() {
+  if (!queue_.empty()) return queue_.pop();
+  if (!promptKeys_.empty()) {
+    const int code = promptKeys_.front();
+    promptKeys_.pop_front();
+    return code;
+  }
+  stopped_ = true;
+  return -1;
+}
+
+}  // namespace brimstack

@@ -1,1 +1,16 @@
-// placeholder until this unit lands
+// The prompts, shared by both backends on top of their typed-key input.
+#include "platform/platform.h"
+
+#include "platform/line_input.h"
+
+namespace brimstack {
+
+std::string Platform::readLine(std::string_view prompt) {
+  return editLine(screen_, prompt, [this] { return waitTypedKey(); });
+}
+
+std::string Platform::inputLine(std::string_view prompt) { return firstTextItem(readLine(prompt)); }
+
+int Platform::inputNumber(std::string_view prompt) { return firstNumberItem(readLine(prompt)); }
+
+}  // namespace brimstack

@@ -1,1 +1,217 @@
-// placeholder until this unit lands
+// The SDL2 backend. The editor draws into the shared Screen; this file only presents that frame
+// through the palette and turns window events into the editor's input readings.
+#include "platform/sdl_platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/key_codes.h"
+
+namespace brimstack {
+
+namespace {
+
+constexpr uint64_t kPresentIntervalMs = 16;
+
+// Keys that type no character but reach the prompts as extended codes.
+bool isExtendedKey(SDL_Scancode code) {
+  return (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) ||
+         (code >= SDL_SCANCODE_INSERT && code <= SDL_SCANCODE_UP);
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(std::string title) : title_(std::move(title)) {}
+
+SdlPlatform::~SdlPlatform() { closeWindow(); }
+
+void SdlPlatform::consolePrint(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void SdlPlatform::openScreen(int width, int height, int) {
+  // Ctrl+C in the console must still stop the program; the window's close box must not.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, 0);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  }
+  if (texture_ == nullptr) {
+    std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+    closeWindow();
+    std::exit(1);
+  }
+  SDL_StartTextInput();
+  screen().reset();
+  presentNow();
+}
+
+void SdlPlatform::closeWindow() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_Quit();
+}
+
+void SdlPlatform::presentNow() {
+  if (texture_ == nullptr) return;
+  std::array<uint32_t, 256> colours{};
+  const Palette& palette = screen().palette();
+  for (size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = 0xFF000000u | (uint32_t{palette[i].red} << 16) |
+                 (uint32_t{palette[i].green} << 8) | palette[i].blue;
+  }
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
+    const uint8_t* from = screen().pixels().data();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[*from++];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  shownChange_ = screen().changeCount();
+  lastPresentMs_ = SDL_GetTicks64();
+  exposed_ = false;
+}
+
+void SdlPlatform::presentIfDue() {
+  if (shownChange_ == screen().changeCount() && !exposed_) return;
+  if (SDL_GetTicks64() - lastPresentMs_ < kPresentIntervalMs && !exposed_) return;
+  presentNow();
+}
+
+void SdlPlatform::present() { presentIfDue(); }
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      queue_.push(typed::CloseRequest);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue_.push(typed::CloseRequest);
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+      break;
+    case SDL_MOUSEWHEEL:
+      wheel_ += event.wheel.y;
+      break;
+    case SDL_TEXTINPUT:
+      for (const char* c = event.text.text; *c != '\0'; ++c) {
+        const auto ch = static_cast<unsigned char>(*c);
+        if (ch >= 32 && ch < 127) queue_.push(ch);
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Scancode code = event.key.keysym.scancode;
+      if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {
+        queue_.push(typed::Enter);
+      } else if (code == SDL_SCANCODE_BACKSPACE) {
+        queue_.push(typed::Backspace);
+      } else if (code == SDL_SCANCODE_ESCAPE) {
+        queue_.push(27);
+      } else if (isExtendedKey(code)) {
+        queue_.push(typed::extended(setOneCodeForSdlScancode(code)));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+}
+
+void SdlPlatform::waitUntil(uint64_t deadline, bool stopAtTypedKey) {
+  for (;;) {
+    pumpEvents();
+    presentIfDue();
+    if (stopAtTypedKey && !queue_.empty()) return;
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= deadline) return;
+    uint64_t wait = deadline - now;
+    // A change not yet shown (held back by the 16 ms pace) wakes us when it falls due.
+    if (shownChange_ != screen().changeCount()) {
+      const uint64_t due = lastPresentMs_ + kPresentIntervalMs;
+      wait = due > now ? std::min(wait, due - now) : 0;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<uint64_t>(wait, 1))) != 0) {
+      handleEvent(event);
+    }
+  }
+}
+
+void SdlPlatform::sleepMs(int ms) { waitUntil(SDL_GetTicks64() + static_cast<uint64_t>(ms), false); }
+
+MouseReading SdlPlatform::getMouse() {
+  pumpEvents();
+  presentIfDue();
+  const bool active = window_ != nullptr && SDL_GetKeyboardFocus() == window_;
+  if (!active || SDL_GetMouseFocus() != window_) return MouseReading{};
+  int x = 0;
+  int y = 0;
+  const uint32_t state = SDL_GetMouseState(&x, &y);
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return MouseReading{};
+  MouseReading reading;
+  reading.x = x;
+  reading.y = y;
+  reading.wheel = wheel_;
+  reading.buttons = ((state & SDL_BUTTON_LMASK) ? kLeftButton : 0) |
+                    ((state & SDL_BUTTON_RMASK) ? kRightButton : 0) |
+                    ((state & SDL_BUTTON_MMASK) ? kMiddleButton : 0);
+  return reading;
+}
+
+bool SdlPlatform::keyDown(int scanCode) {
+  if (scanCode < 0 || scanCode >= scan::Count) return false;
+  if (window_ == nullptr || SDL_GetKeyboardFocus() != window_) return false;
+  static const std::vector<std::vector<SDL_Scancode>> keysForCode = [] {
+    std::vector<std::vector<SDL_Scancode>> table(scan::Count);
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+      const int setOne = setOneCodeForSdlScancode(code);
+      if (setOne > 0) table[setOne].push_back(static_cast<SDL_Scancode>(code));
+    }
+    return table;
+  }();
+  const Uint8* state = SDL_GetKeyboardState(nullptr);
+  for (SDL_Scancode code : keysForCode[scanCode]) {
+    if (state[code] != 0) return true;
+  }
+  return false;
+}
+
+int SdlPlatform::waitTypedKey() {
+  while (queue_.empty()) waitUntil(SDL_GetTicks64() + 1000, true);
+  return queue_.pop();
+}
+
+void SdlPlatform::endProgram(int status) {
+  closeWindow();
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+}  // namespace brimstack

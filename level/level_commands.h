@@ -1,0 +1,52 @@
+// The commands that choose, create and save a level: the level prompt at row 40, column 40, the
+// width and height prompts below it, and the save on F5.
+#ifndef BRIMSTACK_LEVEL_LEVEL_COMMANDS_H
+#define BRIMSTACK_LEVEL_LEVEL_COMMANDS_H
+
+#include <string>
+#include <string_view>
+
+#include "level/level_grid.h"
+
+namespace brimstack {
+
+// What the commands need of the screen: put the text cursor, then ask for a line or a number
+// there. The editor passes its platform; tests pass a script.
+class LevelPrompts {
+ public:
+  virtual ~LevelPrompts() = default;
+  virtual void locate(int row, int column) = 0;
+  // The first item of the typed line as text.
+  virtual std::string inputLine(std::string_view prompt) = 0;
+  // The first item of the typed line as a number, 0 when it is none.
+  virtual int inputNumber(std::string_view prompt) = 0;
+};
+
+constexpr int kLevelPromptRow = 40;
+constexpr int kWidthPromptRow = 41;
+constexpr int kHeightPromptRow = 42;
+constexpr int kPromptColumn = 40;
+constexpr std::string_view kLevelPromptText = "Choice number level 1-9";
+constexpr std::string_view kWidthPromptText = "X=";
+constexpr std::string_view kHeightPromptText = "Y=";
+
+// The level name becomes part of a file name in the working directory, so it may not hold a path
+// separator ("/" or "\"), a NUL or any other control character.
+bool isAcceptableLevelName(std::string_view name);
+
+// Asks for the level name at row 40, column 40 until an acceptable one is typed.
+void promptLevelName(std::string& levelName, LevelPrompts& prompts);
+// Asks for a level name and loads that level.
+void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
+// Makes an empty level of the grid's current mapH by mapV: clears the grid, builds its header,
+// draws its border. Cells beyond 128 keep what they held.
+void newLevel(LevelGrid& grid);
+// Asks for a level name, a width at "X=" and a height at "Y=" (each asked again until it is 0 to
+// 256), then makes the new level in memory; nothing is read or written on disk.
+void createLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
+// Saves the level under the name typed last, unless the last load refused that file.
+void saveCommand(const LevelGrid& grid, const std::string& levelName);
+
+}  // namespace brimstack
+
+#endif

@@ -1,0 +1,170 @@
+// loadBitmap: 1-, 4- and 8-bit files made here, the palette rule, and the files it must refuse.
+#include "platform/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "platform/image_block.h"
+
+namespace brimstack {
+namespace {
+
+void put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  bytes[at] = static_cast<uint8_t>(value);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  put16(bytes, at, value & 0xFFFF);
+  put16(bytes, at + 2, value >> 16);
+}
+
+// A BMP whose pixel (x, y), top row y = 0, is pixelAt(x, y); paletteEntries colours (entry i is
+// red i, green 2i, blue 3i).
+std::vector<uint8_t> makeBmp(int width, int height, int bits, int paletteEntries,
+                             int (*pixelAt)(int, int)) {
+  const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+  const size_t offset = 54 + 4 * static_cast<size_t>(paletteEntries);
+  std::vector<uint8_t> bytes(offset + rowBytes * height, 0);
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+  put32(bytes, 10, static_cast<uint32_t>(offset));
+  put32(bytes, 14, 40);
+  put32(bytes, 18, static_cast<uint32_t>(width));
+  put32(bytes, 22, static_cast<uint32_t>(height));
+  put16(bytes, 26, 1);
+  put16(bytes, 28, static_cast<uint32_t>(bits));
+  for (int i = 0; i < paletteEntries; ++i) {
+    bytes[54 + 4 * i] = static_cast<uint8_t>(3 * i);
+    bytes[54 + 4 * i + 1] = static_cast<uint8_t>(2 * i);
+    bytes[54 + 4 * i + 2] = static_cast<uint8_t>(i);
+  }
+  if (bits <= 8) {
+    for (int y = 0; y < height; ++y) {
+      uint8_t* row = bytes.data() + offset + rowBytes * (height - 1 - y);  // bottom-up
+      for (int x = 0; x < width; ++x) {
+        const int bit = x * bits;
+        row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (pixelAt(x, y) << (8 - bits - bit % 8)));
+      }
+    }
+  }
+  return bytes;
+}
+
+int pattern1(int x, int y) { return (x + y) % 2; }
+int pattern4(int x, int y) { return (x * 3 + y) % 16; }
+int pattern8(int x, int y) { return (x * 7 + y * 13) % 256; }
+
+TEST(BitmapTest, LoadsEachDepthTopRowFirst) {
+  struct Case {
+    int bits;
+    int (*pattern)(int, int);
+  };
+  for (const Case c : {Case{1, pattern1}, Case{4, pattern4}, Case{8, pattern8}}) {
+    const auto file = makeBmp(13, 5, c.bits, 1 << c.bits, c.pattern);
+    ImageBlock block(4 + 13 * 5);
+    Palette palette{};
+    ASSERT_EQ(loadBitmapBytes(file, block.bytes(), palette), BitmapResult::Loaded) << c.bits;
+    EXPECT_EQ(block.width(), 13);
+    EXPECT_EQ(block.height(), 5);
+    EXPECT_EQ(blockDepthCode(block.bytes()), 0);
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 13; ++x) ASSERT_EQ(block.pixel(x, y), c.pattern(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST(BitmapTest, ReplacesOnlyTheFirstEntriesOfThePalette) {
+  const auto file = makeBmp(2, 2, 8, 3, pattern8);
+  ImageBlock block(100);
+  Palette palette = defaultPalette();
+  ASSERT_EQ(loadBitmapBytes(file, block.bytes(), palette), BitmapResult::Loaded);
+  EXPECT_EQ(palette[1], (Rgb{1, 2, 3}));
+  EXPECT_EQ(palette[2], (Rgb{2, 4, 6}));
+  EXPECT_EQ(palette[3], defaultPalette()[3]);
+  EXPECT_EQ(palette[255], defaultPalette()[255]);
+}
+
+TEST(BitmapTest, RefusedFilesChangeNothing) {
+  const auto good = makeBmp(8, 8, 8, 256, pattern8);
+  auto truncated = good;
+  truncated.resize(good.size() - 3);
+  auto wrongMagic = good;
+  wrongMagic[0] = 'X';
+  auto oldHeader = good;
+  put32(oldHeader, 14, 12);
+  auto compressed = good;
+  put32(compressed, 30, 1);
+  auto topDown = good;
+  put32(topDown, 22, static_cast<uint32_t>(-8));
+  auto offsetPastEnd = good;
+  put32(offsetPastEnd, 10, static_cast<uint32_t>(good.size() + 10));
+  auto tooManyColours = makeBmp(8, 8, 8, 300, pattern8);
+  auto colourCountField = good;
+  put32(colourCountField, 46, 257);
+  const auto trueColour = makeBmp(8, 8, 24, 0, pattern8);
+  auto zeroWidth = good;
+  put32(zeroWidth, 18, 0);
+  const std::vector<uint8_t> empty;
+
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>* file;
+    BitmapResult expected;
+  };
+  const Case cases[] = {
+      {"truncated", &truncated, BitmapResult::Refused},
+      {"magic", &wrongMagic, BitmapResult::Refused},
+      {"header size", &oldHeader, BitmapResult::Refused},
+      {"RLE", &compressed, BitmapResult::Refused},
+      {"top-down", &topDown, BitmapResult::Refused},
+      {"offset past end", &offsetPastEnd, BitmapResult::Refused},
+      {"300 colours", &tooManyColours, BitmapResult::Refused},
+      {"colour count", &colourCountField, BitmapResult::Refused},
+      {"24-bit", &trueColour, BitmapResult::NoPixels},
+      {"zero width", &zeroWidth, BitmapResult::Refused},
+      {"empty", &empty, BitmapResult::Refused},
+  };
+  for (const Case& c : cases) {
+    ImageBlock block(4 + 64);
+    Palette palette = defaultPalette();
+    EXPECT_EQ(loadBitmapBytes(*c.file, block.bytes(), palette), c.expected) << c.name;
+    EXPECT_EQ(palette, defaultPalette()) << c.name;
+    for (uint8_t byte : block.bytes()) ASSERT_EQ(byte, 0) << c.name;
+  }
+}
+
+TEST(BitmapTest, PictureTooLargeForItsBlockIsRefusedWhole) {
+  const auto file = makeBmp(16, 16, 8, 256, pattern8);
+  ImageBlock small(4 + 16 * 16 - 1);
+  Palette palette = defaultPalette();
+  EXPECT_EQ(loadBitmapBytes(file, small.bytes(), palette), BitmapResult::Refused);
+  EXPECT_EQ(palette, defaultPalette());
+  EXPECT_EQ(small.width(), 0);
+  ImageBlock exact(4 + 16 * 16);
+  EXPECT_EQ(loadBitmapBytes(file, exact.bytes(), palette), BitmapResult::Loaded);
+}
+
+TEST(BitmapTest, ReadsResourcePathsAndIgnoresMissingFiles) {
+  const std::string folder = testing::TempDir() + "BKResources";
+  std::remove((folder + "/pic.bmp").c_str());
+  std::system(("mkdir -p '" + folder + "'").c_str());
+  const auto file = makeBmp(3, 2, 8, 4, pattern8);
+  std::ofstream(folder + "/pic.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  ImageBlock block(100);
+  Palette palette = defaultPalette();
+  EXPECT_EQ(loadBitmap(testing::TempDir() + "BKResources\\pic.bmp", block.bytes(), palette),
+            BitmapResult::Loaded);
+  EXPECT_EQ(block.width(), 3);
+  ImageBlock untouched(100);
+  EXPECT_EQ(loadBitmap(testing::TempDir() + "BKResources\\none.bmp", untouched.bytes(), palette),
+            BitmapResult::Refused);
+  EXPECT_EQ(untouched.width(), 0);
+}
+
+}  // namespace
+}  // namespace brimstack
