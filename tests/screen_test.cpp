@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/font8x8.h"
 #include "platform/image_block.h"
+#include "tests/screen_text.h"
 
 namespace brimstack {
 namespace {
@@ -111,30 +111,6 @@ TEST(ScreenTest, LinesBoxesAndClipping) {
   EXPECT_EQ(screen.pixel(0, 599), 9);
   EXPECT_EQ(screen.pixel(5, 590), 9);
   EXPECT_EQ(screen.pixel(6, 590), 0);
-}
-
-// The text printed in one row, read back from the pixels through the font.
-std::string textAt(const Screen& screen, int row, int firstColumn, int count) {
-  std::string text;
-  for (int column = firstColumn; column < firstColumn + count; ++column) {
-    char found = '#';
-    for (int c = 32; c < 127; ++c) {
-      const auto& glyph = glyphFor(static_cast<unsigned char>(c));
-      bool same = true;
-      for (int y = 0; y < 8 && same; ++y) {
-        for (int x = 0; x < 8 && same; ++x) {
-          const bool lit = glyph[y] & (0x80 >> x);
-          same = screen.pixel(8 * (column - 1) + x, 8 * (row - 1) + y) == (lit ? 15 : 0);
-        }
-      }
-      if (same) {
-        found = static_cast<char>(c);
-        break;
-      }
-    }
-    text += found;
-  }
-  return text;
 }
 
 TEST(ScreenTest, NumbersAndEndings) {

@@ -1,0 +1,37 @@
+// The editor as one piece: its platform and the three records the commands work on, owned by
+// runEditor and passed to every command by reference.
+#ifndef BRIMSTACK_EDITOR_EDITOR_H
+#define BRIMSTACK_EDITOR_EDITOR_H
+
+#include "drawing/map_view.h"
+#include "drawing/tile_atlas.h"
+#include "editor/editor_state.h"
+#include "level/level_grid.h"
+#include "platform/platform.h"
+
+namespace brimstack {
+
+struct Editor {
+  Platform& platform;
+  EditorState& state;
+  LevelGrid& grid;
+  TileAtlas& atlas;
+
+  Screen& screen() { return platform.screen(); }
+};
+
+// What the map view marks, taken from the editor's state.
+MapViewMarks mapViewMarks(const EditorState& state);
+// drawMapView with the editor's level and marks.
+void redrawMapView(Editor& editor);
+
+// The whole program on a platform: start-up, then the main loop until the program ends. Returns
+// the exit status (on the real window endProgram ends the process before this returns).
+int runEditor(Platform& platform);
+
+// The same, with the records supplied by the caller, so that a test can look at them afterwards.
+int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas);
+
+}  // namespace brimstack
+
+#endif

@@ -1,0 +1,204 @@
+// The poll and its dispatch. Input is never queued here: a held key or button repeats its command
+// in every poll, and the first test that fires wins.
+#include "editor/main_loop.h"
+
+#include "drawing/panels.h"
+#include "editor/map_editing.h"
+#include "editor/platform_prompts.h"
+#include "editor/status_panel.h"
+#include "level/level_commands.h"
+#include "platform/key_codes.h"
+
+namespace brimstack {
+
+namespace {
+
+using S = EditorState;
+
+bool strictlyInside(int x, int y, int left, int top, int right, int bottom) {
+  return x > left && x < right && y > top && y < bottom;
+}
+
+// F9 and F8 end alike: the edit zone back to the level's corner and the three panels redrawn.
+void afterLevelChange(Editor& editor) {
+  editor.state.ezoneX = 1;
+  editor.state.ezoneY = 1;
+  drawTileSelector(editor.screen(), editor.atlas, editor.state.selectorFirst);
+  redrawMapView(editor);
+  drawMonsterSelector(editor.screen(), editor.atlas);
+}
+
+}  // namespace
+
+bool inUpButton(int x, int y) {
+  return strictlyInside(x, y, S::upButtonX, S::upButtonY, S::upButtonX + 48, S::upButtonY + 16);
+}
+bool inDownButton(int x, int y) {
+  return strictlyInside(x, y, S::downButtonX, S::downButtonY, S::downButtonX + 48,
+                        S::downButtonY + 16);
+}
+bool inMapGate(int x, int y) {
+  return strictlyInside(x, y, S::mapViewX + 16, S::mapViewY + 16, S::mapViewX + 336,
+                        S::mapViewY + 336);
+}
+bool inTileSelectorArea(int x, int y) {
+  return strictlyInside(x, y, S::tileSelectorX + 17, S::tileSelectorY + 17, S::tileSelectorX + 238,
+                        S::tileSelectorY + 238);
+}
+bool inMonsterSelectorArea(int x, int y) {
+  return strictlyInside(x, y, S::monsterSelectorX + 17, S::monsterSelectorY + 17,
+                        S::monsterSelectorX + 238, S::monsterSelectorY + 102);
+}
+bool inExitArea(int x, int y) {
+  return strictlyInside(x, y, S::exitIconX, S::exitIconY, S::exitIconX + 50, S::exitIconY + 50);
+}
+
+void redrawControls(Editor& editor) {
+  Screen& screen = editor.screen();
+  const EditorState& state = editor.state;
+  screen.drawLine(S::screenWidth / 2, 0, S::screenWidth / 2, S::screenHeight, 7, LineShape::Line);
+  screen.putBlock(S::upButtonX, S::upButtonY, state.upButtonImage.bytes(), DrawMode::Opaque);
+  screen.putBlock(S::downButtonX, S::downButtonY, state.downButtonImage.bytes(), DrawMode::Opaque);
+  screen.putBlock(S::exitIconX, S::exitIconY, state.exitIconImage.bytes(), DrawMode::Opaque);
+  drawCurrentTilePreview(screen, editor.atlas, state.currentTile);
+}
+
+void scrollEditZone(Editor& editor, ScrollDirection direction) {
+  EditorState& state = editor.state;
+  switch (direction) {
+    case ScrollDirection::ScrollLeft:
+      if (state.ezoneX - 1 >= 1) --state.ezoneX;
+      break;
+    case ScrollDirection::ScrollRight:
+      if (state.ezoneX + 1 <= editor.grid.mapH - S::viewCols + 1) ++state.ezoneX;
+      break;
+    case ScrollDirection::ScrollUp:
+      if (state.ezoneY - 1 >= 1) --state.ezoneY;
+      break;
+    case ScrollDirection::ScrollDown:
+      if (state.ezoneY + 1 <= editor.grid.mapV - S::viewRows + 1) ++state.ezoneY;
+      break;
+  }
+  redrawMapView(editor);
+}
+
+PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
+  Platform& platform = editor.platform;
+  Screen& screen = editor.screen();
+  EditorState& state = editor.state;
+  const int x = reading.x;
+  const int y = reading.y;
+  const bool left = (reading.buttons & kLeftButton) != 0;
+  const bool right = (reading.buttons & kRightButton) != 0;
+  const bool middle = (reading.buttons & kMiddleButton) != 0;
+
+  if (inUpButton(x, y)) printCaption(screen, kUpCaption);
+  if (inDownButton(x, y)) printCaption(screen, kDownCaption);
+  if (inUpButton(x, y) && left) {
+    pageTileSelector(screen, editor.atlas, PageCommand::RowUp, state.selectorFirst);
+    return PollOutcome::CommandRan;
+  }
+  if (inDownButton(x, y) && left) {
+    pageTileSelector(screen, editor.atlas, PageCommand::RowDown, state.selectorFirst);
+    return PollOutcome::CommandRan;
+  }
+  if (platform.keyDown(scan::KeypadMinus)) {
+    pageTileSelector(screen, editor.atlas, PageCommand::PageUp, state.selectorFirst);
+    return PollOutcome::CommandRan;
+  }
+  if (platform.keyDown(scan::KeypadPlus)) {
+    pageTileSelector(screen, editor.atlas, PageCommand::PageDown, state.selectorFirst);
+    return PollOutcome::CommandRan;
+  }
+  if (platform.keyDown(scan::F9)) {
+    screen.clearScreen();
+    PlatformPrompts prompts(platform);
+    chooseLevel(editor.grid, state.levelName, prompts);
+    afterLevelChange(editor);
+    return PollOutcome::CommandRan;
+  }
+  if (platform.keyDown(scan::F8)) {
+    screen.clearScreen();
+    PlatformPrompts prompts(platform);
+    createLevel(editor.grid, state.levelName, prompts);
+    afterLevelChange(editor);
+    return PollOutcome::CommandRan;
+  }
+  if (inMapGate(x, y)) {
+    if (left) {
+      printCaption(screen, kMapCaption);
+      paintCell(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (right) {
+      inspectCell(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (middle) {
+      linkDoor(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (platform.keyDown(scan::Digit1)) {
+      setFirstCorner(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (platform.keyDown(scan::Digit2)) {
+      setSecondCorner(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (platform.keyDown(scan::Digit3)) {
+      copyBlock(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (platform.keyDown(scan::Digit4)) {
+      pasteBlock(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+  }
+  if (inTileSelectorArea(x, y) && left) {
+    printCaption(screen, kTileSelectorCaption);
+    pickFromTileSelector(screen, editor.atlas, x, y, state.selectorFirst, state.currentTile);
+    return PollOutcome::CommandRan;
+  }
+  if (inMonsterSelectorArea(x, y) && left) {
+    printCaption(screen, kMonsterSelectorCaption);
+    pickFromMonsterSelector(x, y, state.currentTile);
+    return PollOutcome::CommandRan;
+  }
+  const std::pair<int, ScrollDirection> arrows[] = {
+      {scan::Left, ScrollDirection::ScrollLeft},
+      {scan::Right, ScrollDirection::ScrollRight},
+      {scan::Up, ScrollDirection::ScrollUp},
+      {scan::Down, ScrollDirection::ScrollDown},
+  };
+  for (const auto& [key, direction] : arrows) {
+    if (platform.keyDown(key)) {
+      scrollEditZone(editor, direction);
+      return PollOutcome::CommandRan;
+    }
+  }
+  if (platform.keyDown(scan::F5)) saveCommand(editor.grid, state.levelName);
+  drawStatusPanel(screen, editor.grid, state);
+  if ((inExitArea(x, y) && left) || platform.keyDown(scan::F10)) {
+    platform.endProgram(0);
+    return PollOutcome::Ended;
+  }
+  return PollOutcome::Idle;
+}
+
+void runMainLoop(Editor& editor) {
+  Platform& platform = editor.platform;
+  while (platform.running()) {
+    redrawControls(editor);
+    for (;;) {
+      platform.sleepMs(30);
+      const MouseReading reading = platform.getMouse();
+      if (!platform.running()) return;  // a headless script that has run out
+      const PollOutcome outcome = dispatchPoll(editor, reading);
+      if (outcome == PollOutcome::Ended) return;
+      if (outcome == PollOutcome::CommandRan) break;
+    }
+  }
+}
+
+}  // namespace brimstack

@@ -1,0 +1,109 @@
+// Start-up in its fixed order: later steps rely on what earlier ones drew, captured or loaded,
+// and on the palette the bitmaps leave installed.
+#include "editor/startup.h"
+
+#include <memory>
+
+#include "drawing/map_view.h"
+#include "drawing/panels.h"
+#include "editor/main_loop.h"
+#include "editor/platform_prompts.h"
+#include "level/level_commands.h"
+#include "platform/bitmap.h"
+
+namespace brimstack {
+
+namespace {
+
+constexpr int kBannerWidth = 35;
+
+std::string creditLine(std::string_view text) {
+  const size_t inner = kBannerWidth - 2;
+  const size_t left = (inner - text.size()) / 2;
+  return "I" + std::string(left, ' ') + std::string(text) +
+         std::string(inner - left - text.size(), ' ') + "I";
+}
+
+// Draws the blank button with a caption at the workspace and captures the 49 x 17 result.
+void buildPagingButton(Editor& editor, int captionColumn, std::string_view caption,
+                       ImageBlock& into) {
+  Screen& screen = editor.screen();
+  screen.putBlock(0, 4, editor.state.blankButtonHImage.bytes(), DrawMode::Opaque);
+  screen.locate(2, captionColumn);
+  screen.printText(caption, Ending::Newline);
+  screen.getBlock(0, 4, 48, 20, into.bytes());
+}
+
+}  // namespace
+
+std::vector<std::string> bannerLines() {
+  const std::string border = "+" + std::string(kBannerWidth - 2, '-') + "+";
+  const char* const credits[3][3] = {
+      {"Brimstack Level Editor", "for the Brimstack platform game", "tiles, monsters, items, doors"},
+      {"Left button paints a cell", "Right inspects, middle links", "1 2 3 4 copy and paste a block"},
+      {"F5 save  F8 new  F9 load", "Arrows scroll, keypad +- pages", "F10 or the house icon quits"},
+  };
+  std::vector<std::string> lines{border};
+  for (const auto& group : credits) {
+    for (const char* credit : group) lines.push_back(creditLine(credit));
+    lines.push_back(border);
+  }
+  lines.emplace_back("Brimstack v1.0.0");
+  lines.push_back(" " + std::string(16, '\\') + std::string(17, '/'));
+  lines.emplace_back("       -=Brimstack Editor=-       ");
+  lines.emplace_back("  Have Fun editing yours levels!  ");
+  lines.push_back(" " + std::string(16, '/') + std::string(17, '\\'));
+  return lines;
+}
+
+void startEditor(Editor& editor) {
+  Platform& platform = editor.platform;
+  EditorState& state = editor.state;
+  for (const std::string& line : bannerLines()) platform.consolePrint(line);
+
+  state = EditorState{};
+  platform.openScreen(EditorState::screenWidth, EditorState::screenHeight, 8);
+  Screen& screen = platform.screen();
+
+  // Each bitmap installs its colour table; the last one to reach an entry decides its colour.
+  const std::pair<const char*, ImageBlock*> bitmaps[] = {
+      {"BKResources\\RVLTILES.bmp", &state.tileSheet},
+      {"BKResources\\BTN_BlankV.bmp", &state.blankButtonVImage},
+      {"BKResources\\BTN_BlankH.bmp", &state.blankButtonHImage},
+      {"BKResources\\House_Exit.bmp", &state.exitIconImage},
+  };
+  for (const auto& [path, block] : bitmaps) {
+    if (loadBitmap(path, block->bytes(), screen.palette()) == BitmapResult::Loaded) {
+      screen.notePaletteChanged();
+    }
+  }
+
+  buildPagingButton(editor, 3, "Up", state.upButtonImage);
+  buildPagingButton(editor, 2, "Down", state.downButtonImage);
+  screen.clearScreen();
+
+  PlatformPrompts prompts(platform);
+  chooseLevel(editor.grid, state.levelName, prompts);
+  if (!platform.running()) return;
+
+  buildTileAtlas(platform, editor.atlas, state.tileSheet.bytes());
+  drawTileSelector(screen, editor.atlas, state.selectorFirst);
+  drawMapView(screen, editor.atlas, editor.grid, mapViewMarks(state));
+  drawMonsterSelector(screen, editor.atlas);
+}
+
+int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas) {
+  Editor editor{platform, state, grid, atlas};
+  startEditor(editor);
+  runMainLoop(editor);
+  return 0;
+}
+
+int runEditor(Platform& platform) {
+  auto state = std::make_unique<EditorState>();
+  auto grid = std::make_unique<LevelGrid>();
+  auto atlas = std::make_unique<TileAtlas>();
+  return runEditor(platform, *state, *grid, *atlas);
+}
+
+}  // namespace brimstack

@@ -1,0 +1,23 @@
+// Start-up: the console banner, the window, the resource bitmaps and the paging buttons, the first
+// level, the tile atlas and the three panels, in this fixed order; then the main loop.
+#ifndef BRIMSTACK_EDITOR_STARTUP_H
+#define BRIMSTACK_EDITOR_STARTUP_H
+
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+
+namespace brimstack {
+
+// The 18 banner lines: four borders around three groups of credits, the version line and the
+// title box.
+std::vector<std::string> bannerLines();
+
+// Everything before the first poll (the banner, the window, the bitmaps, the buttons, the first
+// level, the atlas and the panels). Called once by runEditor.
+void startEditor(Editor& editor);
+
+}  // namespace brimstack
+
+#endif

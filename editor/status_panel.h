@@ -1,0 +1,26 @@
+// The status panel on text rows 50 to 56 and the panel captions on row 51.
+#ifndef BRIMSTACK_EDITOR_STATUS_PANEL_H
+#define BRIMSTACK_EDITOR_STATUS_PANEL_H
+
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "level/level_grid.h"
+#include "platform/screen.h"
+
+namespace brimstack {
+
+constexpr std::string_view kUpCaption = "Tiles Screen UP    ";
+constexpr std::string_view kDownCaption = "Tiles Screen DOWN";
+constexpr std::string_view kMapCaption = "Game Map           ";
+constexpr std::string_view kTileSelectorCaption = "Tiles Selector     ";
+constexpr std::string_view kMonsterSelectorCaption = "Monster Selector   ";
+
+// Prints the six rows of the panel (row 53 stays as it is).
+void drawStatusPanel(Screen& screen, const LevelGrid& grid, const EditorState& state);
+// Prints a caption at row 51, column 1, then a newline.
+void printCaption(Screen& screen, std::string_view caption);
+
+}  // namespace brimstack
+
+#endif
