@@ -92,8 +92,8 @@ void readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file) {
       grid.tilePlane[h][v] = reader.nextCell();
     }
   }
-  grid.header.assign(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(
-                                                      std::min(file.size(), kHeaderSize)));
+  grid.header.assign(
+      file.begin(), file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), kHeaderSize)));
   for (int v = 1; v <= mapV; ++v) {
     for (int h = 1; h <= mapH; ++h) {
       grid.objectPlane[h][v] = reader.nextCell();

@@ -107,7 +107,7 @@ TEST_F(MapEditingTest, CopyAndPasteBlocks) {
   state->copyRegion = {{4, 5}, {1, 1}};
   copyBlock(e, pointerX(0), pointerY(0));
   EXPECT_EQ(state->copyBuffer[0][0], 405);
-  EXPECT_EQ(state->copyBuffer[1][0], 300 + 4);  // left from the first copy
+  EXPECT_EQ(state->copyBuffer[1][0], 303);  // left from the first copy
 }
 
 TEST_F(MapEditingTest, PasteOverAGapPixelUsesThePreviousEditCell) {

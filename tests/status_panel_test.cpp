@@ -19,7 +19,7 @@ TEST_F(StatusPanelTest, WorkedLayout) {
   grid->mapV = 20;
   state->currentTile = 5;
   Screen& screen = platform.screen();
-  screen.drawLine(0, 416, 799, 423, 9, LineShape::FilledBox);  // row 53 keeps what it had
+  screen.drawLine(0, 392, 799, 447, 9, LineShape::FilledBox);
   drawStatusPanel(screen, *grid, *state);
   EXPECT_EQ(textAt(screen, 50, 1, 49),
             "Map H,V- 100" + spaces(2) + " 20" + spaces(11) + "Tile- 5" + spaces(14));
@@ -31,8 +31,8 @@ TEST_F(StatusPanelTest, WorkedLayout) {
   EXPECT_EQ(textAt(screen, 56, 1, 72),
             "Copy H,V 0" + spaces(4) + " 0--- 0" + spaces(7) + " 0" + spaces(12) + " 0" +
                 spaces(12) + " 0" + spaces(14));
-  EXPECT_EQ(screen.pixel(0, 416), 9);
-  EXPECT_EQ(textAt(screen, 50, 50, 1), "#");  // nothing printed past the blank
+  EXPECT_EQ(screen.pixel(0, 416), 9);    // row 53 keeps what it had
+  EXPECT_EQ(screen.pixel(8 * 49, 392), 9);  // nothing printed on row 50 past the blank
 }
 
 TEST_F(StatusPanelTest, WideValuesMoveToLaterZones) {

@@ -181,7 +181,7 @@ void EditorWindow::typeText(const std::string& text) {
 void EditorWindow::closeBox() { xdotool("windowclose " + windowId_); }
 
 RgbImage EditorWindow::screenshot() {
-  return readPpm(runOnDisplay(display_, "import -window " + windowId_ + " ppm:-"));
+  return readPpm(runOnDisplay(display_, "import -window " + windowId_ + " -depth 8 ppm:-"));
 }
 
 long long EditorWindow::waitForPicture(const RgbImage& expected, std::chrono::milliseconds limit) {

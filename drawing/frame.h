@@ -1,0 +1,17 @@
+// The square frame of tiles that closes around the Tiles Selector and the map view.
+#ifndef BRIMSTACK_DRAWING_FRAME_H
+#define BRIMSTACK_DRAWING_FRAME_H
+
+#include "drawing/tile_atlas.h"
+#include "platform/screen.h"
+
+namespace brimstack {
+
+// A ring of frame pieces, all opaque, with its top-left corner at (left, top) and edgePieces
+// pieces along each side between the corners: the top-left and bottom-left corners, then for
+// each k the top, bottom, left and right edge piece k, then the two right-hand corners.
+void drawSquareFrame(Screen& screen, const TileAtlas& atlas, int left, int top, int edgePieces);
+
+}  // namespace brimstack
+
+#endif

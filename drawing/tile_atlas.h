@@ -1,0 +1,53 @@
+// The tile atlas: the tile sheet cut into one 16 x 16 image block per tile number, and drawTile,
+// through which every tile on the screen is drawn by number.
+#ifndef BRIMSTACK_DRAWING_TILE_ATLAS_H
+#define BRIMSTACK_DRAWING_TILE_ATLAS_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/screen.h"
+
+namespace brimstack {
+
+constexpr int kTileSize = 16;
+constexpr int kSheetColumns = 13;                           // tiles per sheet row
+constexpr int kSheetTileRows = 69;                          // tile rows that are cut
+constexpr int kRealTiles = kSheetColumns * kSheetTileRows;  // 897: tiles 0..896
+// A tile image is a 16 x 16 captured block (260 bytes) at the start of a 272-byte slot.
+constexpr int kTileImageBytes = 4 + kTileSize * kTileSize;
+constexpr int kTileSlotBytes = 272;
+constexpr size_t kAtlasBytes = 425985;
+// tileOffset has entries for tile numbers 0..2176; those past the real tiles name slot 0.
+constexpr int kTileOffsetCount = 2177;
+
+// The tile sheet: 208 pixels wide, 1,104 rows or more, in a block of this capacity (at most
+// 2,047 rows of 208 fit).
+constexpr int kTileSheetWidth = kSheetColumns * kTileSize;
+constexpr size_t kTileSheetBytes = 425985;
+constexpr int kTileSheetMaxRows = static_cast<int>((kTileSheetBytes - 4) / kTileSheetWidth);
+
+struct TileAtlas {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(kAtlasBytes);
+  std::array<int32_t, kTileOffsetCount> tileOffset{};
+};
+
+// Cuts the sheet into the atlas through the screen, showing the cutting as it goes (the window
+// is presented after each strip), then clears the screen. The sheet's pixel bytes are read in
+// storage order as rows of 208 whatever its header says; bytes past the end of the span read as
+// colour 0, so an empty or short sheet gives black tiles.
+void buildTileAtlas(Platform& platform, TileAtlas& atlas, std::span<const uint8_t> tileSheet);
+
+// The image block of tile n as drawTile uses it. A number outside 0..2176 (a level file can
+// hold any 16-bit value) gives tile 0's image.
+std::span<const uint8_t> tileImage(const TileAtlas& atlas, int n);
+// Draws tile n with its top-left pixel at (x, y).
+void drawTile(Screen& screen, const TileAtlas& atlas, int n, int x, int y, DrawMode mode);
+
+}  // namespace brimstack
+
+#endif
