@@ -28,7 +28,7 @@ constexpr RampAnchors kRamps[15] = {
     {{22, 6, 32}, {132, 62, 172}, {242, 204, 255}},     // Purple
     {{0, 24, 30}, {38, 158, 170}, {212, 255, 252}},     // Teal
     {{42, 30, 14}, {200, 160, 100}, {255, 246, 218}},   // Sand
-    {{6, 8, 22}, {42, 52, 112}, {182, 194, 242}},       // Night
+    {{6, 8, 22}, {58, 70, 146}, {186, 198, 246}},       // Night
     {{14, 18, 26}, {96, 108, 130}, {222, 230, 242}},    // Slate
     {{16, 20, 4}, {112, 122, 40}, {232, 242, 164}},     // Moss
     {{32, 8, 6}, {172, 62, 42}, {255, 204, 176}},       // Rust
@@ -181,8 +181,9 @@ void Tile::paint(std::initializer_list<std::string_view> rows,
 
 void Tile::outlineShapes(uint8_t c) {
   const Tile before = *this;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+  // The outermost ring stays as it is, so a symbol keeps colour 0 all round its edge.
+  for (int y = 1; y < kSize - 1; ++y) {
+    for (int x = 1; x < kSize - 1; ++x) {
       if (before.at(x, y) != 0) continue;
       bool touches = false;
       for (int dy = -1; dy <= 1 && !touches; ++dy) {

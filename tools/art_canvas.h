@@ -88,7 +88,8 @@ class Tile {
   // the legend. Rows may be shorter than the tile.
   void paint(std::initializer_list<std::string_view> rows,
              std::initializer_list<std::pair<char, uint8_t>> legend, int left = 0, int top = 0);
-  // Any pixel of colour 0 that touches a drawn pixel (8 ways) becomes the outline colour.
+  // Any pixel of colour 0 that touches a drawn pixel (8 ways) becomes the outline colour; the
+  // tile's outermost ring is left alone.
   void outlineShapes(uint8_t c);
   void flipHorizontal();
   void flipVertical();

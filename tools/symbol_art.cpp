@@ -3,6 +3,7 @@
 #include "tools/symbol_art.h"
 
 #include <cmath>
+#include <numbers>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -255,8 +256,8 @@ void drawCrab(Tile& t) {
   }
   for (int y = 7; y < 14; ++y) {
     for (int x = 2; x < 14; ++x) {
-      const double dx = (x - 7.5) / 5.5;
-      const double dy = (y - 10.0) / 3.2;
+      const double dx = (x - 7.5) / 5.0;
+      const double dy = (y - 10.0) / 3.0;
       if (dx * dx + dy * dy <= 1.0) t.set(x, y, y < 9 ? colour(Rust, 11) : shell);
     }
   }
@@ -473,7 +474,7 @@ bool insidePolygon(double x, double y, const double (*points)[2], int count) {
 void drawStar(Tile& t) {
   double points[10][2];
   for (int i = 0; i < 10; ++i) {
-    const double angle = -M_PI / 2 + i * M_PI / 5;
+    const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
     const double radius = i % 2 == 0 ? 6.6 : 2.8;
     points[i][0] = 7.5 + radius * std::cos(angle);
     points[i][1] = 8.0 + radius * std::sin(angle);
@@ -545,8 +546,8 @@ void drawOrb(Tile& t) {
 }
 
 void drawExitMarker(Tile& t) {
-  t.ring(7.5, 7.5, 6.6, 2.0, colour(Green, 13));
-  t.disc(7.5, 7.5, 1.6, colour(Green, 13));
+  t.ring(7.5, 7.5, 6.0, 1.6, colour(Green, 13));
+  t.disc(7.5, 7.5, 1.3, colour(Green, 13));
   t.outlineShapes(kOutline);
 }
 
@@ -554,7 +555,6 @@ void drawExitMarker(Tile& t) {
 // changes a pixel's shade, by 6 to 10 steps, so the shape stands out over any tile.
 void drawCopyCorner(Tile& t, bool first) {
   const uint8_t c = first ? kMarkerGreen : kMarkerBlue;
-  Tile digit;
   IndexedImage glyph(8, 8);
   glyph.text(first ? "1" : "2", 0, 0, c);
   if (first) {

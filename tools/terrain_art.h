@@ -11,12 +11,14 @@ namespace brimstack::art {
 // Draws terrain tile n (0..857); the same n always gives the same picture.
 void drawTerrainTile(int n, Tile& tile);
 
-// The two halves of the row table: sheet rows 0..32 and 33..65.
+// The row table in three parts: sheet rows 0..12, 13..32 and 33..65.
 void drawFirstRows(int row, int column, Tile& tile, Rng& rng);
+void drawMiddleRows(int row, int column, Tile& tile, Rng& rng);
 void drawLaterRows(int row, int column, Tile& tile, Rng& rng);
 
 // Backgrounds that many families stand on.
 void emptySky(Tile& tile);                // what an empty cell shows
+void redBrick(Tile& tile, Rng& rng);
 void backWall(Tile& tile, Rng& rng);      // the dark wall behind the play area
 void caveRock(Tile& tile, Rng& rng, int base);
 void stoneBlocks(Tile& tile, Rng& rng, Ramp ramp, int face);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace brimstack::art {
 
@@ -405,17 +406,21 @@ void flower(Tile& t, Ramp petal, int x, int top) {
 }
 
 void spikes(Tile& t) {
-  for (int i = 0; i < 4; ++i) {
-    const int cx = i * 4 + 2;
-    for (int y = 4; y < 16; ++y) {
-      const int half = (y - 4) / 6;
-      for (int dx = -half - 1; dx <= half; ++dx) {
-        t.set(cx + dx, y, colour(Grey, dx < 0 ? 13 : 7));
+  for (int i = 0; i < 2; ++i) {
+    const double centre = i * 8 + 4.0;
+    for (int y = 1; y < 14; ++y) {
+      const double half = (y - 1) / 12.0 * 4.0 + 0.2;
+      for (int x = i * 8; x < i * 8 + 8; ++x) {
+        const double d = x + 0.5 - centre;
+        if (std::abs(d) > half) continue;
+        int shade = d < -0.5 ? 13 : (d < 0.5 ? 10 : 7);
+        if (std::abs(d) > half - 1.0) shade -= 3;  // a dark rim keeps neighbours apart
+        t.set(x, y, colour(Grey, y < 3 ? 15 : shade));
       }
     }
-    t.set(cx - 1, 3, colour(Grey, 15));
   }
   t.rect(0, 14, 15, 15, colour(Slate, 5));
+  t.line(0, 14, 15, 14, colour(Slate, 8));
 }
 
 void vine(Tile& t, Rng& rng, int x) {

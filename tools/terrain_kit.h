@@ -79,7 +79,7 @@ void iceBlock(Tile& t, int face);
 void skull(Tile& t, int x, int y);
 void mushroom(Tile& t, Ramp cap, double cx, double cy, double r);
 void flower(Tile& t, Ramp petal, int x, int top);
-// Four spikes pointing up from a base plate.
+// Two spikes pointing up from a base plate.
 void spikes(Tile& t);
 
 }  // namespace brimstack::art

@@ -1,0 +1,43 @@
+// A level as a Tiled JSON map (.tmj) and back: a tile layer of tile numbers and a tile layer of
+// object symbols over the tile sheet as an embedded tileset, with whatever the layers cannot
+// show kept in custom properties, so that export then import gives the file back byte for byte.
+#ifndef BRIMSTACK_TOOLS_TILED_JSON_H
+#define BRIMSTACK_TOOLS_TILED_JSON_H
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/level_grid.h"
+#include "platform/screen.h"
+
+namespace brimstack {
+
+struct TiledTileset {
+  std::string image;  // RVLTILES.bmp, relative to the map file's folder
+  // Palette entry 0: the colour the object symbols are see-through in, and the map's background,
+  // so that Tiled shows the cells as the map view does.
+  Rgb colourZero;
+};
+
+// The map for a level read from these file bytes (the level's size must fit the planes). A file
+// that the editor would not write back the same (run records, missing or extra bytes) is kept
+// whole in the map property "source-file".
+std::string tiledMapJson(const LevelGrid& grid, std::span<const uint8_t> levelFile,
+                         const TiledTileset& tileset);
+
+struct TiledImport {
+  std::string error;               // empty when levelFile holds the level
+  std::vector<uint8_t> levelFile;  // the bytes of the level file
+  std::vector<std::string> notes;  // what the import decided besides copying cells
+};
+
+// The level file for a Tiled map, made from the layers "tiles" and "objects" and the
+// properties export writes; a map without them (made in Tiled) gets a new level's header.
+TiledImport levelFromTiledJson(std::string_view text);
+
+}  // namespace brimstack
+
+#endif
