@@ -66,7 +66,8 @@ int32_t LevelReader::nextCell() {
     readPos += 2;
   }
   // Tested at every cell: while a run is owed, the next cell reads the same value bytes again.
-  if (pendingCount > 1) {
+  repeatOwed = pendingCount > 1;
+  if (repeatOwed) {
     --pendingCount;
     readPos -= 2;
   }

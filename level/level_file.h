@@ -36,9 +36,15 @@ struct LevelReader {
   std::span<const uint8_t> file;  // bytes past its end read as 0
   size_t readPos = kHeaderSize;   // offset of the next cell
   int pendingCount = 0;           // repeats still owed by the last run record
+  // True when the last cell read came from a run that owes more: the next cell reads the same
+  // value bytes again, and pendingCount cells are still owed. (A pendingCount of 1 alone does not
+  // tell whether the run is used up.)
+  bool repeatOwed = false;
 
   uint8_t byte(size_t offset) const { return offset < file.size() ? file[offset] : 0; }
   int32_t nextCell();
+  // One past the last byte the cells read so far have used, a pending run's value bytes included.
+  size_t usedEnd() const { return readPos + (repeatOwed ? 2 : 0); }
 };
 
 // Sets the grid from the bytes of a level file: size, header and the cells it covers. A width or

@@ -89,7 +89,7 @@ void judgeStream(const LevelReport& report, const StreamShape& shape, ProblemLis
       where << "; from " << cellName(c.objectPlane, c.h, c.v) << " at offset " << c.offset
             << " on, the cells read past the end (as 0)";
     } else {
-      where << "; its header ends at offset " << size;
+      where << "; its " << kHeaderSize << "-byte header is cut short";
     }
     problems.add(ProblemKind::FileTooShort, "file is ", size, " bytes but its header and cells need ",
                  shape.usedEnd, where.str());

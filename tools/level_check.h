@@ -1,6 +1,5 @@
-// What a level file holds and what is wrong with it, found with the editor's own reader: the grid
-// the editor would load, the run records in the cell stream, where the cells end, and one line
-// per problem. Shared by the level tool's check, info, export and import.
+// What a level file holds and what is wrong with it, found with the editor's own reader; shared
+// by the level tool's commands.
 #ifndef BRIMSTACK_TOOLS_LEVEL_CHECK_H
 #define BRIMSTACK_TOOLS_LEVEL_CHECK_H
 

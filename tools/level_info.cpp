@@ -77,8 +77,9 @@ void printHeader(std::ostream& out, std::span<const uint8_t> file, const LevelRe
 
 void printStream(std::ostream& out, const LevelReport& report) {
   const size_t cells = size_t(report.mapH) * size_t(report.mapV);
-  out << "cells: 2 planes of " << cells << ", offsets " << kHeaderSize << " to " << report.usedEnd
-      << " (end excluded), ";
+  out << "cells: 2 planes of " << cells << " cells";
+  if (cells > 0) out << ", bytes " << kHeaderSize << ".." << report.usedEnd - 1;
+  out << ", ";
   if (report.runs.empty()) {
     out << "no run records\n";
     return;

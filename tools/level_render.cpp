@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string_view>
 
 #include "drawing/map_view.h"
 #include "level/file_io.h"

@@ -1,8 +1,5 @@
-// Tiled JSON export and import of a level. Each layer cell holds what Tiled can show: a tile of
-// the sheet (gid = tile + 1) or an object's symbol tile. A value the gid cannot tell (a tile
-// number beyond the sheet, a door's exit, a code without a symbol) goes into the layer's
-// "values" property as H,V=value, and is taken back only while the cell still shows what export
-// put there, so that cells painted over in Tiled take the painted tile.
+// Tiled JSON export and import of a level: layer cells Tiled can show and edit, and properties
+// for the rest.
 #include "tools/tiled_json.h"
 
 #include <algorithm>
@@ -49,6 +46,11 @@ constexpr const char* kMapAbout =
     "same level. Import with: brimstack-level import MAP.tmj -o LEVEL0name.RVL";
 
 // ----- gids ---------------------------------------------------------------------------------
+// Each layer cell holds what Tiled can show: a tile of the sheet (gid = tile + 1) or an object's
+// symbol tile. A value the gid cannot tell (a tile number beyond the sheet, a door's exit, a code
+// without a symbol) goes into the layer's "values" property as H,V=value, and is taken back only
+// while the cell still shows what export put there, so that a cell painted over in Tiled takes
+// the painted tile.
 
 // The tile Tiled shows for a tile number: the editor's own, tile 0 beyond the sheet.
 int tileGid(int32_t tile) {
@@ -215,11 +217,11 @@ Json tileLayer(int id, const char* name, const LevelGrid& grid, const char* abou
 std::string dataText(const std::vector<int>& gids, int width) {
   std::string text = "[";
   for (size_t i = 0; i < gids.size(); ++i) {
-    if (i % size_t(width) == 0) text += "\n      ";
+    if (i % size_t(width) == 0) text += "\n        ";
     text += std::to_string(gids[i]);
     if (i + 1 < gids.size()) text += ',';
   }
-  text += gids.empty() ? "]" : "\n    ]";
+  text += gids.empty() ? "]" : "\n      ]";
   return text;
 }
 

@@ -1,6 +1,5 @@
-// A level as a Tiled JSON map (.tmj) and back: a tile layer of tile numbers and a tile layer of
-// object symbols over the tile sheet as an embedded tileset, with whatever the layers cannot
-// show kept in custom properties, so that export then import gives the file back byte for byte.
+// A level as a Tiled JSON map (.tmj) and back, so that export then import gives the file back
+// byte for byte.
 #ifndef BRIMSTACK_TOOLS_TILED_JSON_H
 #define BRIMSTACK_TOOLS_TILED_JSON_H
 
@@ -15,6 +14,8 @@
 
 namespace brimstack {
 
+// The map has a tile layer of tile numbers and one of object symbols over the tile sheet as an
+// embedded tileset; whatever the layers cannot show is kept in custom properties.
 struct TiledTileset {
   std::string image;  // RVLTILES.bmp, relative to the map file's folder
   // Palette entry 0: the colour the object symbols are see-through in, and the map's background,

@@ -1,0 +1,469 @@
+// The level tool run as a program on our sample levels and resources and on bad files, and the
+// reader's run state that its check relies on.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "drawing/map_view.h"
+#include "drawing/tile_atlas.h"
+#include "level/level_file.h"
+#include "platform/bitmap.h"
+#include "platform/headless_platform.h"
+#include "platform/image_block.h"
+#include "tests/level_test_folder.h"
+
+namespace brimstack {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readText(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
+}
+
+ToolRun runTool(const std::vector<std::string>& args) {
+  std::string command = std::string("'") + BRIMSTACK_LEVEL_TOOL + "'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " > tool-out.txt 2> tool-err.txt";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText("tool-out.txt"),
+          readText("tool-err.txt")};
+}
+
+void appendCells(Bytes& bytes, std::initializer_list<int> values) {
+  for (const int value : values) {
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+  }
+}
+
+void appendRun(Bytes& bytes, int count, int value) {
+  bytes.insert(bytes.end(), {kRunMarker, kRunMarker});
+  appendCells(bytes, {count, value});
+}
+
+// A plain level of 4 x 3 as the editor writes it: tile 1 everywhere, no objects, except the
+// cells given.
+Bytes plainLevel(int tileAt6 = 1, int codeAt8 = 0) {
+  Bytes bytes = buildHeader(4, 3);
+  for (int i = 0; i < 12; ++i) appendCells(bytes, {i == 5 ? tileAt6 : 1});
+  for (int i = 0; i < 12; ++i) appendCells(bytes, {i == 7 ? codeAt8 : 0});
+  return bytes;
+}
+
+// Header bytes 0-1 made to agree with a file whose cells end where it ends.
+Bytes withLengthField(Bytes bytes) {
+  const size_t length = bytes.size() - 8;
+  bytes[0] = static_cast<uint8_t>(length & 0xFF);
+  bytes[1] = static_cast<uint8_t>((length >> 8) & 0xFF);
+  return bytes;
+}
+
+class LevelToolTest : public LevelFolderTest {
+ protected:
+  void SetUp() override {
+    LevelFolderTest::SetUp();
+    ASSERT_EQ(std::system((std::string("'") + BRIMSTACK_MAKE_SAMPLES + "' . > /dev/null").c_str()),
+              0);
+    ASSERT_EQ(
+        std::system((std::string("'") + BRIMSTACK_MAKE_RESOURCES + "' . > /dev/null").c_str()), 0);
+  }
+};
+
+TEST(LevelReaderTest, TellsWhetherTheLastCellIsOwedAgain) {
+  Bytes file = buildHeader(0, 0);
+  appendRun(file, 3, 7);
+  LevelReader reader{file};
+  const struct {
+    bool owed;
+    int pending;
+  } expected[] = {{true, 2}, {true, 1}, {false, 1}};
+  for (const auto& step : expected) {
+    EXPECT_EQ(reader.nextCell(), 7);
+    EXPECT_EQ(reader.repeatOwed, step.owed);
+    EXPECT_EQ(reader.pendingCount, step.pending);
+    EXPECT_EQ(reader.usedEnd(), kHeaderSize + 6);  // the record, whether or not it is used up
+  }
+  EXPECT_EQ(reader.nextCell(), 0);
+  EXPECT_FALSE(reader.repeatOwed);
+}
+
+TEST_F(LevelToolTest, CheckPassesTheSamplesAndAFileWithRuns) {
+  Bytes runs = buildHeader(4, 3);
+  appendCells(runs, {1});
+  appendRun(runs, 11, 3);  // the rest of the tile plane
+  appendRun(runs, 12, 0);  // the whole object plane
+  writeFile("LEVEL0R.RVL", withLengthField(runs));
+  const struct {
+    const char* name;
+    const char* size;
+  } sound[] = {{"LEVEL01.RVL", "60 x 30"},
+               {"LEVEL02.RVL", "20 x 20"},
+               {"LEVEL03.RVL", "256 x 256"},
+               {"LEVEL0R.RVL", "4 x 3"}};
+  for (const auto& file : sound) {
+    const ToolRun run = runTool({"check", file.name});
+    EXPECT_EQ(run.status, 0) << file.name << "\n" << run.out;
+    EXPECT_EQ(run.out, std::string(file.name) + ": sound, " + file.size + " cells\n");
+  }
+}
+
+TEST_F(LevelToolTest, CheckGivesOneLinePerProblem) {
+  Bytes wide = buildHeader(4, 3);
+  wide[4] = 0x2C;  // 300
+  wide[5] = 0x01;
+  Bytes unfinished = buildHeader(4, 3);
+  appendCells(unfinished, {1});
+  appendRun(unfinished, 30, 5);  // 23 cells are left for it: 7 are still owed
+  Bytes marker = buildHeader(2, 1);
+  appendCells(marker, {1, 1});
+  appendRun(marker, 1, 65278);
+  appendCells(marker, {0});
+  Bytes lengthField = plainLevel();
+  lengthField[0] = 99;
+  Bytes planeField = plainLevel();
+  planeField[18] = 7;
+  Bytes longer = plainLevel();
+  longer.insert(longer.end(), {1, 2, 3});
+  Bytes shorter = plainLevel();
+  shorter.resize(shorter.size() - 5);
+
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* line;
+  } cases[] = {
+      {"width above 256", wide, "offset 4: width 300 is above 256"},
+      {"shorter", shorter,
+       "file is 79 bytes but its header and cells need 84; from object cell (2, 3) at offset 78"},
+      {"empty", {}, "file is 0 bytes but its header and cells need 36"},
+      {"longer", longer, "file is 87 bytes but its cells end at offset 84: the 3 bytes"},
+      {"unfinished run", withLengthField(unfinished),
+       "run record at offset 38 (count 30, value 5) still owes 7 cells after the last object "
+       "cell (4, 3)"},
+      {"marker cell", withLengthField(marker),
+       "object cell (1, 1) at offset 44 reads as 65278, the run marker"},
+      {"tile beyond the sheet", plainLevel(897), "tile cell (2, 2) holds tile 897, beyond"},
+      {"door exit outside", plainLevel(1, doorCodeFor(5, 2)),
+       "object cell (4, 2) is a door (code 1282) to (5, 2), outside the 4 x 3 level"},
+      {"door exit in row 0", plainLevel(1, doorCodeFor(2, 0)),
+       "object cell (4, 2) is a door (code 512) to (2, 0), outside"},
+      {"length field", lengthField, "offset 0: header bytes 0-1 hold 99 but"},
+      {"plane field", planeField, "offset 18: header bytes 18-19 hold 7 but one plane in bytes "
+                                  "is 24"},
+  };
+  for (const auto& c : cases) {
+    writeFile("BAD.RVL", c.file);
+    const ToolRun run = runTool({"check", "BAD.RVL"});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.out.find("BAD.RVL: " + std::string(c.line)), 0u) << c.name << "\n" << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << "\n" << run.out;
+  }
+}
+
+TEST_F(LevelToolTest, InfoShowsHeaderCountsAndEveryDoor) {
+  const ToolRun run = runTool({"info", "LEVEL01.RVL"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  LevelGrid grid;
+  loadLevel(grid, "1");
+  EXPECT_EQ(run.out.find("LEVEL01.RVL: 60 x 30 cells (H x V), 7236 bytes\n"), 0u) << run.out;
+  for (const char* line :
+       {"  0-1    3C 1C  7228: the file's length minus 8", "  4-5    3C 00  width 60\n",
+        "  6-7    1E 00  height 30\n", "  18-19  10 0E  3600: one plane in bytes",
+        "no run records\n", "doors: 2\n", "warnings: none\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  int doors = 0;
+  for (int v = 1; v <= grid.mapV; ++v) {
+    for (int h = 1; h <= grid.mapH; ++h) {
+      const ObjectCode code = grid.objectPlane[h][v];
+      if (!isDoorCode(code)) continue;
+      ++doors;
+      const std::string door = "  (" + std::to_string(h) + ", " + std::to_string(v) +
+                               ") -> exit (" + std::to_string(doorExitH(code)) + ", " +
+                               std::to_string(doorExitV(code)) + ")\n";
+      EXPECT_NE(run.out.find(door), std::string::npos) << door;
+    }
+  }
+  EXPECT_EQ(doors, 2);
+  EXPECT_NE(run.out.find("          255       1  monster, symbol tile 858\n"), std::string::npos)
+      << run.out;
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  Bytes rgb;
+};
+
+Picture readPng(const std::string& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  return picture;
+}
+
+TEST_F(LevelToolTest, RenderDrawsEachCellAsTheMapView) {
+  // The atlas and palette the editor would have, from the same sheet.
+  auto sheet = std::make_unique<ImageBlock>(kTileSheetBytes);
+  Palette palette = defaultPalette();
+  ASSERT_EQ(loadBitmap("BKResources\\RVLTILES.bmp", sheet->bytes(), palette),
+            BitmapResult::Loaded);
+  auto atlas = std::make_unique<TileAtlas>();
+  HeadlessPlatform platform;
+  platform.openScreen(kScreenWidth, kScreenHeight, 8);
+  buildTileAtlas(platform, *atlas, sheet->bytes());
+  LevelGrid grid;
+  loadLevel(grid, "1");
+
+  // A plain cell, the border, a monster, an item and both doors.
+  std::vector<CellAddress> cells = {{1, 1}, {30, 15}, {60, 30}};
+  for (int v = 1; v <= grid.mapV; ++v) {
+    for (int h = 1; h <= grid.mapH; ++h) {
+      const ObjectCode code = grid.objectPlane[h][v];
+      if (code == 255 || code == 32768 || isDoorCode(code)) cells.push_back({h, v});
+    }
+  }
+  ASSERT_GE(cells.size(), 5u);
+
+  const struct {
+    std::vector<std::string> options;
+    bool objects;
+    int scale;
+  } renders[] = {
+      {{"--resources", "BKResources"}, true, 1},
+      {{"--no-objects", "--resources", "."}, false, 1},
+      {{"--scale", "3"}, true, 3},
+  };
+  for (const auto& r : renders) {
+    std::vector<std::string> args = {"render", "LEVEL01.RVL", "-o", "level.png"};
+    args.insert(args.end(), r.options.begin(), r.options.end());
+    const ToolRun run = runTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture picture = readPng("level.png");
+    ASSERT_EQ(picture.width, 60 * 16 * r.scale);
+    ASSERT_EQ(picture.height, 30 * 16 * r.scale);
+    for (const CellAddress& cell : cells) {
+      Screen screen;
+      drawMapCell(screen, *atlas, grid.tilePlane[cell.h][cell.v],
+                  r.objects ? grid.objectPlane[cell.h][cell.v] : kNoObject, 0, 0);
+      int differing = 0;
+      for (int y = 0; y < 16 * r.scale; ++y) {
+        for (int x = 0; x < 16 * r.scale; ++x) {
+          const size_t at = 3 * (size_t((cell.v - 1) * 16 * r.scale + y) * size_t(picture.width) +
+                                 size_t((cell.h - 1) * 16 * r.scale + x));
+          const Rgb expected = palette[screen.pixel(x / r.scale, y / r.scale)];
+          if (Rgb{picture.rgb[at], picture.rgb[at + 1], picture.rgb[at + 2]} != expected) {
+            ++differing;
+          }
+        }
+      }
+      EXPECT_EQ(differing, 0) << "cell (" << cell.h << ", " << cell.v << ") scale " << r.scale;
+    }
+  }
+}
+
+// A file no editor writes: odd fixed header bytes and a wrong length field, run records across
+// the planes, a tile beyond the sheet, a linked door, a code without a symbol, a cell of 65278
+// and bytes past the end.
+// In the object plane's first row: 5 (from the run), the door, 10, 255, 65278.
+Bytes oddLevel() {
+  Bytes bytes = buildHeader(5, 4);
+  bytes[0] = 0x12;
+  bytes[9] = 0x77;
+  bytes[30] = 0x01;
+  appendCells(bytes, {272, 2000});
+  appendRun(bytes, 19, 5);  // to the end of the tile plane and one object cell on
+  appendCells(bytes, {doorCodeFor(2, 3), 10, 255});
+  appendRun(bytes, 1, 65278);
+  appendRun(bytes, 0, 32770);
+  appendRun(bytes, 99, 0);  // left unfinished
+  bytes.insert(bytes.end(), {9, 8, 7});
+  return bytes;
+}
+
+TEST_F(LevelToolTest, ExportThenImportGivesTheFileByteForByte) {
+  writeFile("LEVEL0X.RVL", oddLevel());
+  Bytes cutShort = plainLevel();
+  cutShort.resize(10);
+  writeFile("LEVEL0S.RVL", cutShort);
+  writeFile("LEVEL0E.RVL", {});
+  ASSERT_EQ(::mkdir("maps", 0755), 0);
+  for (const char* name : {"LEVEL01.RVL", "LEVEL02.RVL", "LEVEL03.RVL", "LEVEL0X.RVL",
+                           "LEVEL0S.RVL", "LEVEL0E.RVL"}) {
+    const ToolRun exported = runTool({"export", name, "-o", "maps/level.tmj"});
+    ASSERT_EQ(exported.status, 0) << name << exported.err;
+    const ToolRun imported = runTool({"import", "maps/level.tmj", "-o", "BACK.RVL"});
+    ASSERT_EQ(imported.status, 0) << name << imported.err;
+    EXPECT_EQ(readFile("BACK.RVL"), readFile(name)) << name;
+  }
+
+  // What Tiled sees of LEVEL01: the sheet as an embedded tileset beside the map, tile n as
+  // gid n + 1, objects as their symbol tiles, and the header in hex.
+  ASSERT_EQ(runTool({"export", "LEVEL01.RVL", "-o", "maps/level.tmj"}).status, 0);
+  const auto map = nlohmann::json::parse(readText("maps/level.tmj"));
+  LevelGrid grid;
+  loadLevel(grid, "1");
+  EXPECT_EQ(map["orientation"], "orthogonal");
+  EXPECT_EQ(map["width"], 60);
+  EXPECT_EQ(map["tilewidth"], 16);
+  const auto& tileset = map["tilesets"][0];
+  EXPECT_EQ(tileset["image"], "../BKResources/RVLTILES.bmp");
+  EXPECT_EQ(tileset["columns"], 13);
+  EXPECT_EQ(tileset["tilecount"], 897);
+  EXPECT_EQ(tileset["firstgid"], 1);
+  EXPECT_EQ(map["layers"][0]["name"], "tiles");
+  EXPECT_EQ(map["layers"][1]["name"], "objects");
+  for (int v = 1; v <= grid.mapV; ++v) {
+    for (int h = 1; h <= grid.mapH; ++h) {
+      const size_t k = size_t((v - 1) * 60 + (h - 1));
+      ASSERT_EQ(map["layers"][0]["data"][k], grid.tilePlane[h][v] + 1);
+      const ObjectCode code = grid.objectPlane[h][v];
+      const int symbol = isDoorCode(code) ? 878 : overlayTileFor(code);
+      ASSERT_EQ(map["layers"][1]["data"][k], symbol + 1) << h << ", " << v;
+    }
+  }
+  EXPECT_EQ(map["properties"][1]["name"], "header");
+  EXPECT_EQ(map["properties"][1]["value"].get<std::string>().substr(0, 8), "3C1C0000");
+}
+
+void setGid(nlohmann::json& map, int layer, int h, int v, int gid) {
+  map["layers"][layer]["data"][size_t((v - 1) * map["width"].get<int>() + (h - 1))] = gid;
+}
+
+void writeMap(const std::string& name, const nlohmann::json& map) { writeText(name, map.dump()); }
+
+TEST_F(LevelToolTest, EditsMadeInTiledComeBack) {
+  const Bytes odd = oddLevel();
+  writeFile("LEVEL0X.RVL", odd);
+  ASSERT_EQ(runTool({"export", "LEVEL0X.RVL", "-o", "level.tmj"}).status, 0);
+  auto map = nlohmann::json::parse(readText("level.tmj"));
+  setGid(map, 0, 2, 1, 4 + 1);    // the tile beyond the sheet painted over with tile 4
+  setGid(map, 1, 2, 1, 878 + 1);  // the linked door painted with the door tile again
+  setGid(map, 1, 3, 1, 877 + 1);  // the code without a symbol erased
+  setGid(map, 1, 4, 1, 0);        // the big monster removed
+  setGid(map, 1, 1, 3, 859 + 1);  // a new monster
+  writeMap("level.tmj", map);
+  const ToolRun refused = runTool({"import", "level.tmj", "-o", "LEVEL0Y.RVL"});
+  EXPECT_EQ(refused.status, 2);  // the cell of 65278 cannot be written plainly
+  EXPECT_NE(refused.err.find("object cell (5, 1) holds 65278"), std::string::npos) << refused.err;
+  EXPECT_FALSE(std::filesystem::exists("LEVEL0Y.RVL"));
+
+  setGid(map, 1, 5, 1, 859 + 1);  // a monster over it
+  writeMap("level.tmj", map);
+  const ToolRun run = runTool({"import", "level.tmj", "-o", "LEVEL0Y.RVL"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("written plainly"), std::string::npos) << run.out;
+  EXPECT_EQ(readFile("LEVEL0Y.RVL").size(), kHeaderSize + 4 * 20);
+  LevelGrid grid;
+  loadLevel(grid, "Y");
+  EXPECT_EQ(grid.header, Bytes(odd.begin(), odd.begin() + kHeaderSize));
+  EXPECT_EQ(grid.tilePlane[1][1], kBorderTile);
+  EXPECT_EQ(grid.tilePlane[2][1], 4);
+  EXPECT_EQ(grid.tilePlane[3][1], 5);
+  const struct {
+    int h;
+    int v;
+    ObjectCode code;
+  } codes[] = {
+      {1, 1, 5},
+      {2, 1, doorCodeFor(2, 3)},  // still showing the symbol export gave it, so its exit stays
+      {3, 1, kNoObject},
+      {4, 1, kNoObject},
+      {5, 1, 1},
+      {1, 2, 32770},
+      {1, 3, 1},
+  };
+  for (const auto& c : codes) EXPECT_EQ(grid.objectPlane[c.h][c.v], c.code) << c.h << ", " << c.v;
+
+  // A map made in Tiled, without our properties, gets a new level's header and new doors.
+  map.erase("properties");
+  map["layers"][0].erase("properties");
+  map["layers"][1].erase("properties");
+  writeMap("level.tmj", map);
+  ASSERT_EQ(runTool({"import", "level.tmj", "-o", "LEVEL0Z.RVL"}).status, 0);
+  loadLevel(grid, "Z");
+  EXPECT_EQ(grid.header, buildHeader(5, 4));
+  EXPECT_EQ(grid.objectPlane[2][1], kNewDoorCode);
+}
+
+TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
+  writeFile("WIDE.RVL", [] {
+    Bytes b = buildHeader(4, 3);
+    b[7] = 2;
+    return b;
+  }());
+  writeText("not-json.tmj", "{x");
+  ASSERT_EQ(::mkdir("folder.RVL", 0755), 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "usage: brimstack-level COMMAND"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"check"}, "no input file"},
+      {{"check", "NONE.RVL"}, "no file NONE.RVL"},
+      {{"info", "folder.RVL"}, "cannot read folder.RVL"},
+      {{"check", "LEVEL01.RVL", "LEVEL02.RVL"}, "one input file only"},
+      {{"render", "LEVEL01.RVL"}, "no output file"},
+      {{"render", "LEVEL01.RVL", "-o"}, "-o needs a file name"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--scale", "9"}, "--scale needs a whole number"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--scale", "2x"}, "--scale needs a whole number"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--bogus"}, "unknown option --bogus"},
+      {{"check", "LEVEL01.RVL", "--no-objects"}, "unknown option --no-objects"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--resources", "nowhere"},
+       "no tile sheet at nowhere/BKResources/RVLTILES.bmp"},
+      {{"render", "LEVEL03.RVL", "-o", "x.png", "--scale", "5"}, "choose a smaller scale"},
+      {{"render", "WIDE.RVL", "-o", "x.png"}, "is above 256, and the editor refuses it"},
+      {{"render", "LEVEL01.RVL", "-o", "no-folder/x.png"}, "cannot write no-folder/x.png"},
+      {{"export", "LEVEL01.RVL", "-o", "no-folder/x.tmj"}, "cannot write no-folder/x.tmj"},
+      {{"export", "WIDE.RVL", "-o", "x.tmj"}, "is above 256"},
+      {{"import", "not-json.tmj", "-o", "x.RVL"}, "not-json.tmj: not JSON"},
+      {{"import", "LEVEL01.RVL", "-o", "x.RVL"}, "not JSON"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(c.args);
+    const std::string what = c.args.empty() ? "(nothing)" : c.args[0] + " " + c.message;
+    EXPECT_EQ(run.status, 2) << what;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << what << "\n" << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("x.png"));
+  EXPECT_FALSE(std::filesystem::exists("x.RVL"));
+
+  for (const char* command : {"info", "check", "render", "export", "import"}) {
+    const ToolRun run = runTool({command, "--help"});
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
+  }
+  EXPECT_EQ(runTool({"--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace brimstack
