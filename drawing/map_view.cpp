@@ -2,47 +2,70 @@
 // planes without allocating.
 #include "drawing/map_view.h"
 
+#include <array>
+#include <cstdint>
+#include <utility>
+
 #include "drawing/frame.h"
 #include "drawing/screen_layout.h"
 
 namespace brimstack {
 
-int overlayTileFor(ObjectCode code) {
-  switch (code) {
-    case 1: return 859;
-    case 2: return 860;
-    case 3: return 861;
-    case 4: return 863;
-    case 5: return 868;
-    case 6: return 865;
-    case 7: return 864;
-    case 8: return 157;
-    case 9: return 862;
-    case 11: return 866;
-    case 12: return 867;
-    case 13: return 386;
-    case 14: return 872;
-    case 15: return 873;
-    case 16: return 874;
-    case 17: return 875;
-    case 18: return 876;
-    case 19: return 871;
-    case 255: return 858;
-    case 32768: return 879;
-    case 32769: return 885;
-    case 32770: return 886;
-    case 32771: return 887;
-    case 32772: return 888;
-    case 32773: return 889;
-    case 32774: return 884;
-    default: return -1;
+namespace {
+
+// Object code -> overlay tile, as listed for the game's monsters, items and markers.
+constexpr std::pair<ObjectCode, int> kOverlayList[] = {
+    {1, 859},     {2, 860},     {3, 861},     {4, 863},     {5, 868},     {6, 865},
+    {7, 864},     {8, 157},     {9, 862},     {11, 866},    {12, 867},    {13, 386},
+    {14, 872},    {15, 873},    {16, 874},    {17, 875},    {18, 876},    {19, 871},
+    {255, 858},   {32768, 879}, {32769, 885}, {32770, 886}, {32771, 887}, {32772, 888},
+    {32773, 889}, {32774, 884},
+};
+
+// The same list as two tables, codes 0..255 and the item codes, so that every cell of a redraw
+// finds its overlay with one load instead of a chain of tests that the codes keep mispredicting.
+struct OverlayTables {
+  std::array<int16_t, 256> small{};
+  std::array<int16_t, kLastItemCode - kFirstItemCode + 1> items{};
+};
+
+constexpr OverlayTables makeOverlayTables() {
+  OverlayTables tables;
+  tables.small.fill(-1);
+  tables.items.fill(-1);
+  for (const auto& [code, tile] : kOverlayList) {
+    if (code < 256) {
+      tables.small[code] = static_cast<int16_t>(tile);
+    } else {
+      tables.items[code - kFirstItemCode] = static_cast<int16_t>(tile);
+    }
   }
+  return tables;
+}
+
+constexpr OverlayTables kOverlayTables = makeOverlayTables();
+
+}  // namespace
+
+int overlayTileFor(ObjectCode code) {
+  if (code >= 0 && code < 256) return kOverlayTables.small[code];
+  if (code >= kFirstItemCode && code <= kLastItemCode) {
+    return kOverlayTables.items[code - kFirstItemCode];
+  }
+  return -1;
 }
 
 void drawMapCell(Screen& screen, const TileAtlas& atlas, int tile, ObjectCode code, int x, int y) {
-  drawTile(screen, atlas, tile, x, y, DrawMode::Opaque);
   const int overlay = overlayTileFor(code);
-  if (overlay >= 0) drawTile(screen, atlas, overlay, x, y, DrawMode::Transparent);
+  if (overlay >= 0) {
+    // The tile and its overlay in one call, which blends each pixel row once: with an object on
+    // every cell a redraw then costs little more than copying the cells.
+    const BlockLayer layers[] = {{tileImage(atlas, tile), DrawMode::Opaque},
+                                 {tileImage(atlas, overlay), DrawMode::Transparent}};
+    screen.putBlockLayers(x, y, layers);
+  } else {
+    drawTile(screen, atlas, tile, x, y, DrawMode::Opaque);
+  }
   if (isDoorCode(code)) {
     drawTile(screen, atlas, layout::doorOverlayTile, x, y, DrawMode::Transparent);
   }

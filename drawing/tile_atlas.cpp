@@ -73,16 +73,4 @@ void buildTileAtlas(Platform& platform, TileAtlas& atlas, std::span<const uint8_
   screen.clearScreen();
 }
 
-std::span<const uint8_t> tileImage(const TileAtlas& atlas, int n) {
-  const int32_t offset = atlas.tileOffset[n >= 0 && n < kTileOffsetCount ? n : 0];
-  // Offsets are written only by buildTileAtlas; one that was not still stays inside the atlas.
-  if (offset < 0 || static_cast<size_t>(offset) + kTileImageBytes > atlas.bytes.size()) return {};
-  return std::span<const uint8_t>(atlas.bytes)
-      .subspan(static_cast<size_t>(offset), kTileImageBytes);
-}
-
-void drawTile(Screen& screen, const TileAtlas& atlas, int n, int x, int y, DrawMode mode) {
-  screen.putBlock(x, y, tileImage(atlas, n), mode);
-}
-
 }  // namespace brimstack

@@ -43,10 +43,19 @@ struct TileAtlas {
 void buildTileAtlas(Platform& platform, TileAtlas& atlas, std::span<const uint8_t> tileSheet);
 
 // The image block of tile n as drawTile uses it. A number outside 0..2176 (a level file can
-// hold any 16-bit value) gives tile 0's image.
-std::span<const uint8_t> tileImage(const TileAtlas& atlas, int n);
+// hold any 16-bit value) gives tile 0's image. Inline, like drawTile: a redraw of the map view
+// looks up about a thousand tiles.
+inline std::span<const uint8_t> tileImage(const TileAtlas& atlas, int n) {
+  const int32_t offset = atlas.tileOffset[n >= 0 && n < kTileOffsetCount ? n : 0];
+  // Offsets are written only by buildTileAtlas; one that was not still stays inside the atlas.
+  if (offset < 0 || static_cast<size_t>(offset) + kTileImageBytes > atlas.bytes.size()) return {};
+  return std::span<const uint8_t>(atlas.bytes)
+      .subspan(static_cast<size_t>(offset), kTileImageBytes);
+}
 // Draws tile n with its top-left pixel at (x, y).
-void drawTile(Screen& screen, const TileAtlas& atlas, int n, int x, int y, DrawMode mode);
+inline void drawTile(Screen& screen, const TileAtlas& atlas, int n, int x, int y, DrawMode mode) {
+  screen.putBlock(x, y, tileImage(atlas, n), mode);
+}
 
 }  // namespace brimstack
 

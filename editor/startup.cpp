@@ -17,11 +17,21 @@ namespace {
 
 constexpr int kBannerWidth = 35;
 
+// The banner lines are built by appending: g++ 12 at -O3 takes "literal" + std::string for an
+// overlapping copy and warns (-Wrestrict), which would break the optimised build.
 std::string creditLine(std::string_view text) {
   const size_t inner = kBannerWidth - 2;
   const size_t left = (inner - text.size()) / 2;
-  return "I" + std::string(left, ' ') + std::string(text) +
-         std::string(inner - left - text.size(), ' ') + "I";
+  std::string line = "I";
+  line.append(left, ' ').append(text).append(inner - left - text.size(), ' ').append("I");
+  return line;
+}
+
+// A blank, then the two slopes of the banner's rule.
+std::string slopeLine(char first, char second) {
+  std::string line = " ";
+  line.append(16, first).append(17, second);
+  return line;
 }
 
 // Draws the blank button with a caption at the workspace and captures the 49 x 17 result.
@@ -37,7 +47,8 @@ void buildPagingButton(Editor& editor, int captionColumn, std::string_view capti
 }  // namespace
 
 std::vector<std::string> bannerLines() {
-  const std::string border = "+" + std::string(kBannerWidth - 2, '-') + "+";
+  std::string border = "+";
+  border.append(kBannerWidth - 2, '-').append("+");
   const char* const credits[3][3] = {
       {"Brimstack Level Editor", "for the Brimstack platform game", "tiles, monsters, items, doors"},
       {"Left button paints a cell", "Right inspects, middle links", "1 2 3 4 copy and paste a block"},
@@ -49,10 +60,10 @@ std::vector<std::string> bannerLines() {
     lines.push_back(border);
   }
   lines.emplace_back("Brimstack v1.0.0");
-  lines.push_back(" " + std::string(16, '\\') + std::string(17, '/'));
+  lines.push_back(slopeLine('\\', '/'));
   lines.emplace_back("       -=Brimstack Editor=-       ");
   lines.emplace_back("  Have Fun editing yours levels!  ");
-  lines.push_back(" " + std::string(16, '/') + std::string(17, '\\'));
+  lines.push_back(slopeLine('/', '\\'));
   return lines;
 }
 

@@ -16,15 +16,30 @@ constexpr int kBlockHeaderBytes = 4;
 constexpr int kDepthCaptured = 1;  // captured from the 8-bit window by getBlock
 constexpr int kDepthLoaded = 0;    // loaded from a bitmap file by loadBitmap
 
+namespace detail {
+inline int readBlockWord(std::span<const uint8_t> block, size_t at) {
+  if (block.size() < kBlockHeaderBytes) return 0;
+  return block[at] | (block[at + 1] << 8);
+}
+}  // namespace detail
+
 // Reading and writing the header of a block held in any byte span. A span shorter than the
-// header reads as an empty block.
-int blockWidth(std::span<const uint8_t> block);
-int blockHeight(std::span<const uint8_t> block);
-int blockDepthCode(std::span<const uint8_t> block);
+// header reads as an empty block. The readers are inline: every tile drawn reads them.
+inline int blockWidth(std::span<const uint8_t> block) {
+  return detail::readBlockWord(block, 0) >> 3;
+}
+inline int blockHeight(std::span<const uint8_t> block) { return detail::readBlockWord(block, 2); }
+inline int blockDepthCode(std::span<const uint8_t> block) {
+  return detail::readBlockWord(block, 0) & 7;
+}
 // Writes the header; the caller has checked that the span holds 4 + width * height bytes.
 void writeBlockHeader(std::span<uint8_t> block, int width, int height, int depthCode);
 // True when the span holds a whole block of the size its header gives.
-bool blockFits(std::span<const uint8_t> block);
+inline bool blockFits(std::span<const uint8_t> block) {
+  if (block.size() < kBlockHeaderBytes) return false;
+  const size_t pixels = static_cast<size_t>(blockWidth(block)) * blockHeight(block);
+  return kBlockHeaderBytes + pixels <= block.size();
+}
 
 // One block with its own buffer of fixed capacity, zero-filled (an empty block) at the start.
 class ImageBlock {

@@ -2,7 +2,9 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/font8x8.h"
@@ -99,33 +101,152 @@ void Screen::drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shap
   ++changeCount_;
 }
 
+namespace {
+
+// Block rows are drawn a tile row (16 pixels) at a time through local copies, which the compiler
+// turns into one vector load, compare and blend each, instead of a call or a branch per pixel;
+// the pixels left over go one by one. Every map redraw puts about a thousand tiles.
+constexpr int kChunk = 16;
+
+template <DrawMode mode>
+void drawChunk(const uint8_t* from, uint8_t* to) {
+  uint8_t over[kChunk];
+  std::memcpy(over, from, kChunk);
+  if constexpr (mode == DrawMode::Opaque) {
+    std::memcpy(to, over, kChunk);
+  } else {
+    uint8_t under[kChunk];
+    std::memcpy(under, to, kChunk);
+    for (int i = 0; i < kChunk; ++i) {
+      if constexpr (mode == DrawMode::Transparent) {
+        under[i] = over[i] != 0 ? over[i] : under[i];
+      } else {
+        under[i] = static_cast<uint8_t>(under[i] ^ over[i]);
+      }
+    }
+    std::memcpy(to, under, kChunk);
+  }
+}
+
+template <DrawMode mode>
+void drawPixel(uint8_t from, uint8_t& to) {
+  if constexpr (mode == DrawMode::Opaque) {
+    to = from;
+  } else if constexpr (mode == DrawMode::Transparent) {
+    if (from != 0) to = from;
+  } else {
+    to = static_cast<uint8_t>(to ^ from);
+  }
+}
+
+template <DrawMode mode>
+void drawRows(const uint8_t* from, int fromPitch, uint8_t* to, int rows, int count) {
+  if (count == kChunk) {  // a whole tile row: no loop over chunks, no leftovers
+    for (int row = 0; row < rows; ++row) {
+      drawChunk<mode>(from, to);
+      from += fromPitch;
+      to += kScreenWidth;
+    }
+    return;
+  }
+  for (int row = 0; row < rows; ++row) {
+    int i = 0;
+    for (; i + kChunk <= count; i += kChunk) drawChunk<mode>(from + i, to + i);
+    for (; i < count; ++i) drawPixel<mode>(from[i], to[i]);
+    from += fromPitch;
+    to += kScreenWidth;
+  }
+}
+
+// A whole tile inside the window, the map view's and the selectors' every cell: sixteen rows of
+// one chunk each, unrolled, with no clipping to work out.
+template <DrawMode mode>
+void drawWholeTile(const uint8_t* from, uint8_t* to) {
+  for (int row = 0; row < kChunk; ++row) {
+    drawChunk<mode>(from + row * kChunk, to + row * kScreenWidth);
+  }
+}
+
+// True when the block is a whole 16 x 16 tile that lies inside the window at (x, y).
+inline bool wholeTileInside(int x, int y, std::span<const uint8_t> block) {
+  return blockWidth(block) == kChunk && blockHeight(block) == kChunk && blockFits(block) &&
+         x >= 0 && y >= 0 && x <= kScreenWidth - kChunk && y <= kScreenHeight - kChunk;
+}
+
+// A tile drawn opaque with a second one transparent over it, row by row: each row is blended
+// in registers and stored once instead of stored, read back and stored again.
+void drawTileUnderOverlay(const uint8_t* base, const uint8_t* overlay, uint8_t* to) {
+  for (int row = 0; row < kChunk; ++row) {
+    uint8_t under[kChunk];
+    uint8_t over[kChunk];
+    std::memcpy(under, base + row * kChunk, kChunk);
+    std::memcpy(over, overlay + row * kChunk, kChunk);
+    // Where the overlay is 0 the tile shows through; elsewhere the overlay's pixel is taken.
+    for (int i = 0; i < kChunk; ++i) {
+      under[i] = static_cast<uint8_t>((over[i] == 0 ? under[i] : 0) | over[i]);
+    }
+    std::memcpy(to + row * kScreenWidth, under, kChunk);
+  }
+}
+
+}  // namespace
+
+void Screen::putBlockLayers(int x, int y, std::span<const BlockLayer> layers) {
+  size_t next = 0;
+  // The map cell with an object: its tile and the overlay, both whole tiles inside the window.
+  if (layers.size() >= 2 && layers[0].mode == DrawMode::Opaque &&
+      layers[1].mode == DrawMode::Transparent && wholeTileInside(x, y, layers[0].block) &&
+      wholeTileInside(x, y, layers[1].block)) {
+    drawTileUnderOverlay(layers[0].block.data() + kBlockHeaderBytes,
+                         layers[1].block.data() + kBlockHeaderBytes,
+                         pixels_.data() + y * kScreenWidth + x);
+    ++changeCount_;
+    next = 2;
+  }
+  for (; next < layers.size(); ++next) putBlock(x, y, layers[next].block, layers[next].mode);
+}
+
 void Screen::putBlock(int x, int y, std::span<const uint8_t> block, DrawMode mode) {
   const int width = blockWidth(block);
   const int height = blockHeight(block);
   if (width == 0 || height == 0 || !blockFits(block)) return;
   const uint8_t* source = block.data() + kBlockHeaderBytes;
+  if (width == kChunk && height == kChunk && x >= 0 && y >= 0 && x <= kScreenWidth - kChunk &&
+      y <= kScreenHeight - kChunk) {
+    uint8_t* to = pixels_.data() + y * kScreenWidth + x;
+    switch (mode) {
+      case DrawMode::Opaque:
+        drawWholeTile<DrawMode::Opaque>(source, to);
+        break;
+      case DrawMode::Transparent:
+        drawWholeTile<DrawMode::Transparent>(source, to);
+        break;
+      case DrawMode::Xor:
+        drawWholeTile<DrawMode::Xor>(source, to);
+        break;
+    }
+    ++changeCount_;
+    return;
+  }
   const int firstColumn = std::max(0, -x);
   const int lastColumn = std::min(width, kScreenWidth - x);  // one past
   const int firstRow = std::max(0, -y);
   const int lastRow = std::min(height, kScreenHeight - y);
   if (firstColumn >= lastColumn || firstRow >= lastRow) return;
-  for (int row = firstRow; row < lastRow; ++row) {
-    const uint8_t* from = source + row * width + firstColumn;
-    uint8_t* to = pixels_.data() + (y + row) * kScreenWidth + x + firstColumn;
-    const int count = lastColumn - firstColumn;
-    switch (mode) {
-      case DrawMode::Opaque:
-        std::copy_n(from, count, to);
-        break;
-      case DrawMode::Transparent:
-        for (int i = 0; i < count; ++i) {
-          if (from[i] != 0) to[i] = from[i];
-        }
-        break;
-      case DrawMode::Xor:
-        for (int i = 0; i < count; ++i) to[i] = static_cast<uint8_t>(to[i] ^ from[i]);
-        break;
-    }
+  const uint8_t* from = source + firstRow * width + firstColumn;
+  uint8_t* to = pixels_.data() + (y + firstRow) * kScreenWidth + x + firstColumn;
+  const int rows = lastRow - firstRow;
+  const int count = lastColumn - firstColumn;
+  switch (mode) {
+    case DrawMode::Opaque:
+      drawRows<DrawMode::Opaque>(from, width, to, rows, count);
+      break;
+    case DrawMode::Transparent:
+      drawRows<DrawMode::Transparent>(from, width, to, rows, count);
+      break;
+    case DrawMode::Xor:
+      drawRows<DrawMode::Xor>(from, width, to, rows, count);
+      break;
   }
   ++changeCount_;
 }
@@ -157,22 +278,46 @@ void Screen::endLine() {
   if (cursorRow_ < kTextRows) ++cursorRow_;
 }
 
-void Screen::putCharacter(char c) {
+namespace {
+
+// The eight pixels of a glyph row for each of the 256 bit patterns (bit 7 the leftmost pixel), so
+// that a character row is one load, one compare and at most one store.
+using GlyphRow = std::array<uint8_t, 8>;
+constexpr std::array<GlyphRow, 256> kGlyphRows = [] {
+  std::array<GlyphRow, 256> rows{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int column = 0; column < 8; ++column) {
+      rows[bits][column] = (bits & (0x80 >> column)) ? kTextColour : kBackgroundColour;
+    }
+  }
+  return rows;
+}();
+
+}  // namespace
+
+bool Screen::putCharacter(char c) {
   if (cursorColumn_ > kTextColumns) endLine();
   const auto& glyph = glyphFor(static_cast<unsigned char>(c));
   const int left = 8 * (cursorColumn_ - 1);
   const int top = 8 * (cursorRow_ - 1);
+  bool changed = false;
   for (int row = 0; row < 8; ++row) {
+    const GlyphRow& cells = kGlyphRows[glyph[row]];
     uint8_t* to = pixels_.data() + (top + row) * kScreenWidth + left;
-    for (int column = 0; column < 8; ++column) {
-      to[column] = (glyph[row] & (0x80 >> column)) ? kTextColour : kBackgroundColour;
+    if (std::memcmp(to, cells.data(), cells.size()) != 0) {
+      std::memcpy(to, cells.data(), cells.size());
+      changed = true;
     }
   }
   ++cursorColumn_;
+  return changed;
 }
 
 void Screen::printText(std::string_view text, Ending ending) {
-  for (char c : text) putCharacter(c);
+  // The status panel reprints the same text in every idle poll; only text that changes pixels
+  // counts as a change, so that an idle window is not presented again and again.
+  bool changed = false;
+  for (char c : text) changed = putCharacter(c) || changed;
   switch (ending) {
     case Ending::None:
       break;
@@ -186,11 +331,11 @@ void Screen::printText(std::string_view text, Ending ending) {
         endLine();
         break;
       }
-      while (cursorColumn_ < nextZone) putCharacter(' ');
+      while (cursorColumn_ < nextZone) changed = putCharacter(' ') || changed;
       break;
     }
   }
-  ++changeCount_;
+  if (changed) ++changeCount_;
 }
 
 void Screen::printNumber(int value, Ending ending) {

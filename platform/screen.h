@@ -33,6 +33,13 @@ using Palette = std::array<Rgb, 256>;
 Palette defaultPalette();
 
 enum class DrawMode { Opaque, Transparent, Xor };
+
+// One of several blocks drawn at the same place (Screen::putBlockLayers).
+struct BlockLayer {
+  std::span<const uint8_t> block;
+  DrawMode mode = DrawMode::Opaque;
+};
+
 enum class LineShape { Line = 0, Box = 1, FilledBox = 2 };
 enum class Ending { None, Newline, NextZone };
 
@@ -52,6 +59,10 @@ class Screen {
   // Draws a block with its top-left pixel at (x, y), clipped; an empty block, or a span too short
   // for the size its header claims, draws nothing.
   void putBlock(int x, int y, std::span<const uint8_t> block, DrawMode mode);
+  // Draws the blocks at (x, y) one over the other, first to last: the same pixels as a putBlock
+  // for each. A whole 16 x 16 tile drawn opaque with a second one transparent over it, both
+  // inside the window (a map cell with an object), is blended row by row and stored once.
+  void putBlockLayers(int x, int y, std::span<const BlockLayer> layers);
   // Copies the rectangle with these corners (both included) into the block with depth code 1.
   // Writes nothing and returns false unless the whole rectangle lies inside the window and the
   // block fits the span.
@@ -72,13 +83,14 @@ class Screen {
   std::span<const uint8_t> pixels() const { return pixels_; }
   Palette& palette() { return palette_; }
   const Palette& palette() const { return palette_; }
-  // Rises with every change of pixels or palette; a backend presents when it differs from the
-  // value it last showed.
+  // Rises with every change of pixels or palette (text that prints what is already there does
+  // not count); a backend presents when it differs from the value it last showed.
   uint64_t changeCount() const { return changeCount_; }
   void notePaletteChanged() { ++changeCount_; }
 
  private:
-  void putCharacter(char c);
+  // True when the character changed a pixel of its cell.
+  bool putCharacter(char c);
   void endLine();
 
   std::vector<uint8_t> pixels_;

@@ -4,11 +4,12 @@
 
 #include <SDL2/SDL.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/argb_frame.h"
 #include "platform/key_codes.h"
 
 namespace brimstack {
@@ -43,14 +44,14 @@ void SdlPlatform::openScreen(int width, int height, int) {
     std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
     std::exit(1);
   }
+  // The frame is drawn in software, so the window's own surface (shared memory on X11) shows it
+  // as it is. A GPU renderer would load a whole OpenGL stack for one full-window copy; on a
+  // machine without a GPU that is a software rasteriser and its compiler (under Xvfb: 105 MB
+  // resident instead of 15, and some 70 ms more before the first prompt).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, 0);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  }
-  if (texture_ == nullptr) {
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
     closeWindow();
     std::exit(1);
@@ -61,35 +62,37 @@ void SdlPlatform::openScreen(int width, int height, int) {
 }
 
 void SdlPlatform::closeWindow() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  if (window_ != nullptr) SDL_DestroyWindow(window_);  // frees its surface too
   window_ = nullptr;
   SDL_Quit();
 }
 
 void SdlPlatform::presentNow() {
-  if (texture_ == nullptr) return;
-  std::array<uint32_t, 256> colours{};
-  const Palette& palette = screen().palette();
-  for (size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = 0xFF000000u | (uint32_t{palette[i].red} << 16) |
-                 (uint32_t{palette[i].green} << 8) | palette[i].blue;
-  }
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-    const uint8_t* from = screen().pixels().data();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[*from++];
+  SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (surface == nullptr) return;
+  const uint32_t format = surface->format->format;
+  const bool direct = (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+                      surface->w == kScreenWidth && surface->h == kScreenHeight;
+  if (direct) {
+    // The usual case: 32-bit pixels of the window's size, written in place.
+    if (SDL_LockSurface(surface) == 0) {
+      convertToArgb(screen(), static_cast<uint32_t*>(surface->pixels), surface->pitch);
+      SDL_UnlockSurface(surface);
     }
-    SDL_UnlockTexture(texture_);
+  } else {
+    // Any other window format or size: our ARGB frame, converted and scaled by SDL.
+    argbFrame_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    convertToArgb(screen(), argbFrame_.data(), kScreenWidth * 4);
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(argbFrame_.data(), kScreenWidth, kScreenHeight, 32,
+                                           kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (frame != nullptr) {
+      SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(frame, nullptr, surface, nullptr);
+      SDL_FreeSurface(frame);
+    }
   }
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_UpdateWindowSurface(window_);
   shownChange_ = screen().changeCount();
   lastPresentMs_ = SDL_GetTicks64();
   exposed_ = false;

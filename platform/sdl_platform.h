@@ -6,13 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/line_input.h"
 #include "platform/platform.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace brimstack {
@@ -50,8 +49,7 @@ class SdlPlatform : public Platform {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> argbFrame_;  // only for a window surface we cannot write directly
   TypedKeyQueue queue_;
   uint64_t shownChange_ = UINT64_MAX;
   uint64_t lastPresentMs_ = 0;

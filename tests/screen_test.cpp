@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/argb_frame.h"
 #include "platform/image_block.h"
 #include "tests/screen_text.h"
 
@@ -17,7 +19,7 @@ std::vector<uint8_t> makeBlock(int width, int height, int zeroEvery = 0) {
   writeBlockHeader(bytes, width, height, kDepthCaptured);
   for (int i = 0; i < width * height; ++i) {
     bytes[kBlockHeaderBytes + i] =
-        (zeroEvery != 0 && i % zeroEvery == 0) ? 0 : static_cast<uint8_t>(1 + i % 250);
+        static_cast<uint8_t>((zeroEvery != 0 && i % zeroEvery == 0) ? 0 : 1 + i % 250);
   }
   return bytes;
 }
@@ -175,6 +177,144 @@ TEST(ScreenTest, ClearScreenResetsPixelsAndCursor) {
   EXPECT_EQ(palette[0], (Rgb{0, 0, 0}));
   EXPECT_EQ(palette[15], (Rgb{255, 255, 255}));
   EXPECT_EQ(palette[7].red, palette[7].blue);
+}
+
+// A background of many colours, so that every drawing mode shows what it did with it.
+void paintBackground(Screen& screen) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    screen.drawLine(0, y, kScreenWidth - 1, y, 1 + y % 200, LineShape::Line);
+  }
+}
+
+// What putBlock must leave, pixel by pixel, for a block drawn in a mode over a screen.
+std::vector<uint8_t> drawnByHand(const Screen& before, int x, int y,
+                                 const std::vector<uint8_t>& block, DrawMode mode) {
+  std::vector<uint8_t> pixels(before.pixels().begin(), before.pixels().end());
+  const int width = block[0] / 8 + 32 * block[1];
+  const int height = block[2] + 256 * block[3];
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const int px = x + column;
+      const int py = y + row;
+      if (px < 0 || py < 0 || px >= kScreenWidth || py >= kScreenHeight) continue;
+      const uint8_t over = block[kBlockHeaderBytes + row * width + column];
+      uint8_t& under = pixels[py * kScreenWidth + px];
+      if (mode == DrawMode::Opaque) under = over;
+      if (mode == DrawMode::Transparent && over != 0) under = over;
+      if (mode == DrawMode::Xor) under = static_cast<uint8_t>(under ^ over);
+    }
+  }
+  return pixels;
+}
+
+TEST(ScreenTest, PutBlockMatchesPixelByPixelDrawingForEverySizeAndPlace) {
+  // Whole tiles inside the window, tile rows with leftovers, narrow blocks, and clipping.
+  struct Case {
+    int width, height, x, y;
+  };
+  const Case cases[] = {{16, 16, 26, 26}, {16, 16, 784, 584}, {16, 16, 790, 10},
+                        {16, 16, -3, -5}, {37, 5, 100, 200},  {49, 17, 680, 100},
+                        {5, 3, 795, 598}, {33, 20, -20, 590}};
+  for (const Case& c : cases) {
+    for (const DrawMode mode : {DrawMode::Opaque, DrawMode::Transparent, DrawMode::Xor}) {
+      Screen screen;
+      paintBackground(screen);
+      const auto block = makeBlock(c.width, c.height, 3);
+      const std::vector<uint8_t> expected = drawnByHand(screen, c.x, c.y, block, mode);
+      screen.putBlock(c.x, c.y, block, mode);
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), screen.pixels().begin()))
+          << c.width << "x" << c.height << " at " << c.x << "," << c.y << " mode "
+          << static_cast<int>(mode);
+    }
+  }
+}
+
+// The block with its non-zero pixels moved to other colours, so that layers differ.
+std::vector<uint8_t> recoloured(std::vector<uint8_t> block, int by) {
+  for (size_t i = kBlockHeaderBytes; i < block.size(); ++i) {
+    if (block[i] != 0) block[i] = static_cast<uint8_t>(1 + (block[i] + by) % 250);
+  }
+  return block;
+}
+
+TEST(ScreenTest, PutBlockLayersDrawsLikeOnePutBlockEach) {
+  const auto tile = makeBlock(16, 16);
+  const auto holes = recoloured(makeBlock(16, 16, 3), 100);
+  const auto marker = recoloured(makeBlock(16, 16, 5), 50);
+  const auto wide = recoloured(makeBlock(20, 16, 2), 30);
+  std::vector<uint8_t> empty(4 + 256, 9);
+  writeBlockHeader(empty, 0, 16, 1);
+  struct Case {
+    const char* name;
+    std::vector<BlockLayer> layers;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"tile and overlay", {{tile, DrawMode::Opaque}, {holes, DrawMode::Transparent}}, 26, 26},
+      {"with door, exit and corners",
+       {{tile, DrawMode::Opaque},
+        {holes, DrawMode::Transparent},
+        {marker, DrawMode::Transparent},
+        {marker, DrawMode::Xor},
+        {holes, DrawMode::Xor}},
+       346,
+       26},
+      {"clipped at the edge", {{tile, DrawMode::Opaque}, {holes, DrawMode::Transparent}}, 790, 590},
+      {"overlay not a tile", {{tile, DrawMode::Opaque}, {wide, DrawMode::Transparent}}, 40, 40},
+      {"empty tile under the overlay",
+       {{empty, DrawMode::Opaque}, {holes, DrawMode::Transparent}},
+       40,
+       40},
+      {"transparent first", {{holes, DrawMode::Transparent}, {tile, DrawMode::Xor}}, 40, 40},
+      {"one layer", {{holes, DrawMode::Transparent}}, 40, 40},
+      {"none", {}, 40, 40},
+  };
+  for (const Case& c : cases) {
+    Screen layered;
+    Screen oneByOne;
+    paintBackground(layered);
+    paintBackground(oneByOne);
+    layered.putBlockLayers(c.x, c.y, c.layers);
+    for (const BlockLayer& layer : c.layers) oneByOne.putBlock(c.x, c.y, layer.block, layer.mode);
+    EXPECT_TRUE(std::equal(oneByOne.pixels().begin(), oneByOne.pixels().end(),
+                           layered.pixels().begin()))
+        << c.name;
+  }
+}
+
+TEST(ScreenTest, ReprintingTheSameTextIsNoChange) {
+  Screen screen;
+  screen.locate(50, 1);
+  screen.printText("Map H,V-", Ending::NextZone);
+  const uint64_t printed = screen.changeCount();
+  EXPECT_GT(printed, 0u);
+  screen.locate(50, 1);
+  screen.printText("Map H,V-", Ending::NextZone);  // the same pixels, spaces included
+  EXPECT_EQ(screen.changeCount(), printed);
+  screen.locate(50, 1);
+  screen.printText("Map H,V+", Ending::None);
+  EXPECT_GT(screen.changeCount(), printed);
+  const uint64_t changed = screen.changeCount();
+  screen.drawLine(8 * 13, 49 * 8, 8 * 13 + 7, 49 * 8 + 7, 4, LineShape::FilledBox);
+  screen.locate(50, 1);
+  screen.printText("Map H,V+", Ending::NextZone);  // only a padding space repaints its cell
+  EXPECT_GT(screen.changeCount(), changed + 1);
+  EXPECT_EQ(textAt(screen, 50, 1, 14), "Map H,V+      ");
+}
+
+TEST(ScreenTest, ArgbFrameGoesThroughThePaletteRowByRow) {
+  Screen screen;
+  screen.palette()[5] = {1, 2, 3};
+  screen.palette()[200] = {250, 128, 7};
+  screen.setPixel(0, 0, 5);
+  screen.setPixel(799, 599, 200);
+  constexpr int kPitch = kScreenWidth * 4 + 16;  // padded rows, as a window surface may have
+  std::vector<uint32_t> target(static_cast<size_t>(kPitch / 4) * kScreenHeight, 0xDEADBEEF);
+  convertToArgb(screen, target.data(), kPitch);
+  EXPECT_EQ(target[0], 0xFF010203u);
+  EXPECT_EQ(target[1], 0xFF000000u);
+  EXPECT_EQ(target[kScreenWidth], 0xDEADBEEFu);  // the padding is left alone
+  EXPECT_EQ(target[static_cast<size_t>(kPitch / 4) * 599 + 799], 0xFFFA8007u);
 }
 
 }  // namespace

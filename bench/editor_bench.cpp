@@ -1,0 +1,143 @@
+// One poll of the main loop on the headless editor with our 256 x 256 sample level, for each kind
+// of held command: the dispatch and, when a command ran, the repaint of the controls that the
+// loop does before the next poll. Each is compared with a memcpy of the bytes that poll writes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "editor/main_loop.h"
+#include "level/level_file.h"
+
+namespace brimstack::bench {
+
+namespace {
+
+struct PollCase {
+  std::string what;  // the case is named "poll: " and this
+  MouseReading mouse;
+  std::vector<int> keys;
+  std::function<void(EditorState&)> setup;
+};
+
+MouseReading pointer(int x, int y, int buttons) { return MouseReading{x, y, 0, buttons}; }
+
+// A point inside the map view's fifth cell of its fifth row, and one over no panel.
+constexpr int kMapX = 100;
+constexpr int kMapY = 100;
+constexpr int kNowhereX = 380;
+constexpr int kNowhereY = 560;
+
+void copyCorners(EditorState& state) {
+  state.copyRegion.corner1 = {1, 1};
+  state.copyRegion.corner2 = {20, 20};
+}
+
+std::vector<PollCase> pollCases() {
+  return {
+      {"paint a tile (left button in the map)",
+       pointer(kMapX, kMapY, kLeftButton),
+       {},
+       [](EditorState& s) { s.currentTile = 100; }},
+      {"paint an object (left button in the map)",
+       pointer(kMapX, kMapY, kLeftButton),
+       {},
+       [](EditorState& s) { s.currentTile = 859; }},
+      {"inspect (right button in the map)", pointer(kMapX, kMapY, kRightButton), {}, {}},
+      {"link a door (middle button in the map)",
+       pointer(kMapX, kMapY, kMiddleButton),
+       {},
+       [](EditorState& s) {
+         s.doorSelection.doorCell = {5, 5};
+       }},
+      {"mark a corner (key 1 in the map)", pointer(kMapX, kMapY, 0), {scan::Digit1}, {}},
+      {"copy a 20 x 20 block (key 3 in the map)",
+       pointer(kMapX, kMapY, 0),
+       {scan::Digit3},
+       copyCorners},
+      {"paste a 20 x 20 block (key 4 in the map)",
+       pointer(kMapX, kMapY, 0),
+       {scan::Digit4},
+       copyCorners},
+      {"page a row (left button on Up)",
+       pointer(700, 108, kLeftButton),
+       {},
+       [](EditorState& s) { s.selectorFirst = 338; }},
+      {"page (keypad plus)", pointer(kNowhereX, kNowhereY, 0), {scan::KeypadPlus}, {}},
+      {"scroll (right arrow)", pointer(kNowhereX, kNowhereY, 0), {scan::Right}, {}},
+      {"pick a tile (Tiles Selector)", pointer(430, 30, kLeftButton), {}, {}},
+      {"pick a monster (Monster Selector)", pointer(430, 290, kLeftButton), {}, {}},
+      {"idle (status panel printed)", pointer(kNowhereX, kNowhereY, 0), {}, {}},
+      {"save (F5), status panel printed", pointer(kNowhereX, kNowhereY, 0), {scan::F5}, {}},
+  };
+}
+
+std::unique_ptr<Session> sessionFor(const PollCase& poll) {
+  std::unique_ptr<Session> session = startSession();
+  if (poll.setup) poll.setup(*session->state);
+  for (int key : poll.keys) session->platform.held.set(static_cast<size_t>(key));
+  return session;
+}
+
+// A poll as the main loop runs it: the dispatch, then the repaint when a command ran.
+void runPoll(Editor& editor, const MouseReading& mouse) {
+  if (dispatchPoll(editor, mouse) == PollOutcome::CommandRan) redrawControls(editor);
+}
+
+size_t bytesOfPoll(const PollCase& poll) {
+  std::unique_ptr<Session> session = sessionFor(poll);
+  const EditorState state = *session->state;
+  const LevelGrid grid = *session->grid;
+  Editor editor = session->editor();
+  return pixelsWritten(session->platform.screen(), [&] {
+    *session->state = state;
+    *session->grid = grid;
+    runPoll(editor, poll.mouse);
+  });
+}
+
+}  // namespace
+
+void registerEditorBenchmarks() {
+  for (const PollCase& poll : pollCases()) {
+    const std::string name = "poll: " + poll.what;
+    Body body = [poll](benchmark::State& state) {
+      std::unique_ptr<Session> session = sessionFor(poll);
+      Editor editor = session->editor();
+      for (auto _ : state) {
+        runPoll(editor, poll.mouse);
+        benchmark::ClobberMemory();
+      }
+    };
+    const bool saves = !poll.keys.empty() && poll.keys.front() == scan::F5;
+    if (saves) {
+      // The save's cost is the disk's: compare it with the same bytes written and synced.
+      registerPair(
+          name, body, "open, write, fsync, close of the level's bytes (poll)",
+          [](benchmark::State& state) {
+            LevelGrid grid;
+            loadLevel(grid, std::string(kLargeLevelName));
+            const std::vector<uint8_t> bytes = levelFileBytes(grid);
+            for (auto _ : state) {
+              const int fd =
+                  ::open("LEVEL0bench-poll.RVL", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+              if (::write(fd, bytes.data(), bytes.size()) < 0) state.SkipWithError("write failed");
+              ::fsync(fd);
+              ::close(fd);
+            }
+          },
+          Goal::below(1e-3));
+      continue;
+    }
+    const size_t bytes = bytesOfPoll(poll);
+    registerPair(
+        name, body,
+        "memcpy of the " + std::to_string(bytes) + " bytes it writes (" + poll.what + ")",
+        [bytes](benchmark::State& state) { memcpyBaseline(state, bytes); }, Goal::below(1e-3));
+  }
+}
+
+}  // namespace brimstack::bench

@@ -1,0 +1,35 @@
+// One present of the SDL backend without a window: the 8-bit frame converted through the palette
+// into the 32-bit pixels of the window's texture, beside a memcpy of the bytes it writes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "platform/argb_frame.h"
+
+namespace brimstack::bench {
+
+namespace {
+
+constexpr size_t kArgbBytes = size_t{kScreenWidth} * kScreenHeight * 4;
+
+}  // namespace
+
+void registerPresentBenchmarks() {
+  registerPair(
+      "convertToArgb (the frame of a present)",
+      [](benchmark::State& state) {
+        const std::unique_ptr<Session> session = startSession();
+        std::vector<uint32_t> texture(kArgbBytes / 4);
+        for (auto _ : state) {
+          convertToArgb(session->platform.screen(), texture.data(), kScreenWidth * 4);
+          benchmark::DoNotOptimize(texture.data());
+          benchmark::ClobberMemory();
+        }
+      },
+      "memcpy of the texture's " + std::to_string(kArgbBytes) + " bytes",
+      [](benchmark::State& state) { memcpyBaseline(state, kArgbBytes); }, Goal::none());
+}
+
+}  // namespace brimstack::bench

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Measures the editor: the benchmarks, each case beside its baseline with a summary of the ratios
+# and goals, then the real window under Xvfb (start-up times, idle CPU, peak memory). Builds an
+# optimised tree in build-bench; arguments go to brimstack-bench (e.g. --benchmark_filter=poll).
+# Everything printed is also kept in build-bench/bench-results.txt.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-bench"
+"$top/scripts/install-deps.sh" --window-tests
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+# Warnings are not errors here: a compiler's false alarm at -O3 must not stop a measurement.
+cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBRIMSTACK_BENCH=ON \
+  -DBRIMSTACK_WERROR=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target brimstack-bench brimstack-window-bench
+cd "$build"
+# The build leaves much unwritten to disk; flushed now, so that the saves' fsyncs time the save.
+sync
+load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
+{
+  echo "brimstack benchmarks on $(nproc) cores:$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2-)"
+  load
+  ./brimstack-bench "$@"
+  load
+  ./brimstack-window-bench
+  load
+} 2>&1 | tee "$build/bench-results.txt"
