@@ -1,5 +1,5 @@
 // A harness for real-window tests: its own Xvfb server on a free display, the SDL editor started
-// in a working folder on it, driven by xdotool, and screenshots read back as RGB pixels.
+// in a working folder on it, driven by xdotool, and screenshots read back as palette indices.
 #ifndef BRIMSTACK_TESTS_WINDOW_SESSION_H
 #define BRIMSTACK_TESTS_WINDOW_SESSION_H
 
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,14 +25,39 @@ struct RgbImage {
   const Rgb& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// The headless screen as a user would see it: each index through the palette in force.
-RgbImage screenToRgb(const Screen& screen);
-// Pixels that differ between two pictures of the same size (all, if the sizes differ).
-long long countDifferences(const RgbImage& a, const RgbImage& b);
+// A picture as palette indices, top row first; -1 for a colour the palette does not hold.
+struct IndexImage {
+  int width = 0;
+  int height = 0;
+  std::vector<int> indices;
+  int at(int x, int y) const { return indices[static_cast<size_t>(y) * width + x]; }
+};
+
+// A rectangle of window pixels, both corners included.
+struct Region {
+  int left = 0;
+  int top = 0;
+  int right = kScreenWidth - 1;
+  int bottom = kScreenHeight - 1;
+};
+constexpr Region kWholeWindow{};
+
+// The palette's exact inverse: each colour becomes the lowest index that holds it, so entries of
+// the same colour, which no screenshot can tell apart, read alike.
+IndexImage toIndices(const RgbImage& picture, const Palette& palette);
+// The headless screen by the same rule: each pixel as the lowest index of its colour.
+IndexImage screenIndices(const Screen& screen);
+// Pixels of the region that differ; every pixel of the region when the sizes differ.
+long long countDifferences(const IndexImage& a, const IndexImage& b, Region region = kWholeWindow);
+// Empty when the region matches; otherwise how many pixels differ, the box around them and the
+// first of them, for a failure message.
+std::string describeDifferences(const IndexImage& actual, const IndexImage& expected,
+                                Region region = kWholeWindow);
 
 class XvfbServer {
  public:
-  XvfbServer();  // starts the server; throws std::runtime_error when it cannot
+  // Starts the server on a display it picks; throws std::runtime_error when it cannot.
+  XvfbServer();
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -58,19 +84,25 @@ class EditorWindow {
   void buttonUp(int button);
   void keyDown(const std::string& keysym);
   void keyUp(const std::string& keysym);
-  // Holds the key for about this long (the editor sees it in several polls).
-  void holdKey(const std::string& keysym, std::chrono::milliseconds length);
   void typeText(const std::string& text);
-  void closeBox();  // asks the window to close, as its close box does
+  // The text, then Enter.
+  void typeLine(const std::string& text);
+  // Asks the window to close as a window manager does for its close box: a WM_DELETE_WINDOW
+  // message (xdotool's windowclose would destroy the window instead).
+  void closeBox();
 
   RgbImage screenshot();
-  // Screenshots until one matches (no pixel differs) or the time runs out; returns the last
-  // difference count (0 on a match).
-  long long waitForPicture(const RgbImage& expected, std::chrono::milliseconds limit);
+  // A screenshot through this palette.
+  IndexImage picture(const Palette& palette);
+  // Screenshots until the region matches the headless screen or the time runs out; empty on a
+  // match, otherwise the last difference (describeDifferences).
+  std::string waitForPicture(const Screen& expected, std::chrono::milliseconds limit,
+                             Region region = kWholeWindow);
   // Waits for the process to end; its exit status, or nothing when it still runs at the limit.
   std::optional<int> waitForExit(std::chrono::milliseconds limit);
-  // What the editor wrote on standard output so far.
+  // What the editor wrote on standard output and on standard error so far.
   std::string consoleOutput() const;
+  std::string errorOutput() const;
   const std::string& windowId() const { return windowId_; }
 
  private:
@@ -80,8 +112,12 @@ class EditorWindow {
   pid_t pid_ = -1;
   std::optional<int> exitStatus_;
   std::filesystem::path outputFile_;
+  std::filesystem::path errorFile_;
   std::string windowId_;
 };
+
+// Tests the condition every 50 ms until it holds (true) or the time runs out (false).
+bool waitUntil(const std::function<bool()>& holds, std::chrono::milliseconds limit);
 
 // Runs a shell command with DISPLAY set; its standard output, or throws on failure.
 std::string runOnDisplay(const std::string& display, const std::string& command);
