@@ -1,13 +1,16 @@
 // POSIX implementation of the level file layer.
 #include "level/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace brimstack {
 
@@ -70,6 +73,50 @@ void syncFolder(const std::string& folder) {
   if (dir.get() >= 0) {
     ::fsync(dir.get());
   }
+}
+
+// The pid in a temporary file's name after its stem ("<pid>-<attempt>"), or 0 when the rest of
+// the name is not of that form.
+pid_t temporaryOwner(std::string_view rest) {
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == rest.size()) {
+    return 0;
+  }
+  pid_t pid = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (i == dash) {
+      continue;
+    }
+    if (rest[i] < '0' || rest[i] > '9') {
+      return 0;
+    }
+    if (i < dash) {
+      pid = pid * 10 + (rest[i] - '0');
+    }
+  }
+  return pid;
+}
+
+// A save killed between making its temporary file and the rename cannot remove that file, so
+// each save first removes the temporary files of its target whose process has ended: they never
+// pile up. One whose process still runs may be another save in progress and is left alone.
+void removeAbandonedTemporaries(const std::string& folder, std::string_view stem) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.substr(0, stem.size()) != stem) {
+      continue;
+    }
+    const pid_t owner = temporaryOwner(name.substr(stem.size()));
+    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -136,8 +183,9 @@ bool replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
   }
 
   const std::string folder = folderOf(target);
-  const std::string tempStem =
-      folder + "/." + baseNameOf(target) + ".tmp-" + std::to_string(::getpid()) + "-";
+  const std::string stem = "." + baseNameOf(target) + ".tmp-";
+  removeAbandonedTemporaries(folder, stem);
+  const std::string tempStem = folder + "/" + stem + std::to_string(::getpid()) + "-";
   std::string tempPath;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

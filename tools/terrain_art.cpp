@@ -14,10 +14,6 @@ namespace brimstack::art {
 
 namespace {
 
-const uint8_t kDark = colour(Grey, 1);
-
-
-
 void woodPlanks(Tile& t, Rng& rng) { planks(t, rng, Brown, 8, 4, false); }
 
 void grassOnEarth(Tile& t, Rng& rng) {

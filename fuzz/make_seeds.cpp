@@ -1,0 +1,253 @@
+// Writes the fuzz targets' seed corpora from our own writers: level files of several sizes, with
+// run records, truncated and oversized; BMP files of 1, 4, 8 and 24 bits with odd widths, colour
+// counts and pixel offsets, and their damaged variants. Usage: brimstack-fuzz-seeds FOLDER
+// (writes FOLDER/level and FOLDER/bitmap).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "level/level_file.h"
+#include "level/level_grid.h"
+
+namespace brimstack {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+bool writeSeed(const fs::path& folder, const std::string& name, const Bytes& bytes) {
+  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// ---- Level files ----
+
+void appendCells(Bytes& bytes, std::initializer_list<int> values) {
+  for (const int value : values) {
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+  }
+}
+
+Bytes headerWithSize(int mapH, int mapV) {
+  Bytes header = buildHeader(0, 0);
+  header[4] = static_cast<uint8_t>(mapH & 0xFF);
+  header[5] = static_cast<uint8_t>(mapH >> 8);
+  header[6] = static_cast<uint8_t>(mapV & 0xFF);
+  header[7] = static_cast<uint8_t>(mapV >> 8);
+  return header;
+}
+
+// A level as the editor saves it: tiles in a pattern, a border, doors, monsters and items.
+Bytes savedLevel(int mapH, int mapV) {
+  LevelGrid grid;
+  grid.mapH = mapH;
+  grid.mapV = mapV;
+  grid.header = buildHeader(mapH, mapV);
+  for (int v = 1; v <= mapV; ++v) {
+    for (int h = 1; h <= mapH; ++h) {
+      grid.tilePlane[h][v] = (h * 7 + v * 13) % 858;
+      const int pick = (h * 3 + v) % 11;
+      grid.objectPlane[h][v] = pick == 0   ? doorCodeFor(v % 127 + 1, h % 256)
+                               : pick == 1 ? 1 + h % 19
+                               : pick == 2 ? kFirstItemCode + v % 7
+                                           : kNoObject;
+    }
+  }
+  addBorder(grid);
+  return levelFileBytes(grid);
+}
+
+int writeLevelSeeds(const fs::path& folder) {
+  int count = 0;
+  const auto seed = [&](const std::string& name, const Bytes& bytes) {
+    count += writeSeed(folder, name, bytes) ? 1 : 0;
+  };
+  for (const auto& [h, v] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 5},
+                             std::pair{20, 15}, std::pair{30, 20}, std::pair{64, 48},
+                             std::pair{128, 128}, std::pair{256, 1}, std::pair{1, 256}}) {
+    seed("valid-" + std::to_string(h) + "x" + std::to_string(v), savedLevel(h, v));
+  }
+  // A 256 x 256 level cut short: its missing cells read as 0.
+  Bytes big = savedLevel(256, 256);
+  big.resize(4000);
+  seed("valid-256x256-cut", big);
+
+  const Bytes level = savedLevel(20, 15);
+  for (const size_t length : {0u, 1u, 5u, 7u, 8u, 35u, 36u, 37u, 100u, 1235u}) {
+    seed("truncated-" + std::to_string(length), Bytes(level.begin(), level.begin() + length));
+  }
+
+  for (const int repeats : {0, 1, 5, 65535}) {
+    Bytes runs = headerWithSize(2, 2);
+    appendCells(runs, {9, 0xFEFE, repeats, 7, 3, 4, 5, 6, 8, 10});
+    seed("run-count-" + std::to_string(repeats), runs);
+  }
+  Bytes markerRun = headerWithSize(5, 1);
+  appendCells(markerRun, {0xFEFE, 2, 0xFEFE, 3, 11, 12});
+  seed("run-of-marker", markerRun);
+  Bytes unfinished = headerWithSize(1, 1);
+  appendCells(unfinished, {1, 0xFEFE, 10, 5});
+  seed("run-unfinished", unfinished);
+  // A whole 128 x 128 level from a few runs.
+  Bytes runHeavy = headerWithSize(128, 128);
+  for (int i = 0; i < 4; ++i) appendCells(runHeavy, {0xFEFE, 8192, 40 + i});
+  seed("run-heavy-128x128", runHeavy);
+  Bytes runCut = headerWithSize(4, 4);
+  appendCells(runCut, {1, 2});
+  runCut.insert(runCut.end(), {0xFE, 0xFE, 3});  // a run record cut inside its count
+  seed("run-cut", runCut);
+
+  for (const auto& [h, v] : {std::pair{65535, 65535}, std::pair{257, 10}, std::pair{10, 257}}) {
+    Bytes oversize = headerWithSize(h, v);
+    appendCells(oversize, {1, 2, 3, 4});
+    seed("oversize-" + std::to_string(h) + "x" + std::to_string(v), oversize);
+  }
+  return count;
+}
+
+// ---- Bitmaps ----
+
+void put16(Bytes& bytes, size_t at, uint32_t value) {
+  bytes[at] = static_cast<uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+void put32(Bytes& bytes, size_t at, uint32_t value) {
+  put16(bytes, at, value & 0xFFFF);
+  put16(bytes, at + 2, value >> 16);
+}
+
+struct BmpShape {
+  int width;
+  int height;
+  int bits;     // 1, 4, 8 or 24
+  int colours;  // entries in the colour table
+  int gap;      // bytes between the colour table and the pixels
+};
+
+// An uncompressed BMP with a 40-byte information header, rows bottom-up and padded to four
+// bytes; pixel (x, y) (top row y = 0) is pixelAt(x, y), masked to the depth.
+Bytes encodeBmp(const BmpShape& shape, const std::function<uint32_t(int, int)>& pixelAt) {
+  const size_t rowBytes = (static_cast<size_t>(shape.width) * shape.bits + 31) / 32 * 4;
+  const size_t offset = 54 + 4 * static_cast<size_t>(shape.colours) + shape.gap;
+  Bytes bytes(offset + rowBytes * shape.height, 0);
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+  put32(bytes, 10, static_cast<uint32_t>(offset));
+  put32(bytes, 14, 40);
+  put32(bytes, 18, static_cast<uint32_t>(shape.width));
+  put32(bytes, 22, static_cast<uint32_t>(shape.height));
+  put16(bytes, 26, 1);
+  put16(bytes, 28, static_cast<uint32_t>(shape.bits));
+  put32(bytes, 34, static_cast<uint32_t>(rowBytes * shape.height));
+  put32(bytes, 38, 2835);
+  put32(bytes, 42, 2835);
+  put32(bytes, 46, static_cast<uint32_t>(shape.colours));
+  for (int i = 0; i < shape.colours; ++i) {
+    const size_t at = 54 + 4 * static_cast<size_t>(i);
+    bytes[at] = static_cast<uint8_t>(i * 3);        // blue
+    bytes[at + 1] = static_cast<uint8_t>(i * 5);    // green
+    bytes[at + 2] = static_cast<uint8_t>(255 - i);  // red
+  }
+  for (int y = 0; y < shape.height; ++y) {
+    uint8_t* row = bytes.data() + offset + rowBytes * (shape.height - 1 - y);
+    for (int x = 0; x < shape.width; ++x) {
+      const uint32_t value = pixelAt(x, y);
+      if (shape.bits == 24) {
+        row[3 * x] = static_cast<uint8_t>(value);
+        row[3 * x + 1] = static_cast<uint8_t>(value >> 8);
+        row[3 * x + 2] = static_cast<uint8_t>(value >> 16);
+        continue;
+      }
+      const size_t bit = static_cast<size_t>(x) * shape.bits;
+      const int shift = 8 - shape.bits - static_cast<int>(bit % 8);
+      row[bit / 8] |= static_cast<uint8_t>((value & ((1u << shape.bits) - 1)) << shift);
+    }
+  }
+  return bytes;
+}
+
+std::string shapeName(const BmpShape& s) {
+  return std::to_string(s.bits) + "bit-" + std::to_string(s.width) + "x" +
+         std::to_string(s.height) + "-c" + std::to_string(s.colours) + "-g" + std::to_string(s.gap);
+}
+
+int writeBitmapSeeds(const fs::path& folder) {
+  int count = 0;
+  const auto seed = [&](const std::string& name, const Bytes& bytes) {
+    count += writeSeed(folder, name + ".bmp", bytes) ? 1 : 0;
+  };
+  const auto pattern = [](int x, int y) { return static_cast<uint32_t>(x * 37 + y * 11 + x * y); };
+  const BmpShape shapes[] = {
+      {8, 8, 1, 2, 0},     {17, 3, 1, 2, 0},    {1, 1, 1, 1, 0},   {5, 3, 4, 16, 0},
+      {16, 16, 4, 16, 0},  {9, 2, 4, 7, 2},     {1, 1, 8, 256, 0}, {16, 16, 8, 256, 0},
+      {45, 17, 8, 256, 0}, {49, 17, 8, 256, 0}, {13, 7, 8, 3, 1},  {6, 6, 8, 0, 0},
+      {50, 89, 8, 256, 0}, {31, 5, 8, 200, 3},  {4, 4, 24, 0, 0},  {3, 2, 24, 0, 2},
+  };
+  for (const BmpShape& shape : shapes) seed(shapeName(shape), encodeBmp(shape, pattern));
+
+  // Damaged variants of one good file.
+  const Bytes good = encodeBmp({12, 10, 8, 256, 0}, pattern);
+  Bytes variant = good;
+  variant.resize(good.size() - 3);
+  seed("truncated", variant);
+  variant = good;
+  variant.resize(60);
+  seed("truncated-in-table", variant);
+  variant = good;
+  put32(variant, 30, 1);
+  seed("rle8", variant);
+  variant = encodeBmp({12, 10, 4, 16, 0}, pattern);
+  put32(variant, 30, 2);
+  seed("rle4", variant);
+  variant = good;
+  put32(variant, 22, static_cast<uint32_t>(-10));
+  seed("top-down", variant);
+  variant = good;
+  put32(variant, 46, 300);
+  seed("colour-count-300", variant);
+  seed("colour-table-300", encodeBmp({4, 4, 8, 300, 0}, pattern));
+  variant = good;
+  put32(variant, 10, static_cast<uint32_t>(good.size() + 10));
+  seed("offset-past-end", variant);
+  variant = good;
+  put32(variant, 10, 20);
+  seed("offset-inside-header", variant);
+  variant = good;
+  put32(variant, 14, 12);
+  seed("old-header", variant);
+  variant = good;
+  put32(variant, 18, 8191);
+  put32(variant, 22, 1);
+  seed("very-wide", variant);
+  variant = good;
+  put16(variant, 28, 32);
+  seed("32bit-field", variant);
+  return count;
+}
+
+}  // namespace
+}  // namespace brimstack
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path top = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(top / "level", error);
+  std::filesystem::create_directories(top / "bitmap", error);
+  const int levels = brimstack::writeLevelSeeds(top / "level");
+  const int bitmaps = brimstack::writeBitmapSeeds(top / "bitmap");
+  std::printf("seeds: %d level files, %d bitmaps in %s\n", levels, bitmaps, argv[1]);
+  return levels > 0 && bitmaps > 0 ? 0 : 1;
+}
