@@ -41,14 +41,6 @@ bool inMapGate(int x, int y) {
   return strictlyInside(x, y, S::mapViewX + 16, S::mapViewY + 16, S::mapViewX + 336,
                         S::mapViewY + 336);
 }
-bool inTileSelectorArea(int x, int y) {
-  return strictlyInside(x, y, S::tileSelectorX + 17, S::tileSelectorY + 17, S::tileSelectorX + 238,
-                        S::tileSelectorY + 238);
-}
-bool inMonsterSelectorArea(int x, int y) {
-  return strictlyInside(x, y, S::monsterSelectorX + 17, S::monsterSelectorY + 17,
-                        S::monsterSelectorX + 238, S::monsterSelectorY + 102);
-}
 bool inExitArea(int x, int y) {
   return strictlyInside(x, y, S::exitIconX, S::exitIconY, S::exitIconX + 50, S::exitIconY + 50);
 }
@@ -155,12 +147,12 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
       return PollOutcome::CommandRan;
     }
   }
-  if (inTileSelectorArea(x, y) && left) {
+  if (insideTileSelector(x, y) && left) {
     printCaption(screen, kTileSelectorCaption);
     pickFromTileSelector(screen, editor.atlas, x, y, state.selectorFirst, state.currentTile);
     return PollOutcome::CommandRan;
   }
-  if (inMonsterSelectorArea(x, y) && left) {
+  if (insideMonsterSelector(x, y) && left) {
     printCaption(screen, kMonsterSelectorCaption);
     pickFromMonsterSelector(x, y, state.currentTile);
     return PollOutcome::CommandRan;

@@ -22,12 +22,11 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading);
 // Entered once at the end of start-up; returns only when the program has ended.
 void runMainLoop(Editor& editor);
 
-// The pointer areas; every test is strict on all four sides.
+// The pointer areas; every test is strict on all four sides. The selectors' areas are the
+// drawing code's own (insideTileSelector, insideMonsterSelector).
 bool inUpButton(int x, int y);
 bool inDownButton(int x, int y);
 bool inMapGate(int x, int y);
-bool inTileSelectorArea(int x, int y);
-bool inMonsterSelectorArea(int x, int y);
 bool inExitArea(int x, int y);
 
 }  // namespace brimstack

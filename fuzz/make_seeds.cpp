@@ -13,11 +13,11 @@
 
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "tests/level_bytes.h"
 
 namespace brimstack {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
 bool writeSeed(const fs::path& folder, const std::string& name, const Bytes& bytes) {
@@ -28,22 +28,6 @@ bool writeSeed(const fs::path& folder, const std::string& name, const Bytes& byt
 }
 
 // ---- Level files ----
-
-void appendCells(Bytes& bytes, std::initializer_list<int> values) {
-  for (const int value : values) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-  }
-}
-
-Bytes headerWithSize(int mapH, int mapV) {
-  Bytes header = buildHeader(0, 0);
-  header[4] = static_cast<uint8_t>(mapH & 0xFF);
-  header[5] = static_cast<uint8_t>(mapH >> 8);
-  header[6] = static_cast<uint8_t>(mapV & 0xFF);
-  header[7] = static_cast<uint8_t>(mapV >> 8);
-  return header;
-}
 
 // A level as the editor saves it: tiles in a pattern, a border, doors, monsters and items.
 Bytes savedLevel(int mapH, int mapV) {

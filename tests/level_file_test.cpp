@@ -10,29 +10,11 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "tests/level_bytes.h"
 #include "tests/level_test_folder.h"
 
 namespace brimstack {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-void appendCells(Bytes& bytes, std::initializer_list<int> values) {
-  for (const int value : values) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-  }
-}
-
-// A header as another tool might write it: our usual bytes with any size at offsets 4 to 7.
-Bytes headerWithSize(int mapH, int mapV) {
-  Bytes header = buildHeader(0, 0);
-  header[4] = static_cast<uint8_t>(mapH & 0xFF);
-  header[5] = static_cast<uint8_t>(mapH >> 8);
-  header[6] = static_cast<uint8_t>(mapV & 0xFF);
-  header[7] = static_cast<uint8_t>(mapV >> 8);
-  return header;
-}
 
 // The cells of both planes in file order: the tile plane row by row, then the object plane.
 std::vector<int> cellStream(const LevelGrid& grid) {

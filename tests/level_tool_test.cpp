@@ -19,12 +19,11 @@
 #include "platform/bitmap.h"
 #include "platform/headless_platform.h"
 #include "platform/image_block.h"
+#include "tests/level_bytes.h"
 #include "tests/level_test_folder.h"
 
 namespace brimstack {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 struct ToolRun {
   int status = -1;
@@ -48,18 +47,6 @@ ToolRun runTool(const std::vector<std::string>& args) {
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText("tool-out.txt"),
           readText("tool-err.txt")};
-}
-
-void appendCells(Bytes& bytes, std::initializer_list<int> values) {
-  for (const int value : values) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-  }
-}
-
-void appendRun(Bytes& bytes, int count, int value) {
-  bytes.insert(bytes.end(), {kRunMarker, kRunMarker});
-  appendCells(bytes, {count, value});
 }
 
 // A plain level of 4 x 3 as the editor writes it: tile 1 everywhere, no objects, except the
