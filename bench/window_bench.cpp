@@ -212,7 +212,7 @@ class Server {
       cores.machine();
       pid_ = spawn({"Xvfb", display_, "-screen", "0",
                     joined({std::to_string(kRootWidth), "x", std::to_string(kRootHeight), "x24"}),
-                    "-nolisten", "tcp", "-fbdir", folder.string()},
+                    "-nolisten", "tcp", "-noreset", "-fbdir", folder.string()},
                    "");
       cores.watch();
       bool up = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/argb_frame.h"
@@ -22,6 +23,12 @@ constexpr uint64_t kPresentIntervalMs = 16;
 bool isExtendedKey(SDL_Scancode code) {
   return (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) ||
          (code >= SDL_SCANCODE_INSERT && code <= SDL_SCANCODE_UP);
+}
+
+bool isInvisibleDriver(const char* driver) {
+  return driver != nullptr &&
+         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+          std::strcmp(driver, "evdev") == 0);
 }
 
 }  // namespace
@@ -42,6 +49,14 @@ void SdlPlatform::openScreen(int width, int height, int) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+  // When no display answers, SDL falls back to a driver that draws nowhere; the editor would then
+  // wait at its level prompt in a window no one can see. Those drivers are used only when asked
+  // for by name.
+  if (isInvisibleDriver(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::fprintf(stderr, "cannot open the window: no display answered (is DISPLAY set?)\n");
+    SDL_Quit();
     std::exit(1);
   }
   // The frame is drawn in software, so the window's own surface (shared memory on X11) shows it
@@ -212,7 +227,10 @@ int SdlPlatform::waitTypedKey() {
 }
 
 void SdlPlatform::endProgram(int status) {
-  closeWindow();
+  // The window goes with the process: the display server removes it when the connection closes.
+  // SDL's own teardown here would race its second X connection, which may still be sending a
+  // wake-up to the window, against the window's destruction; the BadWindow that follows ends the
+  // process through Xlib with status 1 instead of the status asked for.
   std::fflush(stdout);
   std::exit(status);
 }

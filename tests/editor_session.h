@@ -11,7 +11,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "drawing/tile_atlas.h"
 #include "editor/editor.h"
@@ -23,17 +26,35 @@
 
 namespace brimstack {
 
-// Our resource bitmaps, generated once per test program into a folder of their own.
-inline const std::filesystem::path& generatedResources() {
-  static const std::filesystem::path folder = [] {
+// Our resource bitmaps, generated once per test program into a folder of their own, which goes
+// when the program ends (only in the process that made it: a forked child must not take it away).
+class GeneratedResourcesFolder {
+ public:
+  GeneratedResourcesFolder() : owner_(::getpid()) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "brim-resources-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
     const std::string command = std::string("'") + BRIMSTACK_MAKE_RESOURCES + "' '" + pattern + "'";
     if (std::system(command.c_str()) != 0) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+  }
+  ~GeneratedResourcesFolder() {
+    if (::getpid() != owner_) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  GeneratedResourcesFolder(const GeneratedResourcesFolder&) = delete;
+  GeneratedResourcesFolder& operator=(const GeneratedResourcesFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  pid_t owner_;
+  std::filesystem::path path_;
+};
+
+inline const std::filesystem::path& generatedResources() {
+  static const GeneratedResourcesFolder folder;
+  return folder.path();
 }
 
 class EditorSessionTest : public LevelFolderTest {

@@ -250,15 +250,17 @@ XvfbServer::XvfbServer() {
   // The server picks a free display itself and writes its number to descriptor 3 once it listens,
   // so servers started side by side by parallel tests never share a display. Key auto-repeat is
   // off: a key held while a loaded machine runs slowly must still type once, as in the headless
-  // script.
+  // script. The server must not reset when its last client leaves: the first look for the window
+  // (an xdotool that connects and leaves) may come while the editor is still connecting, and a
+  // connection refused by a resetting server sent SDL to a driver that shows nothing.
   std::array<int, 2> ends{};
   if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
   ChildSetup setup;
   setup.passFd = ends[1];
   try {
-    pid_ =
-        spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-r"},
-              setup);
+    pid_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                  "-noreset", "-r"},
+                 setup);
   } catch (...) {
     ::close(ends[0]);
     ::close(ends[1]);

@@ -10,8 +10,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,6 +21,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "editor/startup.h"
 #include "level/level_file.h"
@@ -617,6 +621,22 @@ TEST_F(WindowTest, DigitsTypedWhileEditingStartTheNextLevelPrompt) {
   ASSERT_TRUE(shows(run.picture(opened)));
   EXPECT_TRUE(endsWithStatusZero());
   expectSameLevelFiles();
+}
+
+// With no display to show it on, the editor says so and ends, instead of waiting at a level prompt
+// in a window that no one can see.
+using WindowlessStartTest = EditorSessionTest;
+TEST_F(WindowlessStartTest, WithoutADisplayTheEditorSaysSoAndEnds) {
+  const std::string command =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") +
+      " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
+      BRIMSTACK_EDITOR + "' </dev/null >console.txt 2>errors.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // timeout's 124 would mean it waited
+  std::ifstream errors("errors.txt");
+  const std::string text{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("cannot open the window: no display answered"), std::string::npos) << text;
 }
 
 }  // namespace
