@@ -7,7 +7,7 @@
 
 #include "editor/main_loop.h"
 #include "editor/startup.h"
-#include "platform/bitmap.h"
+#include "drawing/resource_bitmap.h"
 
 namespace brimstack::bench {
 
@@ -24,7 +24,7 @@ const ImageBlock& resourceTileSheet() {
   static const ImageBlock sheet = [] {
     ImageBlock loaded(kTileSheetBytes);
     Palette palette = defaultPalette();
-    loadBitmap("BKResources\\RVLTILES.bmp", loaded.bytes(), palette);
+    loadResourceBitmap("BKResources\\RVLTILES.bmp", loaded.bytes(), palette);
     return loaded;
   }();
   return sheet;

@@ -26,7 +26,7 @@ MapViewMarks mapViewMarks(const EditorState& state);
 void redrawMapView(Editor& editor);
 
 // The whole program on a platform: start-up, then the main loop until the program ends. Returns
-// the exit status (on the real window endProgram ends the process before this returns).
+// the exit status: the one endProgram was given, 1 when the window could not be opened.
 int runEditor(Platform& platform);
 
 // The same, with the records supplied by the caller, so that a test can look at them afterwards.

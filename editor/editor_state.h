@@ -70,6 +70,9 @@ struct EditorState {
   // cleared, so a block copied in one level can be pasted into the next.
   Plane copyBuffer = Plane(kPlaneSize);
   std::string levelName;
+  // The save-problem line now shown on screen ("cannot save LEVEL01.RVL: read-only file system");
+  // empty when none is.
+  std::string saveProblem;
 
   // The six image blocks, each in its buffer of fixed capacity.
   ImageBlock tileSheet{kTileSheetBytes};

@@ -7,6 +7,7 @@
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
 #include "level/level_commands.h"
+#include "level/level_file.h"
 #include "platform/key_codes.h"
 
 namespace brimstack {
@@ -19,8 +20,24 @@ bool strictlyInside(int x, int y, int left, int top, int right, int bottom) {
   return x > left && x < right && y > top && y < bottom;
 }
 
+// F5. A save that works shows nothing; one that does not is told once, on the console and on the
+// save-problem row, where it stays until a save works or another level is loaded or created: a
+// designer must not quit believing the work is on disk.
+void saveAndTell(Editor& editor) {
+  EditorState& state = editor.state;
+  const WriteOutcome outcome = saveCommand(editor.grid, state.levelName);
+  std::string problem;
+  if (!outcome) problem = "cannot save " + levelFileName(state.levelName) + ": " + outcome.reason;
+  if (problem == state.saveProblem) return;  // F5 held: told once
+  if (!problem.empty()) editor.platform.reportProblem(problem);
+  state.saveProblem = std::move(problem);
+  drawSaveProblem(editor.screen(), state.saveProblem);
+}
+
 // F9 and F8 end alike: the edit zone back to the level's corner and the three panels redrawn.
+// The screen was cleared before the prompts, the save-problem line with it.
 void afterLevelChange(Editor& editor) {
+  editor.state.saveProblem.clear();
   editor.state.ezoneX = 1;
   editor.state.ezoneY = 1;
   drawTileSelector(editor.screen(), editor.atlas, editor.state.selectorFirst);
@@ -169,7 +186,7 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
       return PollOutcome::CommandRan;
     }
   }
-  if (platform.keyDown(scan::F5)) saveCommand(editor.grid, state.levelName);
+  if (platform.keyDown(scan::F5)) saveAndTell(editor);
   drawStatusPanel(screen, editor.grid, state);
   if ((inExitArea(x, y) && left) || platform.keyDown(scan::F10)) {
     platform.endProgram(0);

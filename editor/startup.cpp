@@ -9,7 +9,8 @@
 #include "editor/main_loop.h"
 #include "editor/platform_prompts.h"
 #include "level/level_commands.h"
-#include "platform/bitmap.h"
+#include "drawing/resource_bitmap.h"
+#include "platform/paths.h"
 
 namespace brimstack {
 
@@ -67,13 +68,17 @@ std::vector<std::string> bannerLines() {
   return lines;
 }
 
-void startEditor(Editor& editor) {
+bool startEditor(Editor& editor) {
   Platform& platform = editor.platform;
   EditorState& state = editor.state;
   for (const std::string& line : bannerLines()) platform.consolePrint(line);
 
   state = EditorState{};
-  platform.openScreen(EditorState::screenWidth, EditorState::screenHeight, 8);
+  std::string whyNot;
+  if (!platform.openScreen(EditorState::screenWidth, EditorState::screenHeight, 8, whyNot)) {
+    platform.reportProblem("cannot open the window: " + whyNot);
+    return false;
+  }
   Screen& screen = platform.screen();
 
   // Each bitmap installs its colour table; the last one to reach an entry decides its colour.
@@ -83,9 +88,14 @@ void startEditor(Editor& editor) {
       {"BKResources\\BTN_BlankH.bmp", &state.blankButtonHImage},
       {"BKResources\\House_Exit.bmp", &state.exitIconImage},
   };
+  // A bitmap that cannot be used leaves its block empty and the window as it would be drawn
+  // without it; only the console says which one and why.
   for (const auto& [path, block] : bitmaps) {
-    if (loadBitmap(path, block->bytes(), screen.palette()) == BitmapResult::Loaded) {
+    const ResourceBitmapLoad load = loadResourceBitmap(path, block->bytes(), screen.palette());
+    if (load.result == BitmapResult::Loaded) {
       screen.notePaletteChanged();
+    } else {
+      platform.reportProblem("cannot use " + nativePath(path) + ": " + load.reason);
     }
   }
 
@@ -95,19 +105,20 @@ void startEditor(Editor& editor) {
 
   PlatformPrompts prompts(platform);
   chooseLevel(editor.grid, state.levelName, prompts);
-  if (!platform.running()) return;
+  if (!platform.running()) return true;
 
   buildTileAtlas(platform, editor.atlas, state.tileSheet.bytes());
   drawTileSelector(screen, editor.atlas, state.selectorFirst);
   drawMapView(screen, editor.atlas, editor.grid, mapViewMarks(state));
   drawMonsterSelector(screen, editor.atlas);
+  return true;
 }
 
 int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas) {
   Editor editor{platform, state, grid, atlas};
-  startEditor(editor);
+  if (!startEditor(editor)) return 1;
   runMainLoop(editor);
-  return 0;
+  return platform.exitStatus().value_or(0);
 }
 
 int runEditor(Platform& platform) {

@@ -15,8 +15,9 @@ namespace brimstack {
 std::vector<std::string> bannerLines();
 
 // Everything before the first poll (the banner, the window, the bitmaps, the buttons, the first
-// level, the atlas and the panels). Called once by runEditor.
-void startEditor(Editor& editor);
+// level, the atlas and the panels). Called once by runEditor. False, after saying why on the
+// console, when the window cannot be opened.
+bool startEditor(Editor& editor);
 
 }  // namespace brimstack
 

@@ -2,6 +2,8 @@
 // stale digits behind; the copy row prints each corner's V before its H.
 #include "editor/status_panel.h"
 
+#include <string>
+
 namespace brimstack {
 
 namespace {
@@ -61,6 +63,13 @@ void drawStatusPanel(Screen& screen, const LevelGrid& grid, const EditorState& s
 void printCaption(Screen& screen, std::string_view caption) {
   screen.locate(kCaptionRow, 1);
   screen.printText(caption, Ending::Newline);
+}
+
+void drawSaveProblem(Screen& screen, std::string_view problem) {
+  std::string line(problem.substr(0, kSaveProblemColumns));
+  line.resize(kSaveProblemColumns, ' ');
+  screen.locate(kSaveProblemRow, 1);
+  screen.printText(line, Ending::None);
 }
 
 }  // namespace brimstack

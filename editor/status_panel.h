@@ -1,4 +1,5 @@
-// The status panel on text rows 50 to 56 and the panel captions on row 51.
+// The status panel on text rows 50 to 56, the panel captions on row 51, and the line on row 60
+// that tells of a save that did not happen.
 #ifndef BRIMSTACK_EDITOR_STATUS_PANEL_H
 #define BRIMSTACK_EDITOR_STATUS_PANEL_H
 
@@ -20,6 +21,13 @@ constexpr std::string_view kMonsterSelectorCaption = "Monster Selector   ";
 void drawStatusPanel(Screen& screen, const LevelGrid& grid, const EditorState& state);
 // Prints a caption at row 51, column 1, then a newline.
 void printCaption(Screen& screen, std::string_view caption);
+
+// The row and width of the save-problem line: below everything the panels and prompts draw, and
+// within the left half so that it never crosses the divider.
+constexpr int kSaveProblemRow = 60;
+constexpr int kSaveProblemColumns = 50;
+// Prints the problem on its row, cut to its width; an empty problem blanks the row.
+void drawSaveProblem(Screen& screen, std::string_view problem);
 
 }  // namespace brimstack
 

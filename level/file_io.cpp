@@ -1,4 +1,4 @@
-// POSIX implementation of the level file layer.
+// POSIX implementation of the file layer.
 #include "level/file_io.h"
 
 #include <dirent.h>
@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -23,9 +26,7 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
+    if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
   // Closes now and tells whether the close (which may report a delayed write error) succeeded.
@@ -39,14 +40,13 @@ class Descriptor {
   int fd_;
 };
 
+// Writes every byte; on failure errno tells why.
 bool writeAll(int fd, std::span<const uint8_t> bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
+      if (errno == EINTR) continue;
       return false;
     }
     written += static_cast<size_t>(n);
@@ -56,62 +56,77 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
+  if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string baseNameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// The real path of an existing path, or empty (errno set).
+std::string realPathOf(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                       &std::free);
+  return resolved ? std::string(resolved.get()) : std::string();
+}
+
+// What a file that is not a regular one is, for a reason.
+std::string notRegularReason(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
+  if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
+  return "not a regular file";
 }
 
 // Makes the rename itself durable; a failure here no longer puts any data at risk.
 void syncFolder(const std::string& folder) {
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) {
-    ::fsync(dir.get());
-  }
+  if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-// The pid in a temporary file's name after its stem ("<pid>-<attempt>"), or 0 when the rest of
-// the name is not of that form.
-pid_t temporaryOwner(std::string_view rest) {
+// Temporary files are named ".brim-<pid>-<attempt>.tmp": short, so that any name the file
+// system takes for a level can also be saved, and recognisably ours.
+constexpr std::string_view kTemporaryPrefix = ".brim-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string temporaryName(int attempt) {
+  return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+         std::to_string(attempt) + std::string(kTemporarySuffix);
+}
+
+// The pid in a name of our temporaries' form, or 0 when the name is not of that form.
+pid_t temporaryOwner(std::string_view name) {
+  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
+      name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+      name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
+    return 0;
+  }
+  const std::string_view rest = name.substr(
+      kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
   const size_t dash = rest.find('-');
   if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == rest.size()) {
     return 0;
   }
   pid_t pid = 0;
   for (size_t i = 0; i < rest.size(); ++i) {
-    if (i == dash) {
-      continue;
-    }
-    if (rest[i] < '0' || rest[i] > '9') {
-      return 0;
-    }
-    if (i < dash) {
-      pid = pid * 10 + (rest[i] - '0');
-    }
+    if (i == dash) continue;
+    if (rest[i] < '0' || rest[i] > '9') return 0;
+    if (i < dash) pid = pid * 10 + (rest[i] - '0');
   }
   return pid;
 }
 
 // A save killed between making its temporary file and the rename cannot remove that file, so
-// each save first removes the temporary files of its target whose process has ended: they never
-// pile up. One whose process still runs may be another save in progress and is left alone.
-void removeAbandonedTemporaries(const std::string& folder, std::string_view stem) {
+// each save first removes the temporaries whose process has ended: they never pile up. Only
+// regular files of our name form and our owner are touched; one whose process still runs may be
+// another save in progress and is left alone.
+void removeAbandonedTemporaries(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) {
-    return;
-  }
+  if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.substr(0, stem.size()) != stem) {
-      continue;
-    }
-    const pid_t owner = temporaryOwner(name.substr(stem.size()));
-    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) {
+    const pid_t owner = temporaryOwner(entry->d_name);
+    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
       continue;
     }
     ::unlinkat(::dirfd(dir), entry->d_name, 0);
@@ -119,39 +134,113 @@ void removeAbandonedTemporaries(const std::string& folder, std::string_view stem
   ::closedir(dir);
 }
 
+WriteOutcome failure(std::string reason) { return WriteOutcome{false, std::move(reason)}; }
+
+// Where a replace writes: the real target (links followed) and what it holds now.
+struct ReplaceTarget {
+  std::string path;
+  bool exists = false;
+  struct stat info {};
+};
+
+// Resolves path to the file a replace may write, or says why there is none.
+WriteOutcome resolveTarget(const std::string& path, WriteScope scope, ReplaceTarget& target) {
+  target.path = path;
+  struct stat own {};
+  if (::lstat(path.c_str(), &own) == 0) {
+    target.exists = true;
+    target.info = own;
+    if (S_ISLNK(own.st_mode)) {
+      if (::stat(path.c_str(), &target.info) != 0) {
+        return failure(errno == ENOENT ? "a link to a missing file" : errnoReason(errno));
+      }
+      target.path = realPathOf(path);
+      if (target.path.empty()) return failure(errnoReason(errno));
+    }
+    if (!S_ISREG(target.info.st_mode)) return failure(notRegularReason(target.info.st_mode));
+  } else if (errno != ENOENT) {
+    return failure(errnoReason(errno));
+  }
+  const std::string folder = folderOf(target.path);
+  if (scope == WriteScope::WorkingFolder) {
+    const std::string working = realPathOf(".");
+    if (working.empty()) return failure("the working folder is gone");
+    const std::string realFolder = realPathOf(folder);
+    if (realFolder.empty()) return failure(errnoReason(errno));
+    if (realFolder != working &&
+        (realFolder.size() <= working.size() || realFolder.compare(0, working.size(), working) != 0 ||
+         (working != "/" && realFolder[working.size()] != '/'))) {
+      return failure("a link out of the folder");
+    }
+  }
+  // An in-place write could not open a file that may not be written, so neither does the rename.
+  if (target.exists && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return failure(errnoReason(errno));
+  }
+  return WriteOutcome{true, {}};
+}
+
 }  // namespace
+
+std::string errnoReason(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
 
 FileStart readFileStart(const std::string& path, size_t maxBytes) {
   FileStart result;
-  // Non-blocking, so that a FIFO of that name cannot hold the editor; it is refused below.
+  // Anything but a regular file is refused before it is opened: opening a device may do
+  // something (a tape rewinds), and opening a FIFO would wait for a writer.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    result.outcome = ReadOutcome::Unreadable;
+    result.reason = notRegularReason(named.st_mode);
+    return result;
+  }
+  // Non-blocking all the same, should a FIFO take the name in between; it is refused below.
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) {
-    result.outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+    const int error = errno;
+    result.outcome = error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+    result.reason = error == ENOENT ? "no such file" : errnoReason(error);
     return result;
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(file.get(), &info) != 0) {
     result.outcome = ReadOutcome::Unreadable;
+    result.reason = errnoReason(errno);
     return result;
   }
-  result.bytes.resize(maxBytes);
+  if (!S_ISREG(info.st_mode)) {
+    result.outcome = ReadOutcome::Unreadable;
+    result.reason = notRegularReason(info.st_mode);
+    return result;
+  }
+  // The size the file claims, then more in steps should it hold more (a file that grows, or one
+  // of the kernel's that claims 0).
+  constexpr size_t kStep = size_t(64) << 10;
+  const size_t claimed = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
   size_t filled = 0;
-  while (filled < maxBytes) {
-    const ssize_t n = ::read(file.get(), result.bytes.data() + filled, maxBytes - filled);
+  result.bytes.resize(std::min(maxBytes, claimed));
+  for (;;) {
+    if (filled == result.bytes.size()) {
+      if (filled >= maxBytes) break;
+      result.bytes.resize(std::min(maxBytes, filled + kStep));
+    }
+    const ssize_t n = ::read(file.get(), result.bytes.data() + filled, result.bytes.size() - filled);
     if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
+      if (errno == EINTR) continue;
       result.bytes.clear();
       result.outcome = ReadOutcome::Unreadable;
+      result.reason = errnoReason(errno);
       return result;
     }
-    if (n == 0) {
-      break;
-    }
+    if (n == 0) break;
     filled += static_cast<size_t>(n);
   }
   result.bytes.resize(filled);
+  result.bytes.shrink_to_fit();
   result.outcome = ReadOutcome::Read;
   return result;
 }
@@ -161,55 +250,70 @@ bool createEmptyFile(const std::string& path) {
   return file.get() >= 0 && file.close();
 }
 
-bool replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
-  std::string target = path;
-  struct stat old {};
-  bool targetExists = false;
-  if (::lstat(path.c_str(), &old) == 0) {
-    targetExists = true;
-    if (S_ISLNK(old.st_mode)) {
-      std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                           &std::free);
-      if (!resolved || ::stat(resolved.get(), &old) != 0) {
-        return false;
-      }
-      target = resolved.get();
-    }
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      return false;
-    }
-  } else if (errno != ENOENT) {
-    return false;
-  }
+WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes,
+                         WriteScope scope) {
+  ReplaceTarget target;
+  if (WriteOutcome resolved = resolveTarget(path, scope, target); !resolved) return resolved;
 
-  const std::string folder = folderOf(target);
-  const std::string stem = "." + baseNameOf(target) + ".tmp-";
-  removeAbandonedTemporaries(folder, stem);
-  const std::string tempStem = folder + "/" + stem + std::to_string(::getpid()) + "-";
+  const std::string folder = folderOf(target.path);
+  if (scope == WriteScope::WorkingFolder) removeAbandonedTemporaries(folder);
   std::string tempPath;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = tempStem + std::to_string(attempt);
+    tempPath = folder + "/" + temporaryName(attempt);
     fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) {
-      return false;
+      if (errno == ENOENT) return failure("its folder is gone");
+      if (errno == EACCES) return failure("the folder is read-only");
+      return failure(errnoReason(errno));
     }
   }
-  if (fd < 0) {
-    return false;
-  }
+  if (fd < 0) return failure("no free name for a temporary file");
   Descriptor temp(fd);
-  if (targetExists) {
-    // Not fatal: the contents matter more than the mode bits.
-    ::fchmod(temp.get(), old.st_mode & 07777);
+  if (target.exists) {
+    // Not fatal: the contents matter more than the owner and the mode bits. The owner first, as
+    // changing it may clear the set-id bits.
+    if (::geteuid() == 0) {
+      [[maybe_unused]] const int ignored =
+          ::fchown(temp.get(), target.info.st_uid, target.info.st_gid);
+    }
+    ::fchmod(temp.get(), target.info.st_mode & 07777);
   }
-  const bool written = writeAll(temp.get(), bytes) && ::fsync(temp.get()) == 0;
-  if (!temp.close() || !written || ::rename(tempPath.c_str(), target.c_str()) != 0) {
+  int error = 0;
+  if (!writeAll(temp.get(), bytes) || ::fsync(temp.get()) != 0) error = errno;
+  if (!temp.close() && error == 0) error = errno;
+  if (error == 0 && ::rename(tempPath.c_str(), target.path.c_str()) != 0) error = errno;
+  if (error != 0) {
     ::unlink(tempPath.c_str());
-    return false;
+    return failure(errnoReason(error));
   }
   syncFolder(folder);
-  return true;
+  return WriteOutcome{true, {}};
+}
+
+WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
+  if (path == "-") {
+    if (!writeAll(STDOUT_FILENO, bytes)) return failure(errnoReason(errno));
+    return WriteOutcome{true, {}};
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) return failure(notRegularReason(info.st_mode));
+    // A FIFO or a device takes the bytes as they come; replacing it would destroy it.
+    Descriptor out(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (out.get() < 0) return failure(errnoReason(errno));
+    if (!writeAll(out.get(), bytes)) return failure(errnoReason(errno));
+    if (!out.close()) return failure(errnoReason(errno));
+    return WriteOutcome{true, {}};
+  }
+  return replaceFile(path, bytes, WriteScope::Anywhere);
+}
+
+bool isSameFile(const std::string& first, const std::string& second) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace brimstack

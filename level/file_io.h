@@ -1,5 +1,7 @@
-// The small file layer under the level reader and writer: read the start of a file, create an
-// empty one, and replace a file's contents so that it never holds a partial write.
+// The small file layer under the level reader and writer, the bitmap loader and the level tool:
+// the one way every file is read (never blocking, regular files only, never more than the reader
+// can use) and the one way files are written (whole or not at all, never over what is not a
+// regular file). Every failure says why, in words a user can act on.
 #ifndef BRIMSTACK_LEVEL_FILE_IO_H
 #define BRIMSTACK_LEVEL_FILE_IO_H
 
@@ -20,21 +22,57 @@ enum class ReadOutcome {
 struct FileStart {
   ReadOutcome outcome = ReadOutcome::Missing;
   std::vector<uint8_t> bytes;
+  // Why the file was not read ("not a regular file (a FIFO)", "permission denied"); empty when
+  // it was.
+  std::string reason;
 };
 
-// Reads at most maxBytes from the start of the regular file at path.
+// Reads at most maxBytes from the start of the regular file at path (links followed). Opens
+// without blocking, so a FIFO of that name cannot hold the caller, and refuses folders, FIFOs,
+// sockets and devices. Allocates what the file holds, not maxBytes.
 FileStart readFileStart(const std::string& path, size_t maxBytes);
 
-// Creates an empty file at path unless something of that name exists already; true when it did.
+// Creates an empty file at path unless something of that name exists already (a link too, even
+// one that leads nowhere); true when it did.
 bool createEmptyFile(const std::string& path);
 
-// Puts bytes into the file at path, creating it when missing. The bytes go to a temporary file in
-// the same folder, which is flushed to disk and then renamed over the target, so the target holds
-// either its old contents or all the new ones, whatever fails on the way. On failure the target is
-// as it was and the temporary file is gone. A target that exists but may not be written is left
-// alone (false), as an in-place write could not have opened it; a symbolic link is written
-// through to the file it names. An existing file keeps its permission bits.
-bool replaceFile(const std::string& path, std::span<const uint8_t> bytes);
+// What became of a write. The reason is lower case without a full stop, to follow "cannot save
+// NAME: " ("read-only file system", "not a regular file (a device)").
+struct WriteOutcome {
+  bool written = false;
+  std::string reason;
+  explicit operator bool() const { return written; }
+};
+
+// Where a replaced file may lie.
+enum class WriteScope {
+  // The editor's saves: the file's real path (links followed) must lie in the working folder or
+  // below it, and temporary files that killed saves of this program left there are removed.
+  WorkingFolder,
+  // The level tool's outputs, named by the user on its command line.
+  Anywhere,
+};
+
+// Puts bytes into the file at path, creating it when missing. The bytes go to a temporary file
+// (a short name of its own) in the target's folder, which is flushed to disk and then renamed
+// over the target, so the target holds either its old contents or all the new ones, whatever
+// fails on the way; on failure the temporary file is gone. A symbolic link is written through to
+// the file it names. Never replaced: a folder, FIFO, socket or device in the target's place, a
+// link that leads nowhere, a file that may not be written. A replaced file keeps its permission
+// bits, and its owner and group when the program runs as root.
+WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes,
+                         WriteScope scope = WriteScope::Anywhere);
+
+// The level tool's output: "-" is standard output; an existing FIFO or device (/dev/null,
+// /dev/stdout) is opened and written in place, never replaced or removed; anything else is
+// replaced as by replaceFile. A failed write (a full disk, /dev/full) is reported.
+WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// True when both paths name the same existing file (same device and inode, links followed).
+bool isSameFile(const std::string& first, const std::string& second);
+
+// The words for an errno value as a reason: strerror's text with a lower-case first letter.
+std::string errnoReason(int error);
 
 }  // namespace brimstack
 

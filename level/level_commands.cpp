@@ -22,11 +22,10 @@ int promptSize(LevelPrompts& prompts, int row, std::string_view text) {
 }  // namespace
 
 bool isAcceptableLevelName(std::string_view name) {
+  if (levelFileName(name).size() > kMaxFileNameBytes) return false;
   for (const char c : name) {
     const auto code = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || code < 0x20 || code == 0x7F) {
-      return false;
-    }
+    if (c == '/' || c == '\\' || code < 0x20 || code >= 0x7F) return false;
   }
   return true;
 }
@@ -61,11 +60,9 @@ void createLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts)
   newLevel(grid);
 }
 
-void saveCommand(const LevelGrid& grid, const std::string& levelName) {
-  if (grid.fileRefused) {
-    return;
-  }
-  saveLevel(grid, levelName);
+WriteOutcome saveCommand(const LevelGrid& grid, const std::string& levelName) {
+  if (grid.fileRefused) return WriteOutcome{false, "it could not be loaded"};
+  return saveLevel(grid, levelName);
 }
 
 }  // namespace brimstack

@@ -3,9 +3,11 @@
 #ifndef BRIMSTACK_LEVEL_LEVEL_COMMANDS_H
 #define BRIMSTACK_LEVEL_LEVEL_COMMANDS_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "level/file_io.h"
 #include "level/level_grid.h"
 
 namespace brimstack {
@@ -30,8 +32,13 @@ constexpr std::string_view kLevelPromptText = "Choice number level 1-9";
 constexpr std::string_view kWidthPromptText = "X=";
 constexpr std::string_view kHeightPromptText = "Y=";
 
-// The level name becomes part of a file name in the working directory, so it may not hold a path
-// separator ("/" or "\"), a NUL or any other control character.
+// The longest file name the file systems we run on take (in bytes).
+constexpr size_t kMaxFileNameBytes = 255;
+
+// The level name becomes part of a file name in the working directory, so it may hold printable
+// ASCII only: no path separator ("/" or "\"), no NUL or other control character, and no letter
+// beyond ASCII (the prompt shows those as "?", so the name typed would not be the name seen).
+// Its file name must also fit the file system, so that the level can be saved.
 bool isAcceptableLevelName(std::string_view name);
 
 // Asks for the level name at row 40, column 40 until an acceptable one is typed.
@@ -44,8 +51,9 @@ void newLevel(LevelGrid& grid);
 // Asks for a level name, a width at "X=" and a height at "Y=" (each asked again until it is 0 to
 // 256), then makes the new level in memory; nothing is read or written on disk.
 void createLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
-// Saves the level under the name typed last, unless the last load refused that file.
-void saveCommand(const LevelGrid& grid, const std::string& levelName);
+// Saves the level under the name typed last, unless the last load refused that file; says why
+// when the file does not now hold the level.
+WriteOutcome saveCommand(const LevelGrid& grid, const std::string& levelName);
 
 }  // namespace brimstack
 

@@ -2,6 +2,7 @@
 #include "level/level_file.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "level/file_io.h"
 
@@ -17,6 +18,14 @@ void appendCell(std::vector<uint8_t>& out, int32_t value) {
   const std::array<uint8_t, 2> cell = encodeCell(value);
   out.push_back(cell[0]);
   out.push_back(cell[1]);
+}
+
+// A header length field: the value's encoding where it fits 32 bits, else its low 16 bits (the
+// same two bytes for any value of 0 or more). Sizes read from a stranger's header may be up to
+// 65535 each, whose product does not fit.
+void appendLength(std::vector<uint8_t>& out, int64_t value) {
+  const bool fits = value >= INT32_MIN && value <= INT32_MAX;
+  appendCell(out, static_cast<int32_t>(fits ? value : value & 0xFFFF));
 }
 
 bool sizeFitsPlanes(int mapH, int mapV) { return mapH <= kMaxLevelSize && mapV <= kMaxLevelSize; }
@@ -39,15 +48,15 @@ std::array<uint8_t, 2> encodeCell(int32_t value) {
 }
 
 LevelHeader buildHeader(int mapH, int mapV) {
-  const int32_t cells = mapH * mapV;
+  const int64_t cells = int64_t{mapH} * mapV;
   LevelHeader header;
   header.reserve(kHeaderSize);
-  appendCell(header, 4 * cells + 28);  // what follows the first 8 bytes of the saved file
+  appendLength(header, 4 * cells + 28);  // what follows the first 8 bytes of the saved file
   header.insert(header.end(), {0, 0});
   appendCell(header, mapH);
   appendCell(header, mapV);
   header.insert(header.end(), {2, 0, 255, 0, 255, 255, 255, 0, 255, 255});
-  appendCell(header, 2 * cells);  // one plane in bytes
+  appendLength(header, 2 * cells);  // one plane in bytes
   for (int i = 0; i < 4; ++i) {
     header.insert(header.end(), {255, 255, 255, 0});
   }
@@ -136,11 +145,11 @@ void loadLevel(LevelGrid& grid, const std::string& levelName) {
   }
 }
 
-bool saveLevel(const LevelGrid& grid, const std::string& levelName) {
+WriteOutcome saveLevel(const LevelGrid& grid, const std::string& levelName) {
   if (!sizeFitsPlanes(grid.mapH, grid.mapV)) {
-    return false;
+    return WriteOutcome{false, "the level is larger than 256 x 256"};
   }
-  return replaceFile(levelFileName(levelName), levelFileBytes(grid));
+  return replaceFile(levelFileName(levelName), levelFileBytes(grid), WriteScope::WorkingFolder);
 }
 
 }  // namespace brimstack

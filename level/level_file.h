@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "level/file_io.h"
 #include "level/level_grid.h"
 
 namespace brimstack {
@@ -59,9 +60,10 @@ std::vector<uint8_t> levelFileBytes(const LevelGrid& grid);
 // file is created empty and gives a 0 by 0 level, as does a file that cannot be read (which also
 // sets fileRefused, so that the save command leaves it alone).
 void loadLevel(LevelGrid& grid, const std::string& levelName);
-// Writes the level to the file of this level name, replacing it whole or not at all. True when
-// the file now holds the level; the editor goes on either way.
-bool saveLevel(const LevelGrid& grid, const std::string& levelName);
+// Writes the level to the file of this level name in the working folder, replacing it whole or
+// not at all, and never through a link that leads out of the folder. Tells why when the file
+// does not now hold the level; the editor goes on either way.
+WriteOutcome saveLevel(const LevelGrid& grid, const std::string& levelName);
 
 }  // namespace brimstack
 

@@ -3,12 +3,10 @@
 // changes neither the block nor the palette.
 #include "platform/bitmap.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
+#include <utility>
 
 #include "platform/image_block.h"
-#include "platform/paths.h"
 
 namespace brimstack {
 
@@ -29,11 +27,20 @@ uint32_t read32(std::span<const uint8_t> bytes, size_t at) {
 }  // namespace
 
 BitmapResult loadBitmapBytes(std::span<const uint8_t> file, std::span<uint8_t> block,
-                             Palette& palette) {
-  if (file.size() < kColourTableStart) return BitmapResult::Refused;
-  if (file[0] != 'B' || file[1] != 'M') return BitmapResult::Refused;
+                             Palette& palette, std::string* whyRefused) {
+  const auto refuse = [whyRefused](std::string reason) {
+    if (whyRefused != nullptr) *whyRefused = std::move(reason);
+    return BitmapResult::Refused;
+  };
+  if (file.size() < kColourTableStart) {
+    return refuse(file.empty() ? "the file is empty" : "too short for a BMP");
+  }
+  if (file[0] != 'B' || file[1] != 'M') return refuse("not a BMP file");
   const uint32_t pixelOffset = read32(file, 10);
-  if (read32(file, 14) != kInfoHeaderBytes) return BitmapResult::Refused;
+  if (const uint32_t infoBytes = read32(file, 14); infoBytes != kInfoHeaderBytes) {
+    // Image programs often write the larger headers of later Windows versions.
+    return refuse("its information header is " + std::to_string(infoBytes) + " bytes, not 40");
+  }
   const auto width = static_cast<int32_t>(read32(file, 18));
   const auto height = static_cast<int32_t>(read32(file, 22));
   const uint32_t planes = read16(file, 26);
@@ -41,23 +48,37 @@ BitmapResult loadBitmapBytes(std::span<const uint8_t> file, std::span<uint8_t> b
   const uint32_t compression = read32(file, 30);
   const uint32_t coloursUsed = read32(file, 46);
   // Rows must be stored bottom-up (positive height), as the editor's files are.
-  if (width < 1 || height < 1 || width > kMaxSide || height > 65535) return BitmapResult::Refused;
-  if (planes != 1 || compression != 0) return BitmapResult::Refused;
+  if (width < 1 || height < 1 || width > kMaxSide || height > 65535) {
+    return refuse("its size " + std::to_string(width) + " x " + std::to_string(height) +
+                  " is out of range (rows must be stored bottom-up)");
+  }
+  if (planes != 1 || compression != 0) return refuse("it is compressed");
   if (bitCount == 15 || bitCount == 16 || bitCount == 24 || bitCount == 32) {
+    if (whyRefused != nullptr) {
+      *whyRefused = std::to_string(bitCount) + " bits per pixel, not 1, 4 or 8";
+    }
     return BitmapResult::NoPixels;
   }
-  if (bitCount != 1 && bitCount != 4 && bitCount != 8) return BitmapResult::Refused;
-  if (coloursUsed > 256) return BitmapResult::Refused;
-  if (pixelOffset < kColourTableStart || pixelOffset > file.size()) return BitmapResult::Refused;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8) {
+    return refuse(std::to_string(bitCount) + " bits per pixel, not 1, 4 or 8");
+  }
+  if (coloursUsed > 256) return refuse("more than 256 colours");
+  if (pixelOffset < kColourTableStart || pixelOffset > file.size()) {
+    return refuse("its pixels start outside the file");
+  }
   const size_t paletteEntries = (pixelOffset - kColourTableStart) / 4;
-  if (paletteEntries > 256) return BitmapResult::Refused;
+  if (paletteEntries > 256) return refuse("more than 256 colours");
 
   const size_t rowBytes = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
   if (rowBytes * static_cast<size_t>(height) > file.size() - pixelOffset) {
-    return BitmapResult::Refused;  // truncated rows
+    return refuse("its pixel rows are cut short");
   }
   const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
-  if (kBlockHeaderBytes + pixelCount > block.size()) return BitmapResult::Refused;  // too large
+  if (kBlockHeaderBytes + pixelCount > block.size()) {
+    return refuse("its " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels do not fit the " + std::to_string(block.size() - kBlockHeaderBytes) +
+                  " it has room for");
+  }
 
   for (size_t i = 0; i < paletteEntries; ++i) {
     const size_t at = kColourTableStart + 4 * i;
@@ -75,15 +96,6 @@ BitmapResult loadBitmapBytes(std::span<const uint8_t> file, std::span<uint8_t> b
     }
   }
   return BitmapResult::Loaded;
-}
-
-BitmapResult loadBitmap(std::string_view resourcePath, std::span<uint8_t> block, Palette& palette) {
-  std::ifstream in(nativePath(resourcePath), std::ios::binary);
-  if (!in) return BitmapResult::Refused;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  if (in.bad()) return BitmapResult::Refused;
-  return loadBitmapBytes(bytes, block, palette);
 }
 
 }  // namespace brimstack

@@ -10,12 +10,26 @@ void HeadlessPlatform::addPolls(const ScriptedPoll& poll, int count) {
 }
 
 void HeadlessPlatform::typeAtPrompt(std::string_view text) {
-  for (char c : text) promptKeys_.push_back(c == '\r' || c == '\n' ? typed::Enter : c);
+  // As the window delivers text: one code per character, so "é" arrives as one unprintable key.
+  for (const char c : text) {
+    if (c == '\r' || c == '\n') {
+      promptKeys_.push_back(typed::Enter);
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      promptKeys_.push_back(c);
+    } else {
+      for (const int code : typedCodesForText(std::string_view(&c, 1))) promptKeys_.push_back(code);
+    }
+  }
 }
 
-void HeadlessPlatform::openScreen(int, int, int) {
+bool HeadlessPlatform::openScreen(int, int, int, std::string& whyNot) {
+  if (!windowProblem_.empty()) {
+    whyNot = windowProblem_;
+    return false;
+  }
   screen().reset();
   screenOpened_ = true;
+  return true;
 }
 
 MouseReading HeadlessPlatform::getMouse() {
@@ -35,7 +49,7 @@ MouseReading HeadlessPlatform::getMouse() {
 bool HeadlessPlatform::keyDown(int scanCode) { return current_.heldKeys.count(scanCode) != 0; }
 
 void HeadlessPlatform::endProgram(int status) {
-  if (!exitStatus_) exitStatus_ = status;
+  Platform::endProgram(status);
   stopped_ = true;
 }
 

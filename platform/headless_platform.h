@@ -36,8 +36,17 @@ class HeadlessPlatform : public Platform {
   // Called at every getMouse with the number of polls taken before it, before the next is taken.
   void onPoll(std::function<void(int)> hook) { pollHook_ = std::move(hook); }
 
+  // Makes openScreen fail with this reason, as a window with no display would.
+  void failWindowWith(std::string reason) { windowProblem_ = std::move(reason); }
+
   void consolePrint(std::string_view line) override { console_.emplace_back(line); }
-  void openScreen(int width, int height, int bitsPerPixel) override;
+  void reportProblem(std::string_view line) override { problems_.emplace_back(line); }
+  bool openScreen(int width, int height, int bitsPerPixel, std::string& whyNot) override;
+  // For tests and tools that draw on a screen that always opens.
+  void openScreen(int width, int height, int bitsPerPixel) {
+    std::string unused;
+    openScreen(width, height, bitsPerPixel, unused);
+  }
   MouseReading getMouse() override;
   bool keyDown(int scanCode) override;
   void sleepMs(int ms) override { sleptMs_ += ms; }
@@ -46,7 +55,8 @@ class HeadlessPlatform : public Platform {
   bool running() const override { return !stopped_; }
 
   const std::vector<std::string>& console() const { return console_; }
-  std::optional<int> exitStatus() const { return exitStatus_; }
+  // The lines given to reportProblem, in order.
+  const std::vector<std::string>& problems() const { return problems_; }
   bool screenOpened() const { return screenOpened_; }
   int pollsTaken() const { return pollsTaken_; }
   long long sleptMs() const { return sleptMs_; }
@@ -63,7 +73,8 @@ class HeadlessPlatform : public Platform {
   ScriptedPoll current_;
   std::function<void(int)> pollHook_;
   std::vector<std::string> console_;
-  std::optional<int> exitStatus_;
+  std::vector<std::string> problems_;
+  std::string windowProblem_;
   bool stopped_ = false;
   bool screenOpened_ = false;
   int pollsTaken_ = 0;

@@ -31,6 +31,9 @@ constexpr int Backspace = 8;
 constexpr int Enter = 13;
 constexpr int Extended = 256;  // + scan code, for keys that give no character
 constexpr int extended(int scanCode) { return Extended + scanCode; }
+// A character that is not printable ASCII ("é"): the prompt line holds this byte (shown as "?")
+// and no prompt accepts an answer that holds it.
+constexpr int Unprintable = 0x7F;
 // The window's close box queues this code; the prompts ignore it.
 constexpr int CloseRequest = Extended;
 }  // namespace typed

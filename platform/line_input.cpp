@@ -50,6 +50,26 @@ int firstNumberItem(std::string_view line) {
   return static_cast<int>(value);
 }
 
+std::vector<int> typedCodesForText(std::string_view utf8) {
+  std::vector<int> codes;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      codes.push_back(byte);
+    } else if ((byte & 0xC0) != 0x80) {
+      codes.push_back(typed::Unprintable);  // one code per character: continuation bytes add none
+    }
+  }
+  return codes;
+}
+
+bool isPrintableAscii(std::string_view line) {
+  for (const char c : line) {
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) return false;
+  }
+  return true;
+}
+
 std::string editLine(Screen& screen, std::string_view prompt, const std::function<int()>& nextKey) {
   screen.printText(prompt, Ending::None);
   const int row = screen.cursorRow();
@@ -69,7 +89,7 @@ std::string editLine(Screen& screen, std::string_view prompt, const std::functio
     } else if (code == typed::extended(scan::Right)) {
       if (insertAt < line.size()) ++insertAt;
       continue;
-    } else if (code >= 32 && code < 127) {
+    } else if ((code >= 32 && code < 127) || code == typed::Unprintable) {
       line.insert(insertAt++, 1, static_cast<char>(code));
     } else {
       continue;  // function keys, the close box and other keys without a character

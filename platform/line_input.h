@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -34,9 +35,16 @@ std::string firstTextItem(std::string_view line);
 // it does not begin with a number. Values beyond 32 bits saturate.
 int firstNumberItem(std::string_view line);
 
+// The typed-key codes for text as a window delivers it (UTF-8): printable ASCII as itself, and
+// each other character (an accented letter, a control character) as typed::Unprintable, so that
+// a prompt can refuse the answer rather than drop the letter unseen.
+std::vector<int> typedCodesForText(std::string_view utf8);
+// True when every byte of the line is printable ASCII (32..126).
+bool isPrintableAscii(std::string_view line);
+
 // Prints the prompt at the cursor, then reads keys from nextKey until Enter, echoing the line
 // after the prompt; Backspace deletes before the insertion point, Left and Right move it, other
-// extended codes are ignored. The cursor then goes to column 1 of the next row. nextKey returns
+// extended codes are ignored; typed::Unprintable enters the line as that byte, shown as "?". The cursor then goes to column 1 of the next row. nextKey returns
 // a typed-key code; when it returns a negative value (no more input), the line ends as if Enter.
 std::string editLine(Screen& screen, std::string_view prompt, const std::function<int()>& nextKey);
 

@@ -11,6 +11,9 @@ std::string Platform::readLine(std::string_view prompt) {
 
 std::string Platform::inputLine(std::string_view prompt) { return firstTextItem(readLine(prompt)); }
 
-int Platform::inputNumber(std::string_view prompt) { return firstNumberItem(readLine(prompt)); }
+int Platform::inputNumber(std::string_view prompt) {
+  const std::string line = readLine(prompt);
+  return isPrintableAscii(line) ? firstNumberItem(line) : -1;
+}
 
 }  // namespace brimstack

@@ -4,6 +4,7 @@
 #ifndef BRIMSTACK_PLATFORM_PLATFORM_H
 #define BRIMSTACK_PLATFORM_PLATFORM_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,13 @@ class Platform {
 
   // A line and a line break on the program's console; used only before the window opens.
   virtual void consolePrint(std::string_view line) = 0;
+  // A line on the console's error stream: something the user asked for that did not happen
+  // ("cannot save LEVEL01.RVL: read-only file system"). Usable at any time.
+  virtual void reportProblem(std::string_view line) = 0;
   // Opens (or, headless, starts) the 800 x 600 8-bit window: cleared, default palette, cursor 1, 1.
-  virtual void openScreen(int width, int height, int bitsPerPixel) = 0;
+  // False when no window could be opened; whyNot then says why, and nothing else may be called
+  // but the console functions.
+  virtual bool openScreen(int width, int height, int bitsPerPixel, std::string& whyNot) = 0;
   Screen& screen() { return screen_; }
 
   // Pointer position, wheel count and button bits; all -1 while the window is inactive or the
@@ -41,14 +47,19 @@ class Platform {
   // Shows the frame now if it changed since it was last shown (used by long drawings such as the
   // tile cutting, so that a user sees the progress).
   virtual void present() = 0;
-  // Ends the program with this status and closes the window. The SDL backend does not return;
-  // the headless one records the status and stops, so that running() turns false.
-  virtual void endProgram(int status) = 0;
+  // Ends the program with this status: running() turns false, and the editor returns the status
+  // from main, where the window goes with the process. The first status asked for holds.
+  virtual void endProgram(int status) {
+    if (!exitStatus_) exitStatus_ = status;
+  }
+  // The status endProgram was given; empty while the program runs.
+  std::optional<int> exitStatus() const { return exitStatus_; }
   // False once the program has ended (headless: also when its script has run out).
-  virtual bool running() const = 0;
+  virtual bool running() const { return !exitStatus_; }
 
   // The prompts: print the prompt at the cursor, edit a line from the typed-key queue, move to
-  // the next row; inputLine gives the first item as text, inputNumber as a number.
+  // the next row; inputLine gives the first item as text, inputNumber as a number, or -1 (which no
+  // prompt takes) when the line holds a character that is not printable ASCII.
   std::string inputLine(std::string_view prompt);
   int inputNumber(std::string_view prompt);
 
@@ -60,6 +71,7 @@ class Platform {
  private:
   std::string readLine(std::string_view prompt);
   Screen screen_;
+  std::optional<int> exitStatus_;
 };
 
 }  // namespace brimstack

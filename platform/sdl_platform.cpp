@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,7 +34,13 @@ bool isInvisibleDriver(const char* driver) {
 
 SdlPlatform::SdlPlatform(std::string title) : title_(std::move(title)) {}
 
-SdlPlatform::~SdlPlatform() { closeWindow(); }
+SdlPlatform::~SdlPlatform() {
+  // After endProgram the window goes with the process: the display server removes it when the
+  // connection closes. SDL's own teardown would race its second X connection, which may still be
+  // sending a wake-up to the window, against the window's destruction; the BadWindow that follows
+  // ends the process through Xlib with status 1 instead of the status asked for.
+  if (!exitStatus()) closeWindow();
+}
 
 void SdlPlatform::consolePrint(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -43,21 +48,27 @@ void SdlPlatform::consolePrint(std::string_view line) {
   std::fflush(stdout);
 }
 
-void SdlPlatform::openScreen(int width, int height, int) {
+void SdlPlatform::reportProblem(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+bool SdlPlatform::openScreen(int width, int height, int, std::string& whyNot) {
   // Ctrl+C in the console must still stop the program; the window's close box must not.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
-    std::exit(1);
+    whyNot = SDL_GetError();
+    return false;
   }
   // When no display answers, SDL falls back to a driver that draws nowhere; the editor would then
   // wait at its level prompt in a window no one can see. Those drivers are used only when asked
   // for by name.
   if (isInvisibleDriver(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    std::fprintf(stderr, "cannot open the window: no display answered (is DISPLAY set?)\n");
+    whyNot = "no display answered (is DISPLAY set?)";
     SDL_Quit();
-    std::exit(1);
+    return false;
   }
   // The frame is drawn in software, so the window's own surface (shared memory on X11) shows it
   // as it is. A GPU renderer would load a whole OpenGL stack for one full-window copy; on a
@@ -67,13 +78,14 @@ void SdlPlatform::openScreen(int width, int height, int) {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, 0);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-    std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+    whyNot = SDL_GetError();
     closeWindow();
-    std::exit(1);
+    return false;
   }
   SDL_StartTextInput();
   screen().reset();
   presentNow();
+  return true;
 }
 
 void SdlPlatform::closeWindow() {
@@ -134,10 +146,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
       wheel_ += event.wheel.y;
       break;
     case SDL_TEXTINPUT:
-      for (const char* c = event.text.text; *c != '\0'; ++c) {
-        const auto ch = static_cast<unsigned char>(*c);
-        if (ch >= 32 && ch < 127) queue_.push(ch);
-      }
+      for (const int code : typedCodesForText(event.text.text)) queue_.push(code);
       break;
     case SDL_KEYDOWN: {
       const SDL_Scancode code = event.key.keysym.scancode;
@@ -227,12 +236,8 @@ int SdlPlatform::waitTypedKey() {
 }
 
 void SdlPlatform::endProgram(int status) {
-  // The window goes with the process: the display server removes it when the connection closes.
-  // SDL's own teardown here would race its second X connection, which may still be sending a
-  // wake-up to the window, against the window's destruction; the BadWindow that follows ends the
-  // process through Xlib with status 1 instead of the status asked for.
+  Platform::endProgram(status);
   std::fflush(stdout);
-  std::exit(status);
 }
 
 }  // namespace brimstack

@@ -27,13 +27,13 @@ class SdlPlatform : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   void consolePrint(std::string_view line) override;
-  void openScreen(int width, int height, int bitsPerPixel) override;
+  void reportProblem(std::string_view line) override;
+  bool openScreen(int width, int height, int bitsPerPixel, std::string& whyNot) override;
   MouseReading getMouse() override;
   bool keyDown(int scanCode) override;
   void sleepMs(int ms) override;
   void present() override;
-  [[noreturn]] void endProgram(int status) override;
-  bool running() const override { return true; }
+  void endProgram(int status) override;
 
  protected:
   int waitTypedKey() override;

@@ -1,6 +1,6 @@
 // Bad input the editor meets from outside and what it does with it, for the cases that the level,
-// command and bitmap tests do not already show: no resource folder at all, a level name too long
-// for a file name, sizes out of range at the prompts, and a level file made almost all of runs.
+// command and bitmap tests do not already show: no resource folder at all, answers that make no
+// usable file name, sizes out of range at the prompts, and a level file made almost all of runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "level/level_commands.h"
 #include "level/level_file.h"
 #include "platform/key_codes.h"
 #include "tests/editor_session.h"
@@ -43,17 +44,49 @@ TEST_F(BadInputTest, MissingResourceFolderStillEditsSavesAndEnds) {
   EXPECT_EQ(saved.tilePlane[3][1], kBorderTile);
 }
 
-// A name of 300 characters makes a file name longer than any folder allows: the load finds no
-// file and creates none, the level is 0 by 0 and kept from saving; a level created under that
-// name cannot be saved either. Nothing is written anywhere.
-TEST_F(BadInputTest, LevelNameTooLongForAFileNameWritesNothing) {
-  const std::string name(300, 'n');
-  auto session = runScript({holding({scan::F5}), holding({scan::F8}), holding({scan::F5})},
-                           name + "\r" + name + "\r20\r15\r");
-  EXPECT_EQ(session->platform.pollsTaken(), 3);
-  EXPECT_EQ(session->state->levelName, name);
-  EXPECT_EQ(session->grid->mapH, 20);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"BKResources"}));
+// Answers the level prompt cannot take are asked again in their place: a name too long for a
+// file name, and any character that is not printable ASCII (dropping it would open another
+// level: "é7" is not 7). The size prompts do the same. Nothing is created for a refused answer.
+TEST_F(BadInputTest, AnswerThatIsNoUsableFileNameIsAskedAgain) {
+  struct Case {
+    const char* label;
+    std::string typing;
+  };
+  const Case cases[] = {
+      {"too long", std::string(300, 'n') + "\r2\r"},
+      {"accented", "\xC3\xA9" "7\r2\r"},
+      {"umlaut", "\xC3\x9C" "ber\r2\r"},
+      {"at the size prompts", "2\r3\r2\xC3\xA9\r20\r\xE2\x82\xAC\r15\r"},
+  };
+  for (const Case& answer : cases) {
+    SCOPED_TRACE(answer.label);
+    std::filesystem::remove("LEVEL02.RVL");
+    const bool creates = answer.label == std::string("at the size prompts");
+    auto session = runScript(creates ? std::vector<ScriptedPoll>{holding({scan::F8})}
+                                     : std::vector<ScriptedPoll>{},
+                             answer.typing);
+    EXPECT_EQ(session->state->levelName, creates ? "3" : "2");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"BKResources", "LEVEL02.RVL"}));
+    if (creates) {
+      EXPECT_EQ(session->grid->mapH, 20);
+      EXPECT_EQ(session->grid->mapV, 15);
+    }
+  }
+}
+
+// The longest names a file name allows load and save: the save's temporary file has a short
+// name of its own.
+TEST_F(BadInputTest, LongestFileNameLoadsAndSaves) {
+  const std::string name(kMaxFileNameBytes - levelFileName("").size(), 'n');
+  writeLevel(name, 4, 3, 9);
+  auto session = runScript({at(43, 30, kLeftButton), holding({scan::F5})}, name + "\r");
+  EXPECT_EQ(session->state->saveProblem, "");
+  EXPECT_TRUE(session->platform.problems().empty());
+  LevelGrid saved;
+  loadLevel(saved, name);
+  EXPECT_EQ(saved.mapH, 4);
+  EXPECT_EQ(saved.tilePlane[2][1], session->state->currentTile);
+  EXPECT_EQ(saved.tilePlane[1][1], 9);
 }
 
 // Sizes below 0 or above 256 are asked again at the same prompt; the next size in range is taken.

@@ -1,58 +1,15 @@
-// loadBitmap: 1-, 4- and 8-bit files made here, the palette rule, and the files it must refuse.
+// loadBitmapBytes: 1-, 4- and 8-bit files made here, the palette rule, and the files it must refuse.
 #include "platform/bitmap.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "platform/image_block.h"
+#include "tests/bmp_bytes.h"
 
 namespace brimstack {
 namespace {
-
-void put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  bytes[at] = static_cast<uint8_t>(value);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  put16(bytes, at, value & 0xFFFF);
-  put16(bytes, at + 2, value >> 16);
-}
-
-// A BMP whose pixel (x, y), top row y = 0, is pixelAt(x, y); paletteEntries colours (entry i is
-// red i, green 2i, blue 3i).
-std::vector<uint8_t> makeBmp(int width, int height, int bits, int paletteEntries,
-                             int (*pixelAt)(int, int)) {
-  const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-  const size_t offset = 54 + 4 * static_cast<size_t>(paletteEntries);
-  std::vector<uint8_t> bytes(offset + rowBytes * height, 0);
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
-  put32(bytes, 10, static_cast<uint32_t>(offset));
-  put32(bytes, 14, 40);
-  put32(bytes, 18, static_cast<uint32_t>(width));
-  put32(bytes, 22, static_cast<uint32_t>(height));
-  put16(bytes, 26, 1);
-  put16(bytes, 28, static_cast<uint32_t>(bits));
-  for (int i = 0; i < paletteEntries; ++i) {
-    bytes[54 + 4 * i] = static_cast<uint8_t>(3 * i);
-    bytes[54 + 4 * i + 1] = static_cast<uint8_t>(2 * i);
-    bytes[54 + 4 * i + 2] = static_cast<uint8_t>(i);
-  }
-  if (bits <= 8) {
-    for (int y = 0; y < height; ++y) {
-      uint8_t* row = bytes.data() + offset + rowBytes * (height - 1 - y);  // bottom-up
-      for (int x = 0; x < width; ++x) {
-        const int bit = x * bits;
-        row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (pixelAt(x, y) << (8 - bits - bit % 8)));
-      }
-    }
-  }
-  return bytes;
-}
 
 int pattern1(int x, int y) { return (x + y) % 2; }
 int pattern4(int x, int y) { return (x * 3 + y) % 16; }
@@ -146,24 +103,6 @@ TEST(BitmapTest, PictureTooLargeForItsBlockIsRefusedWhole) {
   EXPECT_EQ(small.width(), 0);
   ImageBlock exact(4 + 16 * 16);
   EXPECT_EQ(loadBitmapBytes(file, exact.bytes(), palette), BitmapResult::Loaded);
-}
-
-TEST(BitmapTest, ReadsResourcePathsAndIgnoresMissingFiles) {
-  const std::string folder = testing::TempDir() + "BKResources";
-  std::remove((folder + "/pic.bmp").c_str());
-  std::system(("mkdir -p '" + folder + "'").c_str());
-  const auto file = makeBmp(3, 2, 8, 4, pattern8);
-  std::ofstream(folder + "/pic.bmp", std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  ImageBlock block(100);
-  Palette palette = defaultPalette();
-  EXPECT_EQ(loadBitmap(testing::TempDir() + "BKResources\\pic.bmp", block.bytes(), palette),
-            BitmapResult::Loaded);
-  EXPECT_EQ(block.width(), 3);
-  ImageBlock untouched(100);
-  EXPECT_EQ(loadBitmap(testing::TempDir() + "BKResources\\none.bmp", untouched.bytes(), palette),
-            BitmapResult::Refused);
-  EXPECT_EQ(untouched.width(), 0);
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ TEST_F(LevelFileTest, WriteThatFailsPartWayLeavesTheOldFile) {
   writeFile("LEVEL01.RVL", old);
   {
     FileSizeLimit limit(100);
-    EXPECT_FALSE(saveLevel(level20By15(), "1"));
+    EXPECT_EQ(saveLevel(level20By15(), "1").reason, "file too large");
   }
   EXPECT_EQ(readFile("LEVEL01.RVL"), old);
   EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL01.RVL"}));
@@ -339,6 +339,25 @@ TEST_F(LevelFileTest, ReadOnlyFolderOrFileIsLeftAlone) {
   EXPECT_EQ(readFile("LEVEL01.RVL"), old);
   EXPECT_EQ(readFile("LEVEL02.RVL"), old);
   EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL01.RVL", "LEVEL02.RVL"}));
+}
+
+// The saved level is a new file renamed into place; it takes over the old one's mode bits and,
+// when root saves, its owner and group, so that a designer's shared level stays theirs.
+TEST_F(LevelFileTest, ReplacedFileKeepsItsModeAndOwner) {
+  writeFile("LEVEL01.RVL", {1, 2, 3});
+  ASSERT_EQ(::chmod("LEVEL01.RVL", 0640), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown("LEVEL01.RVL", 1234, 5678), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat("LEVEL01.RVL", &before), 0);
+  ASSERT_TRUE(saveLevel(level20By15(), "1"));
+  struct stat after {};
+  ASSERT_EQ(::stat("LEVEL01.RVL", &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written in place
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
 TEST_F(LevelFileTest, LevelBeyondThePlanesIsNotSaved) {

@@ -16,7 +16,7 @@
 #include "drawing/map_view.h"
 #include "drawing/tile_atlas.h"
 #include "level/level_file.h"
-#include "platform/bitmap.h"
+#include "drawing/resource_bitmap.h"
 #include "platform/headless_platform.h"
 #include "platform/image_block.h"
 #include "tests/level_bytes.h"
@@ -221,7 +221,7 @@ TEST_F(LevelToolTest, RenderDrawsEachCellAsTheMapView) {
   // The atlas and palette the editor would have, from the same sheet.
   auto sheet = std::make_unique<ImageBlock>(kTileSheetBytes);
   Palette palette = defaultPalette();
-  ASSERT_EQ(loadBitmap("BKResources\\RVLTILES.bmp", sheet->bytes(), palette),
+  ASSERT_EQ(loadResourceBitmap("BKResources\\RVLTILES.bmp", sheet->bytes(), palette).result,
             BitmapResult::Loaded);
   auto atlas = std::make_unique<TileAtlas>();
   HeadlessPlatform platform;

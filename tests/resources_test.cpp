@@ -1,5 +1,5 @@
-// Our resource bitmaps, written by brimstack-make-resources and read back through loadBitmap:
-// the formats and sizes the editor's blocks take, one shared full palette, a frame that closes,
+// Our resource bitmaps, written by brimstack-make-resources and read back through
+// loadResourceBitmap: the formats and sizes the editor's blocks take, one shared full palette, a frame that closes,
 // symbols that let the cell show through, markers that survive Xor and buttons that frame their
 // captions.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "drawing/resource_bitmap.h"
 #include "platform/image_block.h"
 #include "platform/screen.h"
 
@@ -80,7 +80,9 @@ class ResourcesTest : public ::testing::Test {
   // Loads one resource into a block of its editor capacity.
   static std::vector<uint8_t> load(const Resource& r, Palette& palette) {
     std::vector<uint8_t> block(r.capacity, 0);
-    EXPECT_EQ(loadBitmap(resourcePath(r.name), block, palette), BitmapResult::Loaded) << r.name;
+    EXPECT_EQ(loadResourceBitmap(resourcePath(r.name), block, palette).result,
+              BitmapResult::Loaded)
+        << r.name;
     return block;
   }
 

@@ -31,7 +31,7 @@ inline uint8_t syntheticSheetPixel(int x, int y) {
                         y % kTileSize);
 }
 
-// The sheet as loadBitmap leaves it: a 208-wide block of depth 0 in a block of the tile sheet's
+// The sheet as loadResourceBitmap leaves it: a 208-wide block of depth 0 in a block of the tile sheet's
 // capacity.
 inline ImageBlock makeSyntheticSheet(int rows = kTileSize * kSheetTileRows) {
   ImageBlock sheet(kTileSheetBytes);

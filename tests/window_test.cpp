@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "editor/startup.h"
@@ -623,14 +624,71 @@ TEST_F(WindowTest, DigitsTypedWhileEditingStartTheNextLevelPrompt) {
   expectSameLevelFiles();
 }
 
+// A save that cannot happen (the level is a link that leads out of the working folder) shows its
+// line below the panels and says it once on the console; once the level is a plain file of the
+// folder, F5 saves it and the window is again exactly as before any save; a further save that
+// works changes no pixel.
+TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveChangesNoPixel) {
+  namespace fs = std::filesystem;
+  writeLevel("1", 30, 30, 5);
+  const std::vector<uint8_t> level = readFile("LEVEL01.RVL");
+  fs::remove("LEVEL01.RVL");
+  fs::create_directory(folder_ / "outside");
+  writeFile((folder_ / "outside" / "LEVEL01.RVL").string(), level);
+  copyLevelsToWindowFolder();
+  fs::create_symlink(folder_ / "outside" / "LEVEL01.RVL", windowFolder() / "LEVEL01.RVL");
+  // The headless run goes on in a folder of its own, with the same link out of it.
+  const fs::path headless = folder_ / "headless";
+  fs::create_directory(headless);
+  fs::create_directory_symlink(generatedResources() / "BKResources", headless / "BKResources");
+  fs::create_symlink(folder_ / "outside" / "LEVEL01.RVL", headless / "LEVEL01.RVL");
+  fs::current_path(headless);
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.add(holding({scan::F5}), 2);
+  const size_t refused = run.mark();
+  run.run();
+  fs::current_path(folder_);
+  const std::string line = "cannot save LEVEL01.RVL: a link out of the folder";
+  ASSERT_EQ(run.session().platform.problems(), std::vector<std::string>{line});
+  ASSERT_GT(countDifferences(screenIndices(run.picture(refused)),
+                             screenIndices(run.picture(firstPoll))),
+            0);
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(holdUntil([&] { window_->keyDown("F5"); }, [&] { window_->keyUp("F5"); },
+                        run.picture(refused), run.picture(refused)));
+  fs::remove(windowFolder() / "LEVEL01.RVL");
+  writeFile((windowFolder() / "LEVEL01.RVL").string(), {});
+  ASSERT_TRUE(holdKeyUntil(
+      "F5", [&] { return readFile((windowFolder() / "LEVEL01.RVL").string()) == level; },
+      "the save"));
+  ASSERT_TRUE(shows(run.picture(firstPoll)));
+  // A save renames a new file into place, so a new inode shows that it has happened.
+  const auto inode = [&] {
+    struct stat info {};
+    ::stat((windowFolder() / "LEVEL01.RVL").c_str(), &info);
+    return info.st_ino;
+  };
+  const ino_t saved = inode();
+  ASSERT_TRUE(holdKeyUntil("F5", [&] { return inode() != saved; }, "the second save"));
+  EXPECT_TRUE(shows(run.picture(firstPoll)));
+  EXPECT_TRUE(endsWithStatusZero());
+  EXPECT_EQ(window_->errorOutput(), line + "\n");
+  EXPECT_EQ(readFile((folder_ / "outside" / "LEVEL01.RVL").string()), level);
+}
+
 // With no display to show it on, the editor says so and ends, instead of waiting at a level prompt
 // in a window that no one can see.
 using WindowlessStartTest = EditorSessionTest;
 TEST_F(WindowlessStartTest, WithoutADisplayTheEditorSaysSoAndEnds) {
+  writeFile("no-input.txt", {});
   const std::string command =
       std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") +
       " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
-      BRIMSTACK_EDITOR + "' </dev/null >console.txt 2>errors.txt";
+      BRIMSTACK_EDITOR + "' <no-input.txt >console.txt 2>errors.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);  // timeout's 124 would mean it waited
