@@ -1,6 +1,7 @@
 // The typed-key queue, line editing with echo, and the item rules of the prompts.
 #include "platform/line_input.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/key_codes.h"
@@ -70,6 +71,16 @@ bool isPrintableAscii(std::string_view line) {
   return true;
 }
 
+namespace {
+
+// The line as the prompt shows it: a character that is not printable ASCII as "?".
+std::string visibleLine(std::string line) {
+  std::replace(line.begin(), line.end(), static_cast<char>(typed::Unprintable), '?');
+  return line;
+}
+
+}  // namespace
+
 std::string editLine(Screen& screen, std::string_view prompt, const std::function<int()>& nextKey) {
   screen.printText(prompt, Ending::None);
   const int row = screen.cursorRow();
@@ -96,13 +107,13 @@ std::string editLine(Screen& screen, std::string_view prompt, const std::functio
     }
     // Echo: the line again from the prompt's end, with blanks over what a deletion left behind.
     screen.locate(row, column);
-    std::string shown = line;
+    std::string shown = visibleLine(line);
     if (shown.size() < shownLength) shown.append(shownLength - shown.size(), ' ');
     screen.printText(shown, Ending::None);
     shownLength = line.size();
   }
   screen.locate(row, column);
-  screen.printText(line, Ending::Newline);
+  screen.printText(visibleLine(line), Ending::Newline);
   return line;
 }
 

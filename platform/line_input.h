@@ -44,8 +44,9 @@ bool isPrintableAscii(std::string_view line);
 
 // Prints the prompt at the cursor, then reads keys from nextKey until Enter, echoing the line
 // after the prompt; Backspace deletes before the insertion point, Left and Right move it, other
-// extended codes are ignored; typed::Unprintable enters the line as that byte, shown as "?". The cursor then goes to column 1 of the next row. nextKey returns
-// a typed-key code; when it returns a negative value (no more input), the line ends as if Enter.
+// extended codes are ignored; typed::Unprintable enters the line as that byte, shown as "?". The
+// cursor then goes to column 1 of the next row. nextKey returns a typed-key code; when it
+// returns a negative value (no more input), the line ends as if Enter.
 std::string editLine(Screen& screen, std::string_view prompt, const std::function<int()>& nextKey);
 
 }  // namespace brimstack

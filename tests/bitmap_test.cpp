@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/image_block.h"
@@ -67,28 +68,36 @@ TEST(BitmapTest, RefusedFilesChangeNothing) {
   put32(zeroWidth, 18, 0);
   const std::vector<uint8_t> empty;
 
+  // Each with the reason the editor's console gives for it.
   struct Case {
     const char* name;
     const std::vector<uint8_t>* file;
     BitmapResult expected;
+    const char* reason;
   };
   const Case cases[] = {
-      {"truncated", &truncated, BitmapResult::Refused},
-      {"magic", &wrongMagic, BitmapResult::Refused},
-      {"header size", &oldHeader, BitmapResult::Refused},
-      {"RLE", &compressed, BitmapResult::Refused},
-      {"top-down", &topDown, BitmapResult::Refused},
-      {"offset past end", &offsetPastEnd, BitmapResult::Refused},
-      {"300 colours", &tooManyColours, BitmapResult::Refused},
-      {"colour count", &colourCountField, BitmapResult::Refused},
-      {"24-bit", &trueColour, BitmapResult::NoPixels},
-      {"zero width", &zeroWidth, BitmapResult::Refused},
-      {"empty", &empty, BitmapResult::Refused},
+      {"truncated", &truncated, BitmapResult::Refused, "its pixel rows are cut short"},
+      {"magic", &wrongMagic, BitmapResult::Refused, "not a BMP file"},
+      {"header size", &oldHeader, BitmapResult::Refused,
+       "its information header is 12 bytes, not 40"},
+      {"RLE", &compressed, BitmapResult::Refused, "it is compressed"},
+      {"top-down", &topDown, BitmapResult::Refused,
+       "its size 8 x -8 is out of range (rows must be stored bottom-up)"},
+      {"offset past end", &offsetPastEnd, BitmapResult::Refused,
+       "its pixels start outside the file"},
+      {"300 colours", &tooManyColours, BitmapResult::Refused, "more than 256 colours"},
+      {"colour count", &colourCountField, BitmapResult::Refused, "more than 256 colours"},
+      {"24-bit", &trueColour, BitmapResult::NoPixels, "24 bits per pixel, not 1, 4 or 8"},
+      {"zero width", &zeroWidth, BitmapResult::Refused,
+       "its size 0 x 8 is out of range (rows must be stored bottom-up)"},
+      {"empty", &empty, BitmapResult::Refused, "the file is empty"},
   };
   for (const Case& c : cases) {
     ImageBlock block(4 + 64);
     Palette palette = defaultPalette();
-    EXPECT_EQ(loadBitmapBytes(*c.file, block.bytes(), palette), c.expected) << c.name;
+    std::string reason;
+    EXPECT_EQ(loadBitmapBytes(*c.file, block.bytes(), palette, &reason), c.expected) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
     EXPECT_EQ(palette, defaultPalette()) << c.name;
     for (uint8_t byte : block.bytes()) ASSERT_EQ(byte, 0) << c.name;
   }
@@ -98,7 +107,9 @@ TEST(BitmapTest, PictureTooLargeForItsBlockIsRefusedWhole) {
   const auto file = makeBmp(16, 16, 8, 256, pattern8);
   ImageBlock small(4 + 16 * 16 - 1);
   Palette palette = defaultPalette();
-  EXPECT_EQ(loadBitmapBytes(file, small.bytes(), palette), BitmapResult::Refused);
+  std::string reason;
+  EXPECT_EQ(loadBitmapBytes(file, small.bytes(), palette, &reason), BitmapResult::Refused);
+  EXPECT_EQ(reason, "its 16 x 16 pixels are more than the 255 its block holds");
   EXPECT_EQ(palette, defaultPalette());
   EXPECT_EQ(small.width(), 0);
   ImageBlock exact(4 + 16 * 16);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/key_codes.h"
+#include "tests/screen_text.h"
 
 namespace brimstack {
 namespace {
@@ -55,6 +58,26 @@ TEST(LineInputTest, EditingWithBackspaceArrowsAndIgnoredKeys) {
   EXPECT_EQ(line, "193");
   EXPECT_EQ(screen.cursorRow(), 41);
   EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+// Text from the window arrives as UTF-8: printable ASCII stays itself, every other character
+// (accented, a euro sign, a tab) becomes one unprintable code, which the line keeps and shows as
+// "?" so that the answer can be refused rather than read as something else.
+TEST(LineInputTest, CharactersBeyondPrintableAsciiStayInTheLineAsUnprintable) {
+  constexpr int U = typed::Unprintable;
+  const std::vector<int> codes = typedCodesForText("a\xC3\xA9\xE2\x82\xAC\tZ");
+  EXPECT_EQ(codes, (std::vector<int>{'a', U, U, U, 'Z'}));
+  Screen screen;
+  std::deque<int> keys(codes.begin(), codes.end());
+  const std::string line = editLine(screen, "X=", [&] {
+    if (keys.empty()) return -1;
+    const int key = keys.front();
+    keys.pop_front();
+    return key;
+  });
+  EXPECT_EQ(line, "a\x7F\x7F\x7FZ");
+  EXPECT_FALSE(isPrintableAscii(line));
+  EXPECT_EQ(textAt(screen, 1, 1, 7), "X=a???Z");
 }
 
 TEST(LineInputTest, EndOfInputEndsTheLine) {
