@@ -10,6 +10,7 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "level/file_io.h"
 #include "tests/level_bytes.h"
 #include "tests/level_test_folder.h"
 
@@ -339,6 +340,21 @@ TEST_F(LevelFileTest, ReadOnlyFolderOrFileIsLeftAlone) {
   EXPECT_EQ(readFile("LEVEL01.RVL"), old);
   EXPECT_EQ(readFile("LEVEL02.RVL"), old);
   EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL01.RVL", "LEVEL02.RVL"}));
+}
+
+// A read takes what the reader can use and allocates what the file holds: a 2 GiB sparse file
+// gives its first bytes up to the cap, a small file no more than itself.
+TEST_F(LevelFileTest, ReadTakesAtMostItsCapAndAllocatesWhatTheFileHolds) {
+  writeFile("sparse.bmp", {'B', 'M'});
+  ASSERT_EQ(::truncate("sparse.bmp", off_t{2} << 30), 0);
+  const FileStart sparse = readFileStart("sparse.bmp", size_t{1} << 20);
+  EXPECT_EQ(sparse.outcome, ReadOutcome::Read);
+  EXPECT_EQ(sparse.bytes.size(), size_t{1} << 20);
+  EXPECT_EQ(sparse.bytes[0], 'B');
+  writeFile("small.RVL", Bytes(44, 7));
+  const FileStart small = readFileStart("small.RVL", size_t{64} << 20);
+  EXPECT_EQ(small.bytes, Bytes(44, 7));
+  EXPECT_LT(small.bytes.capacity(), size_t{4096});
 }
 
 // The saved level is a new file renamed into place; it takes over the old one's mode bits and,
