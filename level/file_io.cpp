@@ -217,30 +217,37 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
     result.reason = notRegularReason(info.st_mode);
     return result;
   }
-  // The size the file claims, then more in steps should it hold more (a file that grows, or one
-  // of the kernel's that claims 0).
-  constexpr size_t kStep = size_t(64) << 10;
+  // The size the file claims, read straight into place; then whatever it holds beyond that (a
+  // file that grows, or one of the kernel's that claims 0), through a small buffer, so that the
+  // common case never allocates more than the file.
   const size_t claimed = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-  size_t filled = 0;
   result.bytes.resize(std::min(maxBytes, claimed));
-  for (;;) {
-    if (filled == result.bytes.size()) {
-      if (filled >= maxBytes) break;
-      result.bytes.resize(std::min(maxBytes, filled + kStep));
-    }
+  size_t filled = 0;
+  const auto failed = [&result](int error) {
+    result.bytes = {};
+    result.outcome = ReadOutcome::Unreadable;
+    result.reason = errnoReason(error);
+    return result;
+  };
+  while (filled < result.bytes.size()) {
     const ssize_t n = ::read(file.get(), result.bytes.data() + filled, result.bytes.size() - filled);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result.bytes.clear();
-      result.outcome = ReadOutcome::Unreadable;
-      result.reason = errnoReason(errno);
-      return result;
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failed(errno);
     if (n == 0) break;
     filled += static_cast<size_t>(n);
   }
   result.bytes.resize(filled);
-  result.bytes.shrink_to_fit();
+  if (filled == std::min(maxBytes, claimed)) {
+    uint8_t more[size_t(64) << 10];
+    while (result.bytes.size() < maxBytes) {
+      const ssize_t n =
+          ::read(file.get(), more, std::min(sizeof more, maxBytes - result.bytes.size()));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return failed(errno);
+      if (n == 0) break;
+      result.bytes.insert(result.bytes.end(), more, more + n);
+    }
+  }
   result.outcome = ReadOutcome::Read;
   return result;
 }

@@ -1,9 +1,12 @@
 // The level tool run as a program on our sample levels and resources and on bad files, and the
 // reader's run state that its check relies on.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,8 +43,9 @@ void writeText(const std::string& name, const std::string& text) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
 }
 
-ToolRun runTool(const std::vector<std::string>& args) {
-  std::string command = std::string("'") + BRIMSTACK_LEVEL_TOOL + "'";
+// shell runs first in the same shell, to set limits for the tool.
+ToolRun runTool(const std::vector<std::string>& args, const std::string& shell = "") {
+  std::string command = shell + std::string("'") + BRIMSTACK_LEVEL_TOOL + "'";
   for (const std::string& arg : args) command += " '" + arg + "'";
   command += " > tool-out.txt 2> tool-err.txt";
   const int raw = std::system(command.c_str());
@@ -70,12 +74,37 @@ class LevelToolTest : public LevelFolderTest {
  protected:
   void SetUp() override {
     LevelFolderTest::SetUp();
-    ASSERT_EQ(std::system((std::string("'") + BRIMSTACK_MAKE_SAMPLES + "' . > /dev/null").c_str()),
+    ASSERT_EQ(std::system((std::string("'") + BRIMSTACK_MAKE_SAMPLES + "' . > made.txt").c_str()),
               0);
     ASSERT_EQ(
-        std::system((std::string("'") + BRIMSTACK_MAKE_RESOURCES + "' . > /dev/null").c_str()), 0);
+        std::system((std::string("'") + BRIMSTACK_MAKE_RESOURCES + "' . > made.txt").c_str()), 0);
+  }
+
+  // A small level and its map, so that every output fits a FIFO's buffer.
+  void writeSmallInputs() {
+    writeFile("SMALL.RVL", plainLevel());
+    ASSERT_EQ(runTool({"export", "SMALL.RVL", "-o", "small.tmj"}).status, 0);
   }
 };
+
+bool isCharDevice(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// Device nodes of our own in the test's folder: the null device and the full one.
+bool makeDevice(const std::string& path, unsigned minor) {
+  return ::geteuid() == 0 &&
+         ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0;
+}
+
+// The three commands that write, each on an input of its own kind.
+struct WritingCommand {
+  const char* command;
+  const char* input;
+};
+constexpr WritingCommand kWriting[] = {
+    {"render", "SMALL.RVL"}, {"export", "SMALL.RVL"}, {"import", "small.tmj"}};
 
 TEST(LevelReaderTest, TellsWhetherTheLastCellIsOwedAgain) {
   Bytes file = buildHeader(0, 0);
@@ -408,6 +437,8 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
     return b;
   }());
   writeText("not-json.tmj", "{x");
+  // One byte more than the reader could use with every cell a run record.
+  writeFile("HUGE.RVL", Bytes(kHeaderSize + 6 * 2 * 256 * 256 + 9, 0));
   ASSERT_EQ(::mkdir("folder.RVL", 0755), 0);
   const struct {
     std::vector<std::string> args;
@@ -418,6 +449,7 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
       {{"check"}, "no input file"},
       {{"check", "NONE.RVL"}, "no file NONE.RVL"},
       {{"info", "folder.RVL"}, "cannot read folder.RVL"},
+      {{"check", "HUGE.RVL"}, "cannot read HUGE.RVL: it is larger than 786476 bytes"},
       {{"check", "LEVEL01.RVL", "LEVEL02.RVL"}, "one input file only"},
       {{"render", "LEVEL01.RVL"}, "no output file"},
       {{"render", "LEVEL01.RVL", "-o"}, "-o needs a file name"},
@@ -450,6 +482,216 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
     EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
   }
   EXPECT_EQ(runTool({"--help"}).status, 0);
+}
+
+
+TEST_F(LevelToolTest, OutputNamingAnInputIsRefusedAndTheInputKept) {
+  writeSmallInputs();
+  ASSERT_EQ(::symlink("SMALL.RVL", "link.RVL"), 0);
+  ASSERT_EQ(::symlink("small.tmj", "link.tmj"), 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* input;
+    const char* message;
+  } cases[] = {
+      {{"render", "SMALL.RVL", "-o", "SMALL.RVL"}, "SMALL.RVL", "it is the input file"},
+      {{"render", "SMALL.RVL", "-o", "link.RVL"}, "SMALL.RVL", "it is the input file"},
+      {{"export", "link.RVL", "-o", "SMALL.RVL"}, "SMALL.RVL", "it is the input file"},
+      {{"import", "small.tmj", "-o", "link.tmj"}, "small.tmj", "it is the input file"},
+      {{"render", "SMALL.RVL", "-o", "BKResources/RVLTILES.bmp"}, "BKResources/RVLTILES.bmp",
+       "it is the tile sheet"},
+  };
+  for (const auto& c : cases) {
+    const Bytes before = readFile(c.input);
+    const ToolRun run = runTool(c.args);
+    const std::string what = c.args[0] + " -o " + c.args[3];
+    EXPECT_EQ(run.status, 2) << what;
+    EXPECT_NE(run.err.find("cannot write " + c.args[3] + ": " + c.message), std::string::npos)
+        << what << "\n" << run.err;
+    EXPECT_EQ(readFile(c.input), before) << what;
+  }
+}
+
+TEST_F(LevelToolTest, OutputGoesToStandardOutputOrIntoAFifoInPlace) {
+  writeSmallInputs();
+  ASSERT_EQ(::mkfifo("out.fifo", 0644), 0);
+  for (const WritingCommand& w : kWriting) {
+    ASSERT_EQ(runTool({w.command, w.input, "-o", "out.file"}).status, 0) << w.command;
+    const Bytes expected = readFile("out.file");
+
+    const ToolRun toStdout = runTool({w.command, w.input, "-o", "-"});
+    EXPECT_EQ(toStdout.status, 0) << w.command << toStdout.err;
+    EXPECT_EQ(Bytes(toStdout.out.begin(), toStdout.out.end()), expected) << w.command;
+    EXPECT_NE(toStdout.err.find("wrote -"), std::string::npos) << w.command;
+
+    // A reader is there first, so the tool's open does not wait; the output fits the buffer.
+    const int reader = ::open("out.fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ToolRun toFifo = runTool({w.command, w.input, "-o", "out.fifo"});
+    Bytes received(size_t(1) << 16);
+    const ssize_t n = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    EXPECT_EQ(toFifo.status, 0) << w.command << toFifo.err;
+    received.resize(n > 0 ? size_t(n) : 0);
+    EXPECT_EQ(received, expected) << w.command;
+    struct stat info {};
+    ASSERT_EQ(::lstat("out.fifo", &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << w.command;
+  }
+}
+
+TEST_F(LevelToolTest, DeviceTargetsAreWrittenInPlaceAndAFullOneIsAnError) {
+  writeSmallInputs();
+  if (!makeDevice("null", 3) || !makeDevice("full", 7)) {
+    GTEST_SKIP() << "device nodes need root";
+  }
+  for (const WritingCommand& w : kWriting) {
+    const ToolRun toNull = runTool({w.command, w.input, "-o", "null"});
+    EXPECT_EQ(toNull.status, 0) << w.command << toNull.err;
+    const ToolRun toFull = runTool({w.command, w.input, "-o", "full"});
+    EXPECT_EQ(toFull.status, 2) << w.command;
+    EXPECT_NE(toFull.err.find("brimstack-level: cannot write full: no space left on device"),
+              std::string::npos)
+        << toFull.err;
+    EXPECT_EQ(toFull.out.find("wrote"), std::string::npos) << toFull.out;
+    EXPECT_TRUE(isCharDevice("null") && isCharDevice("full")) << w.command;
+  }
+}
+
+// A write that fails part way (here at the file size limit) or a target that cannot be written
+// leaves the previous output whole and no temporary file behind.
+TEST_F(LevelToolTest, FailedWriteKeepsThePreviousOutput) {
+  ASSERT_EQ(runTool({"export", "LEVEL01.RVL", "-o", "level01.tmj"}).status, 0);
+  ASSERT_EQ(::mkdir("folder.out", 0755), 0);
+  const char* limited = "trap '' XFSZ; ulimit -f 4; ";
+  const struct {
+    std::vector<std::string> args;
+    const char* shell;
+    const char* reason;
+  } cases[] = {
+      {{"render", "LEVEL03.RVL", "-o", "previous.out"}, limited, "file too large"},
+      {{"export", "LEVEL01.RVL", "-o", "previous.out"}, limited, "file too large"},
+      {{"import", "level01.tmj", "-o", "previous.out"}, limited, "file too large"},
+      {{"render", "LEVEL01.RVL", "-o", "folder.out"}, "", "it is a folder"},
+  };
+  const Bytes previous = {'o', 'l', 'd'};
+  for (const auto& c : cases) {
+    writeFile("previous.out", previous);
+    const std::vector<std::string> before = entries();
+    const ToolRun run = runTool(c.args, c.shell);
+    const std::string what = c.args[0] + " " + c.reason;
+    EXPECT_EQ(run.status, 2) << what;
+    EXPECT_NE(run.err.find("cannot write " + c.args[3] + ": " + c.reason), std::string::npos)
+        << what << "\n" << run.err;
+    EXPECT_EQ(run.out.find("wrote"), std::string::npos) << what;
+    EXPECT_EQ(readFile("previous.out"), previous) << what;
+    EXPECT_EQ(entries(), before) << what;
+    EXPECT_TRUE(std::filesystem::is_empty("folder.out")) << what;
+  }
+}
+
+TEST_F(LevelToolTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
+  writeSmallInputs();
+  ASSERT_EQ(::mkdir("folder.in", 0755), 0);
+  ASSERT_EQ(::mkfifo("fifo.in", 0644), 0);  // no writer: a blocking open would wait forever
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"folder.in", "it is a folder"}, {"fifo.in", "not a regular file (a FIFO)"}};
+  if (makeDevice("null.in", 3)) inputs.push_back({"null.in", "not a regular file (a device)"});
+  for (const auto& [input, reason] : inputs) {
+    for (const char* command : {"info", "check", "render", "export", "import"}) {
+      std::vector<std::string> args = {command, input};
+      if (std::string(command) == "render" || std::string(command) == "export" ||
+          std::string(command) == "import") {
+        args.insert(args.end(), {"-o", "out.file"});
+      }
+      const ToolRun run = runTool(args);
+      EXPECT_EQ(run.status, 2) << command << " " << input;
+      EXPECT_NE(run.err.find("cannot read " + input + ": " + reason), std::string::npos)
+          << command << "\n" << run.err;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists("out.file"));
+}
+
+TEST_F(LevelToolTest, ImportRefusesMapsOfTheWrongShapeWithAMessage) {
+  std::string tooMany = "[0";
+  for (int i = 0; i < 1 << 19; ++i) tooMany += ",0";
+  tooMany += "]";
+  // A 1 x 1 map's start, for the fields after it.
+  const std::string map = R"({"width":1,"height":1,)";
+  const std::string tiles = map + R"("layers":[{"type":"tilelayer","name":"tiles",)";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"type a number", map + R"("type":5})", "map field 'type' is a whole number, not a string"},
+      {"width a string", R"({"width":"1","height":1})",
+       "map field 'width' is a string, not a whole number"},
+      {"height a fraction", R"({"width":1,"height":1.5})",
+       "map field 'height' is the number 1.5, not a whole number"},
+      {"infinite a number", map + R"("infinite":1})",
+       "map field 'infinite' is a whole number, not true or false"},
+      {"layers an object", map + R"("layers":{}})",
+       "map field 'layers' is an object, not an array"},
+      {"layer a number", map + R"("layers":[7]})", "layer 1 is a whole number, not an object"},
+      {"layer name an array", map + R"("layers":[{"name":[]}]})",
+       "layer 1 field 'name' is an array, not a string"},
+      {"data an object", tiles + R"("width":1,"height":1,"data":{}}]})",
+       "layer 'tiles' field 'data' is an object, not an array"},
+      {"firstgid a string", map + R"("tilesets":[{"firstgid":"1"}]})",
+       "tileset 1 field 'firstgid' is a string, not a whole number"},
+      {"property value a number", map + R"("properties":[{"name":"header","value":7}]})",
+       "map property 'header' field 'value' is a whole number, not a string"},
+      {"nested too deep", std::string(size_t(1) << 20, '['), "nested deeper than 64"},
+      {"too many values", tooMany, "holds more than 524288 values"},
+      // Brackets and an escaped quote inside a string are not nesting.
+      {"brackets in a string", map + R"("about":"\"[[[)" + std::string(100, '[') + R"("})",
+       "no tile layer named 'tiles'"},
+      {"300 x 300", R"({"width":300,"height":300})", "the map is 300 x 300 cells"},
+      {"64-bit extremes", R"({"width":18446744073709551615,"height":-9223372036854775808})",
+       "at most 256 x 256"},
+  };
+  for (const auto& c : cases) {
+    writeText("map.tmj", c.text);
+    const ToolRun run = runTool({"import", "map.tmj", "-o", "x.RVL"});
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_NE(run.err.find("brimstack-level: map.tmj: "), std::string::npos) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_FALSE(std::filesystem::exists("x.RVL")) << c.name;
+  }
+}
+
+TEST_F(LevelToolTest, GidsAreMappedThroughTheirTilesetsFirstGid) {
+  writeFile("LEVEL0G.RVL", plainLevel(2000, doorCodeFor(2, 3)));
+  ASSERT_EQ(runTool({"export", "LEVEL0G.RVL", "-o", "level.tmj"}).status, 0);
+  auto map = nlohmann::json::parse(readText("level.tmj"));
+  // The sheet moved to firstgid 5, and a second tileset listed first whose tile 7 is gid 1007.
+  map["tilesets"][0]["firstgid"] = 5;
+  map["tilesets"].insert(map["tilesets"].begin(), nlohmann::json{{"firstgid", 1000}});
+  for (auto& layer : map["layers"]) {
+    for (auto& gid : layer["data"]) {
+      if (gid != 0) gid = gid.get<int>() + 4;
+    }
+  }
+  setGid(map, 0, 1, 1, 1007);
+  writeMap("level.tmj", map);
+  const ToolRun run = runTool({"import", "level.tmj", "-o", "LEVEL0H.RVL"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  LevelGrid grid;
+  loadLevel(grid, "H");
+  EXPECT_EQ(grid.tilePlane[1][1], 7);
+  EXPECT_EQ(grid.tilePlane[2][2], 2000);  // kept while its cell shows tile 0, now gid 5
+  EXPECT_EQ(grid.tilePlane[3][3], 1);
+  EXPECT_EQ(grid.objectPlane[4][2], doorCodeFor(2, 3));  // the door keeps its exit
+
+  setGid(map, 0, 1, 1, 4);  // below every tileset
+  writeMap("level.tmj", map);
+  const ToolRun below = runTool({"import", "level.tmj", "-o", "LEVEL0I.RVL"});
+  EXPECT_EQ(below.status, 2);
+  EXPECT_NE(below.err.find("cell (1, 1) holds gid 4, not a tile of the sheet"), std::string::npos)
+      << below.err;
+  EXPECT_FALSE(std::filesystem::exists("LEVEL0I.RVL"));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // the editor's own reader and the map view's own cell drawing, and no display.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,8 +29,12 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitError = 2;
 
-// Far beyond any level (a 256 x 256 level is 262,180 bytes) or map of one, and still cheap.
-constexpr size_t kInputLimit = size_t(64) << 20;
+// The most the editor's reader can use of a level file (each cell of both planes a six-byte run
+// record, as its load allows); a larger file is no level.
+constexpr size_t kLevelInputLimit = kHeaderSize + 6 * 2 * kMaxLevelSize * kMaxLevelSize + 8;
+// Far beyond any Tiled map of a level (a 256 x 256 one is at most about 4 MiB, kept values and
+// source file included), and small enough that reading a larger file stops early and cheaply.
+constexpr size_t kMapInputLimit = size_t(16) << 20;
 constexpr size_t kProblemsPerKind = 20;
 
 constexpr const char* kProgram = "brimstack-level";
@@ -44,6 +50,9 @@ constexpr const char* kMainHelp =
     "  render FILE -o OUT.png [...]    the whole level as one picture\n"
     "  export FILE -o OUT.tmj [...]    a Tiled JSON map of the level\n"
     "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
+    "\n"
+    "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
+    "may not name the input file.\n"
     "\n"
     "brimstack-level COMMAND --help tells more. Exit status: 0 done, 1 problems found (check),\n"
     "2 a bad argument or a file that could not be read or written.\n";
@@ -182,19 +191,52 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
   return true;
 }
 
-// The whole file, or a message saying why not.
-std::optional<std::vector<uint8_t>> readInput(const std::string& path, std::string& error) {
-  FileStart file = readFileStart(path, kInputLimit + 1);
+// What an input file is, for its size limit and the words when it is too large.
+struct InputKind {
+  size_t limit;
+  const char* tooLarge;
+};
+constexpr InputKind kLevelInput = {kLevelInputLimit, "more than any level file can hold"};
+constexpr InputKind kMapInput = {kMapInputLimit, "far more than any map of a level"};
+
+// The whole file, or a message saying why not. Only regular files are read, without blocking, so
+// a folder, FIFO or device named as the input is refused at once.
+std::optional<std::vector<uint8_t>> readInput(const std::string& path, const InputKind& kind,
+                                              std::string& error) {
+  FileStart file = readFileStart(path, kind.limit + 1);
   switch (file.outcome) {
     case ReadOutcome::Missing: error = "no file " + path; return std::nullopt;
-    case ReadOutcome::Unreadable: error = "cannot read " + path; return std::nullopt;
+    case ReadOutcome::Unreadable:
+      error = "cannot read " + path + ": " + file.reason;
+      return std::nullopt;
     case ReadOutcome::Read: break;
   }
-  if (file.bytes.size() > kInputLimit) {
-    error = path + " is larger than 64 MiB, far too large for a level";
+  if (file.bytes.size() > kind.limit) {
+    error = "cannot read " + path + ": it is larger than " + std::to_string(kind.limit) +
+            " bytes, " + kind.tooLarge;
     return std::nullopt;
   }
   return std::move(file.bytes);
+}
+
+// Writes an output named by -o ("-" is standard output) and says why it could not.
+std::optional<int> writeOutput(const std::string& path, std::span<const uint8_t> bytes) {
+  const WriteOutcome outcome = writeOutputFile(path, bytes);
+  if (!outcome) return fail("cannot write " + path + ": " + outcome.reason);
+  return std::nullopt;
+}
+
+// Where the lines about the work go: standard output, unless the output itself goes there.
+std::ostream& reportStream(const Arguments& args) {
+  return args.output == "-" ? std::cerr : std::cout;
+}
+
+// An output that is one of the command's own input files would be destroyed before, or while,
+// it is read.
+std::optional<int> refuseOverInput(const std::string& output, const std::string& input,
+                                   const char* what) {
+  if (output == "-" || !isSameFile(output, input)) return std::nullopt;
+  return fail("cannot write " + output + ": it is " + what + " " + input + " itself");
 }
 
 // The level file with the editor's view of it; fails for a size the editor refuses.
@@ -204,7 +246,7 @@ struct LoadedLevel {
 };
 
 std::optional<LoadedLevel> loadForDrawing(const std::string& path, std::string& error) {
-  auto bytes = readInput(path, error);
+  auto bytes = readInput(path, kLevelInput, error);
   if (!bytes) return std::nullopt;
   LoadedLevel level{std::move(*bytes), {}};
   level.report = examineLevel(level.bytes);
@@ -246,7 +288,7 @@ void warnAboutSheetShape(const TileSheet& sheet, const std::string& path) {
 
 int runInfo(const Arguments& args) {
   std::string error;
-  const auto bytes = readInput(args.input, error);
+  const auto bytes = readInput(args.input, kLevelInput, error);
   if (!bytes) return fail(error);
   const LevelReport report = examineLevel(*bytes);
   printLevelInfo(std::cout, args.input, *bytes, report);
@@ -255,7 +297,7 @@ int runInfo(const Arguments& args) {
 
 int runCheck(const Arguments& args) {
   std::string error;
-  const auto bytes = readInput(args.input, error);
+  const auto bytes = readInput(args.input, kLevelInput, error);
   if (!bytes) return fail(error);
   const LevelReport report = examineLevel(*bytes);
   if (report.problems.empty()) {
@@ -286,6 +328,9 @@ int runRender(const Arguments& args) {
   }
 
   const std::string sheetPath = tileSheetPath(args.resources);
+  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
+    return *refused;
+  }
   auto sheet = std::make_unique<TileSheet>();
   const SheetLoad load = loadTileSheet(sheetPath, *sheet);
   if (load != SheetLoad::Loaded) return fail(sheetMessage(load, sheetPath));
@@ -293,14 +338,15 @@ int runRender(const Arguments& args) {
   auto atlas = std::make_unique<TileAtlas>();
   cutTileAtlas(*sheet, *atlas);
 
+  // Encoded whole before the file is touched, so a picture that fails keeps the previous one.
   const LevelPicture picture = renderLevel(grid, *atlas, !args.noObjects, args.scale);
-  if (!writePngIndexed(args.output, picture.width, picture.height, picture.pixels,
-                       sheet->palette)) {
-    return fail("cannot write " + args.output);
-  }
-  std::cout << "wrote " << args.output << ": " << picture.width << " x " << picture.height
-            << " pixels (" << grid.mapH << " x " << grid.mapV << " cells at scale " << args.scale
-            << ")\n";
+  const PngBytes png =
+      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
+  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x "
+                     << picture.height << " pixels (" << grid.mapH << " x " << grid.mapV
+                     << " cells at scale " << args.scale << ")\n";
   return kExitOk;
 }
 
@@ -320,6 +366,9 @@ int runExport(const Arguments& args) {
   if (!level) return fail(error);
 
   const std::string sheetPath = tileSheetPath(args.resources);
+  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
+    return *refused;
+  }
   auto sheet = std::make_unique<TileSheet>();
   const SheetLoad load = loadTileSheet(sheetPath, *sheet);
   if (load != SheetLoad::Loaded) {
@@ -329,22 +378,28 @@ int runExport(const Arguments& args) {
   const TiledTileset tileset{imagePathFor(sheetPath, args.output), sheet->palette[0]};
   const std::string text = tiledMapJson(*level->report.grid, level->bytes, tileset);
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (!replaceFile(args.output, bytes)) return fail("cannot write " + args.output);
-  std::cout << "wrote " << args.output << ": " << level->report.mapH << " x "
-            << level->report.mapV << " cells, tileset image " << tileset.image << "\n";
+  if (const auto failed = writeOutput(args.output, bytes)) return *failed;
+  reportStream(args) << "wrote " << args.output << ": " << level->report.mapH << " x "
+                     << level->report.mapV << " cells, tileset image " << tileset.image << "\n";
   return kExitOk;
 }
 
 int runImport(const Arguments& args) {
   std::string error;
-  const auto bytes = readInput(args.input, error);
+  const auto bytes = readInput(args.input, kMapInput, error);
   if (!bytes) return fail(error);
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   const TiledImport imported = levelFromTiledJson(text);
   if (!imported.error.empty()) return fail(args.input + ": " + imported.error);
-  for (const std::string& note : imported.notes) std::cout << "note: " << note << "\n";
-  if (!replaceFile(args.output, imported.levelFile)) return fail("cannot write " + args.output);
-  std::cout << "wrote " << args.output << ": " << imported.levelFile.size() << " bytes\n";
+  // The editor's own reader has the last word: a file it would refuse is not written.
+  if (const LevelReport check = examineLevel(imported.levelFile); check.refused) {
+    return fail(args.input + ": the level would be " + std::to_string(check.mapH) + " x " +
+                std::to_string(check.mapV) + " cells, above 256, and the editor refuses it");
+  }
+  std::ostream& report = reportStream(args);
+  for (const std::string& note : imported.notes) report << "note: " << note << "\n";
+  if (const auto failed = writeOutput(args.output, imported.levelFile)) return *failed;
+  report << "wrote " << args.output << ": " << imported.levelFile.size() << " bytes\n";
   return kExitOk;
 }
 
@@ -383,6 +438,9 @@ int runTool(const std::vector<std::string>& words) {
       std::cout << command.help;
       return kExitOk;
     }
+    if (const auto refused = refuseOverInput(args.output, args.input, "the input file")) {
+      return *refused;
+    }
     return command.run(args);
   }
   std::cerr << kProgram << ": unknown command '" << name << "'\n\n" << kMainHelp;
@@ -393,5 +451,13 @@ int runTool(const std::vector<std::string>& words) {
 }  // namespace brimstack
 
 int main(int argc, char** argv) {
-  return brimstack::runTool(std::vector<std::string>(argv + 1, argv + argc));
+  // Whatever goes wrong (memory above all) ends as a message and the error status, not an abort.
+  try {
+    return brimstack::runTool(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << brimstack::kProgram << ": " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << brimstack::kProgram << ": an unexpected failure\n";
+  }
+  return brimstack::kExitError;
 }

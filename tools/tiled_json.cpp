@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -233,38 +234,113 @@ void replacePlaceholder(std::string& text, const std::string& placeholder,
 }
 
 // ----- import -------------------------------------------------------------------------------
+// A map comes from anywhere, so every field is checked for its JSON type before it is read:
+// nlohmann's accessors throw on a wrong type, and a wrongly typed field deserves a message that
+// names it.
 
-const Json* findTileLayer(const Json& map, const char* name) {
-  const auto layers = map.find("layers");
-  if (layers == map.end() || !layers->is_array()) return nullptr;
-  for (const Json& layer : *layers) {
-    if (layer.is_object() && layer.value("type", "") == "tilelayer" &&
-        layer.value("name", "") == name) {
-      return &layer;
+// Far deeper than any Tiled map (a group layer in a group layer...), and shallow enough that
+// neither the parser nor the parsed value's destruction is troubled by it.
+constexpr int kMaxNesting = 64;
+// A 256 x 256 level's map holds about 2 x 65,536 values; a text holding many times that is no
+// level's map, and its parsed form would cost far more memory than its bytes.
+constexpr size_t kMaxValues = size_t(1) << 19;
+
+// Refuses, before parsing, a text nested deeper than kMaxNesting or holding more than kMaxValues
+// values, counting brackets and commas outside strings. Empty when the text may be parsed.
+std::string shapeRefusal(std::string_view text) {
+  int depth = 0;
+  size_t values = 1;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character cannot end the string
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '[':
+      case '{':
+        if (++depth > kMaxNesting) {
+          return "nested deeper than " + std::to_string(kMaxNesting) + " arrays and objects";
+        }
+        ++values;
+        break;
+      case ']':
+      case '}':
+        if (depth > 0) --depth;
+        break;
+      case ',': ++values; break;
+      default: break;
+    }
+    if (values > kMaxValues) {
+      return "holds more than " + std::to_string(kMaxValues) +
+             " values, far more than a level's map";
     }
   }
-  return nullptr;
+  return {};
 }
 
-std::optional<std::string> stringProperty(const Json& owner, const char* name) {
-  const auto properties = owner.find("properties");
-  if (properties == owner.end() || !properties->is_array()) return std::nullopt;
-  for (const Json& p : *properties) {
-    if (p.is_object() && p.value("name", "") == name && p.contains("value") &&
-        p["value"].is_string()) {
-      return p["value"].get<std::string>();
-    }
+enum class Kind { String, Boolean, WholeNumber, Array, Object };
+
+bool isKind(const Json& value, Kind kind) {
+  switch (kind) {
+    case Kind::String: return value.is_string();
+    case Kind::Boolean: return value.is_boolean();
+    case Kind::WholeNumber: return value.is_number_integer();
+    case Kind::Array: return value.is_array();
+    case Kind::Object: return value.is_object();
   }
-  return std::nullopt;
+  return false;
 }
 
-std::optional<int> intField(const Json& owner, const char* name) {
-  const auto it = owner.find(name);
-  if (it == owner.end() || !it->is_number_integer()) return std::nullopt;
-  const auto value = it->get<long long>();
-  if (value < 0 || value > 1 << 20) return std::nullopt;
-  return static_cast<int>(value);
+const char* kindWords(Kind kind) {
+  switch (kind) {
+    case Kind::String: return "a string";
+    case Kind::Boolean: return "true or false";
+    case Kind::WholeNumber: return "a whole number";
+    case Kind::Array: return "an array";
+    case Kind::Object: return "an object";
+  }
+  return "";
 }
+
+std::string typeWords(const Json& value) {
+  if (value.is_object()) return "an object";
+  if (value.is_array()) return "an array";
+  if (value.is_string()) return "a string";
+  if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+  if (value.is_number_integer()) return "a whole number";
+  if (value.is_number()) return "the number " + value.dump();  // a fraction, or beyond 64 bits
+  if (value.is_null()) return "null";
+  return "no JSON value";
+}
+
+// A whole number's value, with those beyond int64_t taken as its largest.
+int64_t wholeNumber(const Json& value) {
+  if (value.is_number_unsigned()) {
+    return static_cast<int64_t>(
+        std::min<uint64_t>(value.get<uint64_t>(), uint64_t(std::numeric_limits<int64_t>::max())));
+  }
+  return value.get<int64_t>();
+}
+
+// The tile a gid shows: the tileset holding a gid is the one with the largest firstgid at or
+// below it, and its tile 0 is that firstgid.
+struct GidMap {
+  std::vector<int64_t> firstGids = {kFirstGid};  // ascending
+
+  // The tile number, or -1 for a gid below every tileset.
+  int64_t tileOf(uint32_t gid) const {
+    const auto above = std::upper_bound(firstGids.begin(), firstGids.end(), int64_t(gid));
+    if (above == firstGids.begin()) return -1;
+    return int64_t(gid) - *(above - 1);
+  }
+};
 
 class Importer {
  public:
@@ -275,59 +351,187 @@ class Importer {
     return false;
   }
 
-  // The layer's gids, or an error.
-  bool readGids(const Json& map, const char* name, int width, int height, std::vector<uint32_t>& gids,
-                CellValues& values) {
-    const Json* layer = findTileLayer(map, name);
-    if (layer == nullptr) return fail(std::string("no tile layer named '") + name + "'");
-    if (layer->contains("encoding") && layer->value("encoding", "") != "csv") {
-      return fail(std::string("layer '") + name +
-                  "' is not stored as CSV; choose the CSV tile layer format in Tiled's map "
-                  "properties");
+  // Points at owner[name] when it is present and of that kind, at nothing when it is absent;
+  // false when it is of another kind.
+  bool field(const Json& owner, const std::string& where, const char* name, Kind kind,
+             const Json*& out) {
+    out = nullptr;
+    const auto it = owner.find(name);
+    if (it == owner.end()) return true;
+    if (!isKind(*it, kind)) {
+      return fail(where + " field '" + name + "' is " + typeWords(*it) + ", not " +
+                  kindWords(kind));
     }
-    if (intField(*layer, "width") != width || intField(*layer, "height") != height) {
-      return fail(std::string("layer '") + name + "' is not the map's size");
+    out = &*it;
+    return true;
+  }
+
+  // A string field; out keeps what it held when the field is absent.
+  bool text(const Json& owner, const std::string& where, const char* name, std::string& out) {
+    const Json* found = nullptr;
+    if (!field(owner, where, name, Kind::String, found)) return false;
+    if (found != nullptr) out = found->get<std::string>();
+    return true;
+  }
+
+  bool flag(const Json& owner, const std::string& where, const char* name, bool& out) {
+    const Json* found = nullptr;
+    if (!field(owner, where, name, Kind::Boolean, found)) return false;
+    if (found != nullptr) out = found->get<bool>();
+    return true;
+  }
+
+  // A whole-number field that must be present.
+  bool number(const Json& owner, const std::string& where, const char* name, int64_t& out) {
+    const Json* found = nullptr;
+    if (!field(owner, where, name, Kind::WholeNumber, found)) return false;
+    if (found == nullptr) return fail(where + " has no field '" + name + "'");
+    out = wholeNumber(*found);
+    return true;
+  }
+
+  // The string value of the custom property of that name, if there is one.
+  bool stringProperty(const Json& owner, const std::string& where, const char* name,
+                      std::optional<std::string>& out) {
+    out.reset();
+    const Json* properties = nullptr;
+    if (!field(owner, where, "properties", Kind::Array, properties)) return false;
+    if (properties == nullptr) return true;
+    for (size_t i = 0; i < properties->size(); ++i) {
+      const Json& p = (*properties)[i];
+      const std::string at = where + " property " + std::to_string(i + 1);
+      if (!p.is_object()) return fail(at + " is " + typeWords(p) + ", not an object");
+      std::string pname;
+      if (!text(p, at, "name", pname)) return false;
+      if (pname != name) continue;
+      const Json* value = nullptr;
+      if (!field(p, where + " property '" + name + "'", "value", Kind::String, value)) {
+        return false;
+      }
+      if (value != nullptr) out = value->get<std::string>();
+      return true;
     }
-    const auto data = layer->find("data");
-    if (data == layer->end() || !data->is_array() ||
-        data->size() != size_t(width) * size_t(height)) {
-      return fail(std::string("layer '") + name + "' has no data array of " +
-                  std::to_string(width * height) + " cells");
+    return true;
+  }
+
+  // Each tileset's firstgid, for mapping gids to tiles.
+  bool readTilesets(const Json& map, GidMap& gids) {
+    const Json* tilesets = nullptr;
+    if (!field(map, "map", "tilesets", Kind::Array, tilesets)) return false;
+    if (tilesets == nullptr || tilesets->empty()) return true;
+    gids.firstGids.clear();
+    for (size_t i = 0; i < tilesets->size(); ++i) {
+      const Json& tileset = (*tilesets)[i];
+      const std::string where = "tileset " + std::to_string(i + 1);
+      if (!tileset.is_object()) {
+        return fail(where + " is " + typeWords(tileset) + ", not an object");
+      }
+      int64_t firstGid = 0;
+      if (!number(tileset, where, "firstgid", firstGid)) return false;
+      if (firstGid < 1 || firstGid > int64_t(~kFlipFlags)) {
+        return fail(where + " has firstgid " + std::to_string(firstGid) + ", not a gid");
+      }
+      gids.firstGids.push_back(firstGid);
+    }
+    std::sort(gids.firstGids.begin(), gids.firstGids.end());
+    return true;
+  }
+
+  bool findTileLayer(const Json& map, const char* name, const Json*& out) {
+    out = nullptr;
+    const Json* layers = nullptr;
+    if (!field(map, "map", "layers", Kind::Array, layers)) return false;
+    if (layers != nullptr) {
+      for (size_t i = 0; i < layers->size(); ++i) {
+        const Json& layer = (*layers)[i];
+        const std::string where = "layer " + std::to_string(i + 1);
+        if (!layer.is_object()) return fail(where + " is " + typeWords(layer) + ", not an object");
+        std::string type;
+        std::string layerName;
+        if (!text(layer, where, "type", type) || !text(layer, where, "name", layerName)) {
+          return false;
+        }
+        if (type == "tilelayer" && layerName == name) {
+          out = &layer;
+          return true;
+        }
+      }
+    }
+    return fail(std::string("no tile layer named '") + name + "'");
+  }
+
+  // The layer's gids and kept values, or an error.
+  bool readGids(const Json& map, const char* name, int width, int height,
+                std::vector<uint32_t>& gids, CellValues& values) {
+    const Json* layer = nullptr;
+    if (!findTileLayer(map, name, layer)) return false;
+    const std::string where = std::string("layer '") + name + "'";
+    std::string encoding = "csv";
+    if (!text(*layer, where, "encoding", encoding)) return false;
+    if (encoding != "csv") {
+      return fail(where + " is not stored as CSV; choose the CSV tile layer format in Tiled's "
+                          "map properties");
+    }
+    int64_t layerWidth = 0;
+    int64_t layerHeight = 0;
+    if (!number(*layer, where, "width", layerWidth) ||
+        !number(*layer, where, "height", layerHeight)) {
+      return false;
+    }
+    if (layerWidth != width || layerHeight != height) return fail(where + " is not the map's size");
+    const Json* data = nullptr;
+    if (!field(*layer, where, "data", Kind::Array, data)) return false;
+    const size_t cells = size_t(width) * size_t(height);
+    if (data == nullptr || data->size() != cells) {
+      return fail(where + " has no data array of " + std::to_string(cells) + " cells");
     }
     gids.clear();
+    gids.reserve(cells);
     for (const Json& gid : *data) {
       if (!gid.is_number_unsigned() || gid.get<uint64_t>() > 0xFFFFFFFFu) {
-        return fail(std::string("layer '") + name + "' holds a value that is not a tile id");
+        return fail(where + " holds a value that is not a tile id");
       }
       gids.push_back(static_cast<uint32_t>(gid.get<uint64_t>()));
     }
-    if (const auto text = stringProperty(*layer, "values")) {
-      const auto parsed = parseValues(*text);
-      if (!parsed) return fail(std::string("layer '") + name + "': property 'values' is not a list "
-                               "of H,V=value with values 0..65535");
+    std::optional<std::string> kept;
+    if (!stringProperty(*layer, where, "values", kept)) return false;
+    if (kept) {
+      const auto parsed = parseValues(*kept);
+      if (!parsed) {
+        return fail(where + ": property 'values' is not a list of H,V=value with values "
+                            "0..65535");
+      }
       values = *parsed;
     }
     return true;
   }
 
-  // The tile number of a cell of the tiles layer, or of a symbol of the objects layer.
-  bool tileOfGid(uint32_t gid, int firstGid, const char* layer, int h, int v, int& tile) {
+  // The tile a cell of a layer shows, or nothing for an empty cell (gid 0).
+  bool tileOfGid(const GidMap& map, uint32_t gid, const char* layer, int h, int v,
+                 std::optional<int>& tile) {
+    tile.reset();
+    if (gid == 0) return true;
+    const std::string cell = std::string("layer '") + layer + "' cell (" + std::to_string(h) +
+                             ", " + std::to_string(v) + ")";
     if (gid & kFlipFlags) {
-      return fail(std::string("layer '") + layer + "' cell (" + std::to_string(h) + ", " +
-                  std::to_string(v) + ") is flipped or rotated, which the game cannot show");
+      return fail(cell + " is flipped or rotated, which the game cannot show");
     }
-    if (gid < uint32_t(firstGid) || gid - uint32_t(firstGid) > uint32_t(kLastSheetTile)) {
-      return fail(std::string("layer '") + layer + "' cell (" + std::to_string(h) + ", " +
-                  std::to_string(v) + ") holds gid " + std::to_string(gid) +
-                  ", not a tile of the sheet");
+    const int64_t number = map.tileOf(gid);
+    if (number < 0 || number > kLastSheetTile) {
+      return fail(cell + " holds gid " + std::to_string(gid) + ", not a tile of the sheet");
     }
-    tile = static_cast<int>(gid - uint32_t(firstGid));
+    tile = static_cast<int>(number);
     return true;
   }
 
  private:
   TiledImport& result_;
 };
+
+// The tile export shows for a kept value, or nothing for an empty cell.
+std::optional<int> shownTile(int gid) {
+  return gid == 0 ? std::nullopt : std::optional<int>(gid - kFirstGid);
+}
 
 // The header for a map whose size differs from the header's (resized in Tiled, or made there):
 // the size fields as a new level's, every other byte kept.
@@ -410,60 +614,81 @@ std::string tiledMapJson(const LevelGrid& grid, std::span<const uint8_t> levelFi
       {"type", "map"},
       {"version", "1.10"},
       {"width", grid.mapH}};
-  std::string text = map.dump(2);
-  replacePlaceholder(text, std::string("@data-") + kTilesLayer + "@", dataText(tileGids, grid.mapH));
+  // A sheet path that is not UTF-8 is written with replacement characters rather than refused.
+  std::string text = map.dump(2, ' ', false, Json::error_handler_t::replace);
+  replacePlaceholder(text, std::string("@data-") + kTilesLayer + "@",
+                     dataText(tileGids, grid.mapH));
   replacePlaceholder(text, std::string("@data-") + kObjectsLayer + "@",
                      dataText(objectGids, grid.mapH));
   return text + "\n";
 }
 
-TiledImport levelFromTiledJson(std::string_view text) {
-  TiledImport result;
+namespace {
+
+// The level file for a parsed map; fills result.error when there is none.
+void importMap(const Json& map, TiledImport& result) {
   Importer importer(result);
-  Json map;
-  try {
-    map = Json::parse(text);
-  } catch (const Json::exception& e) {
-    importer.fail(std::string("not JSON: ") + e.what());
-    return result;
+  if (!map.is_object()) {
+    importer.fail("not a Tiled map (the file holds " + typeWords(map) + ")");
+    return;
   }
-  if (!map.is_object() || map.value("type", "map") != "map") {
-    importer.fail("not a Tiled map");
-    return result;
+  std::string type = "map";
+  if (!importer.text(map, "map", "type", type)) return;
+  if (type != "map") {
+    importer.fail("not a Tiled map (its type is '" + type + "')");
+    return;
   }
-  if (map.value("orientation", "orthogonal") != "orthogonal" || map.value("infinite", false)) {
+  std::string orientation = "orthogonal";
+  bool infinite = false;
+  if (!importer.text(map, "map", "orientation", orientation) ||
+      !importer.flag(map, "map", "infinite", infinite)) {
+    return;
+  }
+  if (orientation != "orthogonal" || infinite) {
     importer.fail("only a finite orthogonal map can be a level");
-    return result;
+    return;
   }
-  const std::optional<int> width = intField(map, "width");
-  const std::optional<int> height = intField(map, "height");
-  if (!width || !height || *width > kMaxLevelSize || *height > kMaxLevelSize) {
-    importer.fail("the map's width and height must be 0 to 256 cells");
-    return result;
+  int64_t mapWidth = 0;
+  int64_t mapHeight = 0;
+  if (!importer.number(map, "map", "width", mapWidth) ||
+      !importer.number(map, "map", "height", mapHeight)) {
+    return;
   }
-  int firstGid = kFirstGid;
-  if (const auto tilesets = map.find("tilesets");
-      tilesets != map.end() && tilesets->is_array() && !tilesets->empty()) {
-    firstGid = intField((*tilesets)[0], "firstgid").value_or(kFirstGid);
+  if (mapWidth < 0 || mapHeight < 0 || mapWidth > kMaxLevelSize || mapHeight > kMaxLevelSize) {
+    importer.fail("the map is " + std::to_string(mapWidth) + " x " + std::to_string(mapHeight) +
+                  " cells; a level is 0 to " + std::to_string(kMaxLevelSize) + " cells each way, "
+                  "at most " + std::to_string(kMaxLevelSize) + " x " +
+                  std::to_string(kMaxLevelSize));
+    return;
+  }
+  const int width = static_cast<int>(mapWidth);
+  const int height = static_cast<int>(mapHeight);
+  GidMap gidMap;
+  std::optional<std::string> headerText;
+  std::optional<std::string> source;
+  if (!importer.readTilesets(map, gidMap) ||
+      !importer.stringProperty(map, "map", "header", headerText) ||
+      !importer.stringProperty(map, "map", "source-file", source)) {
+    return;
   }
 
   std::vector<uint32_t> tileGids;
   std::vector<uint32_t> objectGids;
   CellValues tileValues;
   CellValues objectValues;
-  if (!importer.readGids(map, kTilesLayer, *width, *height, tileGids, tileValues) ||
-      !importer.readGids(map, kObjectsLayer, *width, *height, objectGids, objectValues)) {
-    return result;
+  if (!importer.readGids(map, kTilesLayer, width, height, tileGids, tileValues) ||
+      !importer.readGids(map, kObjectsLayer, width, height, objectGids, objectValues)) {
+    return;
   }
 
   auto grid = std::make_unique<LevelGrid>();
-  grid->mapH = *width;
-  grid->mapV = *height;
-  if (const auto headerText = stringProperty(map, "header")) {
+  grid->mapH = width;
+  grid->mapV = height;
+  if (headerText) {
     const auto bytes = hexBytes(*headerText);
     if (!bytes || bytes->size() > kHeaderSize) {
       importer.fail("map property 'header' is not up to 36 bytes in hex");
-      return result;
+      return;
     }
     grid->header = *bytes;
   } else {
@@ -482,50 +707,45 @@ TiledImport levelFromTiledJson(std::string_view text) {
   size_t k = 0;
   for (int v = 1; v <= grid->mapV; ++v) {
     for (int h = 1; h <= grid->mapH; ++h, ++k) {
-      // A kept value stands while the cell still shows what export gave it.
+      // A kept value stands while the cell still shows the tile export gave it, whatever gid
+      // the map's tilesets give that tile.
+      std::optional<int> tile;
+      if (!importer.tileOfGid(gidMap, tileGids[k], kTilesLayer, h, v, tile)) return;
       const auto tileValue = tileValues.find({h, v});
-      if (tileValue != tileValues.end() && uint32_t(tileGid(tileValue->second)) == tileGids[k]) {
+      if (tileValue != tileValues.end() && shownTile(tileGid(tileValue->second)) == tile) {
         grid->tilePlane[h][v] = tileValue->second;
-      } else if (tileGids[k] == 0) {
-        grid->tilePlane[h][v] = 0;
-      } else if (int tile = 0; importer.tileOfGid(tileGids[k], firstGid, kTilesLayer, h, v, tile)) {
-        grid->tilePlane[h][v] = tile;
       } else {
-        return result;
+        grid->tilePlane[h][v] = tile.value_or(0);
       }
 
+      std::optional<int> symbol;
+      if (!importer.tileOfGid(gidMap, objectGids[k], kObjectsLayer, h, v, symbol)) return;
       const auto codeValue = objectValues.find({h, v});
-      if (codeValue != objectValues.end() &&
-          uint32_t(objectGid(codeValue->second)) == objectGids[k]) {
+      if (codeValue != objectValues.end() && shownTile(objectGid(codeValue->second)) == symbol) {
         grid->objectPlane[h][v] = codeValue->second;
-      } else if (objectGids[k] == 0) {
+      } else if (!symbol) {
         grid->objectPlane[h][v] = kNoObject;
-      } else if (int symbol = 0;
-                 importer.tileOfGid(objectGids[k], firstGid, kObjectsLayer, h, v, symbol)) {
-        const std::optional<ObjectCode> code = codeForSymbol(symbol);
-        if (!code) {
-          importer.fail("layer 'objects' cell (" + std::to_string(h) + ", " + std::to_string(v) +
-                        ") shows tile " + std::to_string(symbol) + ", which is no object symbol");
-          return result;
-        }
+      } else if (const std::optional<ObjectCode> code = codeForSymbol(*symbol)) {
         grid->objectPlane[h][v] = *code;
       } else {
-        return result;
+        importer.fail("layer 'objects' cell (" + std::to_string(h) + ", " + std::to_string(v) +
+                      ") shows tile " + std::to_string(*symbol) + ", which is no object symbol");
+        return;
       }
     }
   }
 
-  if (const auto source = stringProperty(map, "source-file")) {
+  if (source) {
     const auto bytes = base64Bytes(*source);
     if (!bytes) {
       importer.fail("map property 'source-file' is not base64");
-      return result;
+      return;
     }
     auto original = std::make_unique<LevelGrid>();
     readLevelBytes(*original, *bytes);
     if (sameLevel(*grid, *original)) {
       result.levelFile = *bytes;
-      return result;
+      return;
     }
     result.notes.push_back("the level differs from the exported file: written plainly, without "
                            "that file's run records or extra bytes");
@@ -537,12 +757,38 @@ TiledImport levelFromTiledJson(std::string_view text) {
         if (plane[h][v] == kMarkerValue) {
           importer.fail(cellName(objectPlane, h, v) +
                         " holds 65278, the run marker, which a level file cannot hold");
-          return result;
+          return;
         }
       }
     }
   }
   result.levelFile = levelFileBytes(*grid);
+}
+
+}  // namespace
+
+TiledImport levelFromTiledJson(std::string_view text) {
+  TiledImport result;
+  if (const std::string refusal = shapeRefusal(text); !refusal.empty()) {
+    result.error = "not a map this tool reads: " + refusal;
+    return result;
+  }
+  try {
+    Json map;
+    try {
+      map = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+      result.error = std::string("not JSON: ") + e.what();
+      return result;
+    }
+    importMap(map, result);
+  } catch (const Json::exception& e) {
+    // Every field is checked before it is read, so this is a slip of ours; it is still the
+    // map's fault and not a crash.
+    result = TiledImport{};
+    result.error = std::string("not a Tiled map this tool reads: ") + e.what();
+  }
+  if (!result.error.empty()) result.levelFile.clear();
   return result;
 }
 

@@ -36,7 +36,10 @@ struct TiledImport {
 };
 
 // The level file for a Tiled map, made from the layers "tiles" and "objects" and the
-// properties export writes; a map without them (made in Tiled) gets a new level's header.
+// properties export writes; a map without them (made in Tiled) gets a new level's header. Gids
+// are read through the tileset holding each (the largest firstgid at or below it). Any text
+// gives a result, never an exception: a wrongly typed field, nesting deeper than 64, a size
+// above 256 x 256 and the like give an error naming what is wrong.
 TiledImport levelFromTiledJson(std::string_view text);
 
 }  // namespace brimstack
