@@ -69,6 +69,13 @@ TEST(BuildHeaderTest, LengthsKeepTheirLow16BitsAndSizesAreSixteenBit) {
   // The bytes that do not depend on the size are the same for every size.
   EXPECT_EQ(Bytes(wide.begin() + 8, wide.begin() + 18), Bytes(big.begin() + 8, big.begin() + 18));
   EXPECT_EQ(Bytes(wide.begin() + 20, wide.end()), Bytes(big.begin() + 20, big.end()));
+
+  // The largest sizes a stranger's header can hold: their cell count does not fit 32 bits, and
+  // the lengths still keep their low 16 bits (4 * 65535 * 65535 + 28 ends in 0x0020).
+  const Bytes huge = buildHeader(65535, 65535);
+  ASSERT_EQ(huge.size(), kHeaderSize);
+  EXPECT_EQ(Bytes(huge.begin(), huge.begin() + 8), (Bytes{0x20, 0, 0, 0, 255, 255, 255, 255}));
+  EXPECT_EQ(Bytes(huge.begin() + 18, huge.begin() + 20), (Bytes{0x02, 0}));
 }
 
 using LevelFileTest = LevelFolderTest;
