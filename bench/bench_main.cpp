@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_support.h"
+#include "bench_support.h"
+#include "support/assets.h"
 
 namespace brimstack::bench {
 
@@ -135,13 +136,7 @@ class WorkFolder {
       owned_ = true;
     }
     path_ = std::filesystem::absolute(path_);
-    for (const char* tool : {BRIMSTACK_MAKE_RESOURCES, BRIMSTACK_MAKE_SAMPLES}) {
-      const std::string command = std::string("'") + tool + "' '" + path_.string() + "' >/dev/null";
-      if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "brimstack-bench: %s failed\n", tool);
-        std::exit(1);
-      }
-    }
+    layOutWorkFolder(path_);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }

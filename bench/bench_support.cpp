@@ -1,8 +1,9 @@
 // The shared pieces of the benchmarks: the started editor, the resource atlas and the memcpy
 // baseline.
-#include "bench/bench_support.h"
+#include "bench_support.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "editor/main_loop.h"
@@ -33,9 +34,8 @@ const ImageBlock& resourceTileSheet() {
 const TileAtlas& resourceAtlas() {
   static const TileAtlas atlas = [] {
     TileAtlas built;
-    HeadlessPlatform platform;
-    platform.openScreen(kScreenWidth, kScreenHeight, 8);
-    buildTileAtlas(platform, built, resourceTileSheet().bytes());
+    auto screen = std::make_unique<Screen>();
+    buildTileAtlas(*screen, built, resourceTileSheet().bytes());
     return built;
   }();
   return atlas;

@@ -18,12 +18,12 @@
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "level/level_grid.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/key_codes.h"
 
 namespace brimstack::bench {
 
-// The sample level of 256 x 256 cells that brimstack-make-samples writes.
+// The committed sample level of 256 x 256 cells.
 constexpr std::string_view kLargeLevelName = "3";
 constexpr int kLargeLevelSize = 256;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "drawing/map_view.h"
 #include "drawing/panels.h"
 #include "drawing/screen_layout.h"
@@ -29,7 +29,7 @@ const LevelGrid& overlaidLevel() {
     level.mapV = kLargeLevelSize;
     for (int h = 1; h <= kLargeLevelSize; ++h) {
       for (int v = 1; v <= kLargeLevelSize; ++v) {
-        level.tilePlane[h][v] = (h * 7 + v * 13) % layout::firstMonsterTile;
+        level.tilePlane[h][v] = (h * 7 + v * 13) % kFirstMonsterTile;
         level.objectPlane[h][v] = kDrawnCodes[static_cast<size_t>(h + v) % kDrawnCodes.size()];
       }
     }
@@ -68,7 +68,7 @@ const SampleView& busiestSampleView() {
         for (int j = 0; j < layout::viewRows; ++j) {
           for (int i = 0; i < layout::viewCols; ++i) {
             const ObjectCode code = grid.objectPlane[ezoneX + i][ezoneY + j];
-            overlaid += overlayTileFor(code) >= 0 || isDoorCode(code) ? 1 : 0;
+            overlaid += symbolTileFor(code) >= 0 || isDoorCode(code) ? 1 : 0;
           }
         }
         if (overlaid > found.overlaid) {
@@ -165,7 +165,8 @@ void registerDrawingBenchmarks() {
         platform.openScreen(kScreenWidth, kScreenHeight, 8);
         auto atlas = std::make_unique<TileAtlas>();
         for (auto _ : state) {
-          buildTileAtlas(platform, *atlas, sheet.bytes());
+          buildTileAtlas(platform.screen(), *atlas, sheet.bytes(),
+                         [&platform] { platform.present(); });
           benchmark::ClobberMemory();
         }
       },

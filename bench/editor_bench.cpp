@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "editor/main_loop.h"
 #include "level/level_file.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "platform/argb_frame.h"
 
 namespace brimstack::bench {

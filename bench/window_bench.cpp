@@ -35,7 +35,8 @@
 
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
+#include "support/assets.h"
 
 extern char** environ;
 
@@ -496,8 +497,7 @@ int windowBenchMain() {
       std::filesystem::remove_all(folder, ignored);
     }
   } cleanup{folder};
-  run({BRIMSTACK_MAKE_RESOURCES, work.string()});
-  run({BRIMSTACK_MAKE_SAMPLES, work.string()});
+  layOutWorkFolder(work);
 
   const std::string levelName = "3";  // the 256 x 256 sample level
   const std::filesystem::path previous = std::filesystem::current_path();

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "fuzz/fuzz_properties.h"
+#include "support/fuzz_properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string failure =

@@ -13,7 +13,8 @@
 
 #include "level/level_file.h"
 #include "level/level_grid.h"
-#include "tests/level_bytes.h"
+#include "support/bmp_bytes.h"
+#include "support/level_bytes.h"
 
 namespace brimstack {
 namespace {
@@ -99,66 +100,6 @@ int writeLevelSeeds(const fs::path& folder) {
 
 // ---- Bitmaps ----
 
-void put16(Bytes& bytes, size_t at, uint32_t value) {
-  bytes[at] = static_cast<uint8_t>(value & 0xFF);
-  bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-void put32(Bytes& bytes, size_t at, uint32_t value) {
-  put16(bytes, at, value & 0xFFFF);
-  put16(bytes, at + 2, value >> 16);
-}
-
-struct BmpShape {
-  int width;
-  int height;
-  int bits;     // 1, 4, 8 or 24
-  int colours;  // entries in the colour table
-  int gap;      // bytes between the colour table and the pixels
-};
-
-// An uncompressed BMP with a 40-byte information header, rows bottom-up and padded to four
-// bytes; pixel (x, y) (top row y = 0) is pixelAt(x, y), masked to the depth.
-Bytes encodeBmp(const BmpShape& shape, const std::function<uint32_t(int, int)>& pixelAt) {
-  const size_t rowBytes = (static_cast<size_t>(shape.width) * shape.bits + 31) / 32 * 4;
-  const size_t offset = 54 + 4 * static_cast<size_t>(shape.colours) + shape.gap;
-  Bytes bytes(offset + rowBytes * shape.height, 0);
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
-  put32(bytes, 10, static_cast<uint32_t>(offset));
-  put32(bytes, 14, 40);
-  put32(bytes, 18, static_cast<uint32_t>(shape.width));
-  put32(bytes, 22, static_cast<uint32_t>(shape.height));
-  put16(bytes, 26, 1);
-  put16(bytes, 28, static_cast<uint32_t>(shape.bits));
-  put32(bytes, 34, static_cast<uint32_t>(rowBytes * shape.height));
-  put32(bytes, 38, 2835);
-  put32(bytes, 42, 2835);
-  put32(bytes, 46, static_cast<uint32_t>(shape.colours));
-  for (int i = 0; i < shape.colours; ++i) {
-    const size_t at = 54 + 4 * static_cast<size_t>(i);
-    bytes[at] = static_cast<uint8_t>(i * 3);        // blue
-    bytes[at + 1] = static_cast<uint8_t>(i * 5);    // green
-    bytes[at + 2] = static_cast<uint8_t>(255 - i);  // red
-  }
-  for (int y = 0; y < shape.height; ++y) {
-    uint8_t* row = bytes.data() + offset + rowBytes * (shape.height - 1 - y);
-    for (int x = 0; x < shape.width; ++x) {
-      const uint32_t value = pixelAt(x, y);
-      if (shape.bits == 24) {
-        row[3 * x] = static_cast<uint8_t>(value);
-        row[3 * x + 1] = static_cast<uint8_t>(value >> 8);
-        row[3 * x + 2] = static_cast<uint8_t>(value >> 16);
-        continue;
-      }
-      const size_t bit = static_cast<size_t>(x) * shape.bits;
-      const int shift = 8 - shape.bits - static_cast<int>(bit % 8);
-      row[bit / 8] |= static_cast<uint8_t>((value & ((1u << shape.bits) - 1)) << shift);
-    }
-  }
-  return bytes;
-}
-
 std::string shapeName(const BmpShape& s) {
   return std::to_string(s.bits) + "bit-" + std::to_string(s.width) + "x" +
          std::to_string(s.height) + "-c" + std::to_string(s.colours) + "-g" + std::to_string(s.gap);
@@ -176,10 +117,10 @@ int writeBitmapSeeds(const fs::path& folder) {
       {45, 17, 8, 256, 0}, {49, 17, 8, 256, 0}, {13, 7, 8, 3, 1},  {6, 6, 8, 0, 0},
       {50, 89, 8, 256, 0}, {31, 5, 8, 200, 3},  {4, 4, 24, 0, 0},  {3, 2, 24, 0, 2},
   };
-  for (const BmpShape& shape : shapes) seed(shapeName(shape), encodeBmp(shape, pattern));
+  for (const BmpShape& shape : shapes) seed(shapeName(shape), makeBmp(shape, pattern));
 
   // Damaged variants of one good file.
-  const Bytes good = encodeBmp({12, 10, 8, 256, 0}, pattern);
+  const Bytes good = makeBmp({12, 10, 8, 256, 0}, pattern);
   Bytes variant = good;
   variant.resize(good.size() - 3);
   seed("truncated", variant);
@@ -189,7 +130,7 @@ int writeBitmapSeeds(const fs::path& folder) {
   variant = good;
   put32(variant, 30, 1);
   seed("rle8", variant);
-  variant = encodeBmp({12, 10, 4, 16, 0}, pattern);
+  variant = makeBmp({12, 10, 4, 16, 0}, pattern);
   put32(variant, 30, 2);
   seed("rle4", variant);
   variant = good;
@@ -198,7 +139,7 @@ int writeBitmapSeeds(const fs::path& folder) {
   variant = good;
   put32(variant, 46, 300);
   seed("colour-count-300", variant);
-  seed("colour-table-300", encodeBmp({4, 4, 8, 300, 0}, pattern));
+  seed("colour-table-300", makeBmp({4, 4, 8, 300, 0}, pattern));
   variant = good;
   put32(variant, 10, static_cast<uint32_t>(good.size() + 10));
   seed("offset-past-end", variant);

@@ -1,0 +1,62 @@
+// EditorState: everything the editor remembers from one poll to the next: the edit zone, the selections, the copy region and its buffer, the level name and the
+// six image blocks. Start-up fills it once; every command reads and writes its fields in place.
+#ifndef BRIMSTACK_EDITOR_EDITOR_STATE_H
+#define BRIMSTACK_EDITOR_EDITOR_STATE_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drawing/screen_layout.h"
+#include "drawing/tile_atlas.h"
+#include "level/cell_address.h"
+#include "level/level_grid.h"
+#include "platform/image_block.h"
+
+namespace brimstack {
+
+struct DoorSelection {
+  CellAddress doorCell;  // the door that a middle click links
+  CellAddress exitCell;  // that door's exit, decoded or just linked
+};
+
+struct CopyRegion {
+  CellAddress corner1;  // marked with key 1
+  CellAddress corner2;  // marked with key 2
+};
+
+// Capacities of the image blocks, header included.
+constexpr size_t kBlankButtonCapacity = 769;
+constexpr size_t kExitIconCapacity = 4454;
+constexpr size_t kPagingButtonCapacity = 1153;
+
+struct EditorState {
+  // Editing state.
+  int ezoneX = 1;  // map column in the map view's first column
+  int ezoneY = 1;  // map row in the map view's first row
+  int selectorFirst = 0;
+  int currentTile = 0;
+  CellAddress editCell;
+  DoorSelection doorSelection;
+  CopyRegion copyRegion;
+  // Tiles copied with key 3 and pasted with key 4; the same shape as the tile plane and never
+  // cleared, so a block copied in one level can be pasted into the next.
+  Plane copyBuffer = Plane(kPlaneSize);
+  std::string levelName;
+  // The save-problem line now shown on screen ("cannot save LEVEL01.RVL: read-only file system");
+  // empty when none is.
+  std::string saveProblem;
+
+  // The six image blocks, each in its buffer of fixed capacity.
+  ImageBlock tileSheet{kTileSheetBytes};
+  ImageBlock blankButtonVImage{kBlankButtonCapacity};
+  ImageBlock blankButtonHImage{kBlankButtonCapacity};
+  ImageBlock exitIconImage{kExitIconCapacity};
+  ImageBlock upButtonImage{kPagingButtonCapacity};
+  ImageBlock downButtonImage{kPagingButtonCapacity};
+};
+
+}  // namespace brimstack
+
+#endif

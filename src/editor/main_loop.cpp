@@ -1,0 +1,197 @@
+// The poll and its dispatch. Input is never queued here: a held key or button repeats its command
+// in every poll, and the first test that fires wins.
+#include "editor/main_loop.h"
+
+#include "drawing/panels.h"
+#include "editor/map_editing.h"
+#include "editor/platform_prompts.h"
+#include "editor/status_panel.h"
+#include "level/level_commands.h"
+#include "level/level_file.h"
+#include "platform/key_codes.h"
+
+namespace brimstack {
+
+namespace {
+
+// F5. A save that works shows nothing; one that does not is told once, on the console and on the
+// save-problem row, where it stays until a save works or another level is loaded or created: a
+// designer must not quit believing the work is on disk.
+void saveAndTell(Editor& editor) {
+  EditorState& state = editor.state;
+  const WriteOutcome outcome = saveCommand(editor.grid, state.levelName);
+  std::string problem;
+  if (!outcome) problem = "cannot save " + levelFileName(state.levelName) + ": " + outcome.reason;
+  if (problem == state.saveProblem) return;  // F5 held: told once
+  if (!problem.empty()) editor.platform.reportProblem(problem);
+  state.saveProblem = std::move(problem);
+  drawSaveProblem(editor.screen(), state.saveProblem);
+}
+
+// F9 and F8 end alike: the edit zone back to the level's corner and the three panels redrawn.
+// The screen was cleared before the prompts, the save-problem line with it.
+void afterLevelChange(Editor& editor) {
+  editor.state.saveProblem.clear();
+  editor.state.ezoneX = 1;
+  editor.state.ezoneY = 1;
+  drawTileSelector(editor.screen(), editor.atlas, editor.state.selectorFirst);
+  redrawMapView(editor);
+  drawMonsterSelector(editor.screen(), editor.atlas);
+}
+
+}  // namespace
+
+bool inUpButton(int x, int y) { return layout::upButtonArea.contains(x, y); }
+bool inDownButton(int x, int y) { return layout::downButtonArea.contains(x, y); }
+bool inMapGate(int x, int y) { return layout::mapCellsArea.contains(x, y); }
+bool inExitArea(int x, int y) { return layout::exitIconArea.contains(x, y); }
+
+void redrawControls(Editor& editor) {
+  Screen& screen = editor.screen();
+  const EditorState& state = editor.state;
+  screen.drawLine(layout::dividerX, 0, layout::dividerX, kScreenHeight, 7, LineShape::Line);
+  screen.putBlock(layout::upButtonX, layout::upButtonY, state.upButtonImage.bytes(), DrawMode::Opaque);
+  screen.putBlock(layout::downButtonX, layout::downButtonY, state.downButtonImage.bytes(), DrawMode::Opaque);
+  screen.putBlock(layout::exitIconX, layout::exitIconY, state.exitIconImage.bytes(), DrawMode::Opaque);
+  drawCurrentTilePreview(screen, editor.atlas, state.currentTile);
+}
+
+void scrollEditZone(Editor& editor, ScrollDirection direction) {
+  EditorState& state = editor.state;
+  switch (direction) {
+    case ScrollDirection::ScrollLeft:
+      if (state.ezoneX - 1 >= 1) --state.ezoneX;
+      break;
+    case ScrollDirection::ScrollRight:
+      if (state.ezoneX + 1 <= editor.grid.mapH - layout::viewCols + 1) ++state.ezoneX;
+      break;
+    case ScrollDirection::ScrollUp:
+      if (state.ezoneY - 1 >= 1) --state.ezoneY;
+      break;
+    case ScrollDirection::ScrollDown:
+      if (state.ezoneY + 1 <= editor.grid.mapV - layout::viewRows + 1) ++state.ezoneY;
+      break;
+  }
+  redrawMapView(editor);
+}
+
+PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
+  Platform& platform = editor.platform;
+  Screen& screen = editor.screen();
+  EditorState& state = editor.state;
+  const int x = reading.x;
+  const int y = reading.y;
+  const bool left = reading.holds(kLeftButton);
+  const bool right = reading.holds(kRightButton);
+  const bool middle = reading.holds(kMiddleButton);
+
+  if (inUpButton(x, y)) printCaption(screen, kUpCaption);
+  if (inDownButton(x, y)) printCaption(screen, kDownCaption);
+  if (inUpButton(x, y) && left) {
+    pageTileSelector(screen, editor.atlas, PageCommand::RowUp, state.selectorFirst);
+    return PollOutcome::CommandRan;
+  }
+  if (inDownButton(x, y) && left) {
+    pageTileSelector(screen, editor.atlas, PageCommand::RowDown, state.selectorFirst);
+    return PollOutcome::CommandRan;
+  }
+  if (platform.keyDown(scan::KeypadMinus)) {
+    pageTileSelector(screen, editor.atlas, PageCommand::PageUp, state.selectorFirst);
+    return PollOutcome::CommandRan;
+  }
+  if (platform.keyDown(scan::KeypadPlus)) {
+    pageTileSelector(screen, editor.atlas, PageCommand::PageDown, state.selectorFirst);
+    return PollOutcome::CommandRan;
+  }
+  if (platform.keyDown(scan::F9)) {
+    screen.clearScreen();
+    PlatformPrompts prompts(platform);
+    chooseLevel(editor.grid, state.levelName, prompts);
+    afterLevelChange(editor);
+    return PollOutcome::CommandRan;
+  }
+  if (platform.keyDown(scan::F8)) {
+    screen.clearScreen();
+    PlatformPrompts prompts(platform);
+    createLevel(editor.grid, state.levelName, prompts);
+    afterLevelChange(editor);
+    return PollOutcome::CommandRan;
+  }
+  if (inMapGate(x, y)) {
+    if (left) {
+      printCaption(screen, kMapCaption);
+      paintCell(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (right) {
+      inspectCell(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (middle) {
+      linkDoor(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (platform.keyDown(scan::Digit1)) {
+      setFirstCorner(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (platform.keyDown(scan::Digit2)) {
+      setSecondCorner(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (platform.keyDown(scan::Digit3)) {
+      copyBlock(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+    if (platform.keyDown(scan::Digit4)) {
+      pasteBlock(editor, x, y);
+      return PollOutcome::CommandRan;
+    }
+  }
+  if (insideTileSelector(x, y) && left) {
+    printCaption(screen, kTileSelectorCaption);
+    pickFromTileSelector(screen, editor.atlas, x, y, state.selectorFirst, state.currentTile);
+    return PollOutcome::CommandRan;
+  }
+  if (insideMonsterSelector(x, y) && left) {
+    printCaption(screen, kMonsterSelectorCaption);
+    pickFromMonsterSelector(x, y, state.currentTile);
+    return PollOutcome::CommandRan;
+  }
+  const std::pair<int, ScrollDirection> arrows[] = {
+      {scan::Left, ScrollDirection::ScrollLeft},
+      {scan::Right, ScrollDirection::ScrollRight},
+      {scan::Up, ScrollDirection::ScrollUp},
+      {scan::Down, ScrollDirection::ScrollDown},
+  };
+  for (const auto& [key, direction] : arrows) {
+    if (platform.keyDown(key)) {
+      scrollEditZone(editor, direction);
+      return PollOutcome::CommandRan;
+    }
+  }
+  if (platform.keyDown(scan::F5)) saveAndTell(editor);
+  drawStatusPanel(screen, editor.grid, state);
+  if ((inExitArea(x, y) && left) || platform.keyDown(scan::F10)) {
+    platform.endProgram(0);
+    return PollOutcome::Ended;
+  }
+  return PollOutcome::Idle;
+}
+
+void runMainLoop(Editor& editor) {
+  Platform& platform = editor.platform;
+  while (platform.running()) {
+    redrawControls(editor);
+    for (;;) {
+      platform.sleepMs(30);
+      const MouseReading reading = platform.getMouse();
+      if (!platform.running()) return;  // a headless script that has run out
+      const PollOutcome outcome = dispatchPoll(editor, reading);
+      if (outcome == PollOutcome::Ended) return;
+      if (outcome == PollOutcome::CommandRan) break;
+    }
+  }
+}
+
+}  // namespace brimstack

@@ -1,0 +1,125 @@
+// Painting, inspecting, door linking and block copy and paste on the level grid.
+#include "editor/map_editing.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "drawing/panels.h"
+#include "drawing/screen_layout.h"
+#include "drawing/tile_atlas.h"
+#include "level/tile_catalogue.h"
+
+namespace brimstack {
+
+std::optional<CellHit> cellAt(const EditorState& state, int x, int y) {
+  const int dx = x - layout::mapCellOriginX;
+  const int dy = y - layout::mapCellOriginY;
+  if (dx <= 0 || dy <= 0) return std::nullopt;
+  const int column = dx / kTileSize;
+  const int row = dy / kTileSize;
+  if (column >= layout::viewCols || row >= layout::viewRows) return std::nullopt;
+  if (dx % kTileSize == 0 || dy % kTileSize == 0) return std::nullopt;
+  CellHit hit;
+  hit.cell = {state.ezoneX + column, state.ezoneY + row};
+  hit.left = layout::mapCellOriginX + kTileSize * column;
+  hit.top = layout::mapCellOriginY + kTileSize * row;
+  return hit;
+}
+
+void paintCell(Editor& editor, int x, int y) {
+  EditorState& state = editor.state;
+  LevelGrid& grid = editor.grid;
+  if (const auto hit = cellAt(state, x, y)) {
+    const auto [h, v] = hit->cell;
+    if (state.currentTile < kFirstMonsterTile) {
+      grid.tilePlane[h][v] = state.currentTile;
+      drawTile(editor.screen(), editor.atlas, state.currentTile, hit->left, hit->top,
+               DrawMode::Opaque);
+    } else {
+      if (const auto code = placementFor(state.currentTile)) grid.objectPlane[h][v] = *code;
+      drawTile(editor.screen(), editor.atlas, grid.tilePlane[h][v], hit->left, hit->top,
+               DrawMode::Opaque);
+      drawTile(editor.screen(), editor.atlas, state.currentTile, hit->left, hit->top,
+               DrawMode::Transparent);
+    }
+  }
+  redrawMapView(editor);
+}
+
+void inspectCell(Editor& editor, int x, int y) {
+  EditorState& state = editor.state;
+  if (const auto hit = cellAt(state, x, y)) {
+    const auto [h, v] = hit->cell;
+    state.currentTile = editor.grid.tilePlane[h][v];
+    state.editCell = hit->cell;
+    const ObjectCode code = editor.grid.objectPlane[h][v];
+    if (isDoorCode(code)) {
+      state.doorSelection.exitCell = {doorExitH(code), doorExitV(code)};
+      state.doorSelection.doorCell = hit->cell;
+    }
+  }
+  drawCurrentTilePreview(editor.screen(), editor.atlas, state.currentTile);
+  redrawMapView(editor);
+}
+
+void linkDoor(Editor& editor, int x, int y) {
+  EditorState& state = editor.state;
+  if (const auto hit = cellAt(state, x, y)) {
+    // No check that a door was ever selected: before one is, the code lands in cell (0, 0),
+    // which belongs to no level and is never saved.
+    const ObjectCode code = doorCodeFor(hit->cell.h, hit->cell.v);
+    const CellAddress door = state.doorSelection.doorCell;
+    editor.grid.objectPlane[door.h][door.v] = code;
+    state.doorSelection.exitCell = {doorExitH(code), doorExitV(code)};
+  }
+  redrawMapView(editor);
+}
+
+void setFirstCorner(Editor& editor, int x, int y) {
+  if (const auto hit = cellAt(editor.state, x, y)) editor.state.copyRegion.corner1 = hit->cell;
+  redrawMapView(editor);
+}
+
+void setSecondCorner(Editor& editor, int x, int y) {
+  if (const auto hit = cellAt(editor.state, x, y)) editor.state.copyRegion.corner2 = hit->cell;
+  redrawMapView(editor);
+}
+
+void copyBlock(Editor& editor, int, int) {
+  EditorState& state = editor.state;
+  const CellAddress first = state.copyRegion.corner1;
+  const CellAddress second = state.copyRegion.corner2;
+  // Both loops test their end after the step, so the block always has at least one column and
+  // one row, starting at the first corner.
+  int v = first.v;
+  do {
+    int h = first.h;
+    do {
+      state.copyBuffer[h - first.h][v - first.v] = editor.grid.tilePlane[h][v];
+      ++h;
+    } while (h <= second.h);
+    ++v;
+  } while (v <= second.v);
+  redrawMapView(editor);
+}
+
+void pasteBlock(Editor& editor, int x, int y) {
+  EditorState& state = editor.state;
+  if (const auto hit = cellAt(state, x, y)) state.editCell = hit->cell;
+  const CellAddress first = state.copyRegion.corner1;
+  const CellAddress second = state.copyRegion.corner2;
+  const int width = std::max(0, second.h - first.h) + 1;
+  const int height = std::max(0, second.v - first.v) + 1;
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) {
+      const int h = state.editCell.h + i;
+      const int v = state.editCell.v + j;
+      // A block pasted near the planes' far edge loses the cells that would fall beyond them.
+      if (!inPlanes(h, v)) continue;
+      editor.grid.tilePlane[h][v] = state.copyBuffer[i][j];
+    }
+  }
+  redrawMapView(editor);
+}
+
+}  // namespace brimstack

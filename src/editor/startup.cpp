@@ -1,0 +1,135 @@
+// Start-up in its fixed order: later steps rely on what earlier ones drew, captured or loaded,
+// and on the palette the bitmaps leave installed.
+#include "editor/startup.h"
+
+#include <cassert>
+#include <memory>
+
+#include "drawing/map_view.h"
+#include "drawing/panels.h"
+#include "drawing/resource_bitmap.h"
+#include "drawing/screen_layout.h"
+#include "editor/main_loop.h"
+#include "editor/platform_prompts.h"
+#include "level/level_commands.h"
+#include "platform/paths.h"
+
+namespace brimstack {
+
+namespace {
+
+constexpr int kBannerWidth = 35;
+
+// The banner lines are built by appending: g++ 12 at -O3 takes "literal" + std::string for an
+// overlapping copy and warns (-Wrestrict), which would break the optimised build.
+std::string creditLine(std::string_view text) {
+  const size_t inner = kBannerWidth - 2;
+  const size_t left = (inner - text.size()) / 2;
+  std::string line = "I";
+  line.append(left, ' ').append(text).append(inner - left - text.size(), ' ').append("I");
+  return line;
+}
+
+// A blank, then the two slopes of the banner's rule.
+std::string slopeLine(char first, char second) {
+  std::string line = " ";
+  line.append(16, first).append(17, second);
+  return line;
+}
+
+// Draws the blank button with a caption at the workspace and captures the 49 x 17 result.
+void buildPagingButton(Editor& editor, int captionColumn, std::string_view caption,
+                       ImageBlock& into) {
+  Screen& screen = editor.screen();
+  screen.putBlock(0, 4, editor.state.blankButtonHImage.bytes(), DrawMode::Opaque);
+  screen.locate(2, captionColumn);
+  screen.printText(caption, Ending::Newline);
+  [[maybe_unused]] const bool captured =
+      screen.getBlock(0, 4, layout::buttonWidth - 1, 4 + layout::buttonHeight - 1, into.bytes());
+  assert(captured && "a paging button's block holds a whole button");
+}
+
+}  // namespace
+
+std::vector<std::string> bannerLines() {
+  std::string border = "+";
+  border.append(kBannerWidth - 2, '-').append("+");
+  const char* const credits[3][3] = {
+      {"Brimstack Level Editor", "for the Brimstack platform game", "tiles, monsters, items, doors"},
+      {"Left button paints a cell", "Right inspects, middle links", "1 2 3 4 copy and paste a block"},
+      {"F5 save  F8 new  F9 load", "Arrows scroll, keypad +- pages", "F10 or the house icon quits"},
+  };
+  std::vector<std::string> lines{border};
+  for (const auto& group : credits) {
+    for (const char* credit : group) lines.push_back(creditLine(credit));
+    lines.push_back(border);
+  }
+  lines.emplace_back("Brimstack v1.0.0");
+  lines.push_back(slopeLine('\\', '/'));
+  lines.emplace_back("       -=Brimstack Editor=-       ");
+  lines.emplace_back("  Have Fun editing yours levels!  ");
+  lines.push_back(slopeLine('/', '\\'));
+  return lines;
+}
+
+bool startEditor(Editor& editor) {
+  Platform& platform = editor.platform;
+  EditorState& state = editor.state;
+  for (const std::string& line : bannerLines()) platform.consolePrint(line);
+
+  state = EditorState{};
+  std::string whyNot;
+  if (!platform.openScreen(kScreenWidth, kScreenHeight, 8, whyNot)) {
+    platform.reportProblem("cannot open the window: " + whyNot);
+    return false;
+  }
+  Screen& screen = platform.screen();
+
+  // Each bitmap installs its colour table; the last one to reach an entry decides its colour.
+  const std::pair<const char*, ImageBlock*> bitmaps[] = {
+      {"BKResources\\RVLTILES.bmp", &state.tileSheet},
+      {"BKResources\\BTN_BlankV.bmp", &state.blankButtonVImage},
+      {"BKResources\\BTN_BlankH.bmp", &state.blankButtonHImage},
+      {"BKResources\\House_Exit.bmp", &state.exitIconImage},
+  };
+  // A bitmap that cannot be used leaves its block empty and the window as it would be drawn
+  // without it; only the console says which one and why.
+  for (const auto& [path, block] : bitmaps) {
+    const ResourceBitmapLoad load = loadResourceBitmap(path, block->bytes(), screen.palette());
+    if (load.result == BitmapResult::Loaded) {
+      screen.notePaletteChanged();
+    } else {
+      platform.reportProblem("cannot use " + nativePath(path) + ": " + load.reason);
+    }
+  }
+
+  buildPagingButton(editor, 3, "Up", state.upButtonImage);
+  buildPagingButton(editor, 2, "Down", state.downButtonImage);
+  screen.clearScreen();
+
+  PlatformPrompts prompts(platform);
+  chooseLevel(editor.grid, state.levelName, prompts);
+  if (!platform.running()) return true;
+
+  buildTileAtlas(screen, editor.atlas, state.tileSheet.bytes(), [&platform] { platform.present(); });
+  drawTileSelector(screen, editor.atlas, state.selectorFirst);
+  drawMapView(screen, editor.atlas, editor.grid, mapViewMarks(state));
+  drawMonsterSelector(screen, editor.atlas);
+  return true;
+}
+
+int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas) {
+  Editor editor{platform, state, grid, atlas};
+  if (!startEditor(editor)) return 1;
+  runMainLoop(editor);
+  return platform.exitStatus().value_or(0);
+}
+
+int runEditor(Platform& platform) {
+  auto state = std::make_unique<EditorState>();
+  auto grid = std::make_unique<LevelGrid>();
+  auto atlas = std::make_unique<TileAtlas>();
+  return runEditor(platform, *state, *grid, *atlas);
+}
+
+}  // namespace brimstack

@@ -1,0 +1,98 @@
+// Rendering a level: each chunk of cells is drawn on a scratch screen with drawMapCell, the map
+// view's cell drawing, and copied into the picture, scaled up by whole pixels.
+#include "level_tool/level_render.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "drawing/map_view.h"
+#include "level/file_io.h"
+
+namespace brimstack {
+
+namespace {
+
+// A sheet file is at most a header, a 1 KiB colour table and 2,047 padded rows; anything much
+// larger is not one.
+constexpr size_t kSheetFileLimit = size_t(4) << 20;
+
+// As many whole cells as the screen holds.
+constexpr int kChunkColumns = kScreenWidth / kTileSize;
+constexpr int kChunkRows = kScreenHeight / kTileSize;
+
+}  // namespace
+
+SheetLoad loadTileSheet(const std::string& path, TileSheet& sheet) {
+  const FileStart file = readFileStart(path, kSheetFileLimit + 1);
+  if (file.outcome == ReadOutcome::Missing) return SheetLoad::Missing;
+  if (file.outcome != ReadOutcome::Read || file.bytes.size() > kSheetFileLimit) {
+    return SheetLoad::Refused;
+  }
+  switch (loadBitmapBytes(file.bytes, sheet.block.bytes(), sheet.palette)) {
+    case BitmapResult::Loaded: return SheetLoad::Loaded;
+    case BitmapResult::NoPixels: return SheetLoad::NoPixels;
+    case BitmapResult::Refused: break;
+  }
+  return SheetLoad::Refused;
+}
+
+std::string tileSheetPath(const std::string& resourcesArg) {
+  const std::filesystem::path folder = resourcesArg.empty() ? "BKResources" : resourcesArg;
+  std::error_code ignored;
+  if (!resourcesArg.empty() && !std::filesystem::exists(folder / "RVLTILES.bmp", ignored)) {
+    return (folder / "BKResources" / "RVLTILES.bmp").string();
+  }
+  return (folder / "RVLTILES.bmp").string();
+}
+
+void cutTileAtlas(const TileSheet& sheet, TileAtlas& atlas) {
+  // The cutting needs a screen to cut on; nobody sees this one.
+  auto screen = std::make_unique<Screen>();
+  buildTileAtlas(*screen, atlas, sheet.block.bytes());
+}
+
+LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
+                         int scale) {
+  LevelPicture picture;
+  if (grid.mapH <= 0 || grid.mapV <= 0 || scale < 1) return picture;
+  const int cellPixels = kTileSize * scale;
+  picture.width = grid.mapH * cellPixels;
+  picture.height = grid.mapV * cellPixels;
+  picture.pixels.assign(size_t(picture.width) * size_t(picture.height), 0);
+
+  Screen screen;
+  std::vector<uint8_t> row;
+  for (int firstV = 1; firstV <= grid.mapV; firstV += kChunkRows) {
+    const int rows = std::min(kChunkRows, grid.mapV - firstV + 1);
+    for (int firstH = 1; firstH <= grid.mapH; firstH += kChunkColumns) {
+      const int columns = std::min(kChunkColumns, grid.mapH - firstH + 1);
+      for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+          const int h = firstH + i;
+          const int v = firstV + j;
+          const ObjectCode code = withObjects ? grid.objectPlane[h][v] : kNoObject;
+          drawMapCell(screen, atlas, grid.tilePlane[h][v], code, kTileSize * i, kTileSize * j);
+        }
+      }
+      // Each screen row becomes `scale` picture rows of `scale`-wide pixels.
+      const int width = columns * kTileSize;
+      row.resize(size_t(width) * size_t(scale));
+      for (int y = 0; y < rows * kTileSize; ++y) {
+        for (int x = 0; x < width; ++x) {
+          std::fill_n(row.begin() + std::ptrdiff_t(x) * scale, scale, screen.pixel(x, y));
+        }
+        const size_t left = size_t(firstH - 1) * size_t(cellPixels);
+        const size_t top = size_t(firstV - 1) * size_t(cellPixels) + size_t(y) * size_t(scale);
+        for (int copy = 0; copy < scale; ++copy) {
+          std::copy(row.begin(), row.end(),
+                    picture.pixels.begin() +
+                        std::ptrdiff_t((top + size_t(copy)) * size_t(picture.width) + left));
+        }
+      }
+    }
+  }
+  return picture;
+}
+
+}  // namespace brimstack

@@ -1,0 +1,60 @@
+// The whole level as one picture: the tile sheet cut into the editor's tile atlas without a
+// display, and every cell drawn by the map view's own cell drawing, in chunks of the screen.
+#ifndef BRIMSTACK_LEVEL_TOOL_LEVEL_RENDER_H
+#define BRIMSTACK_LEVEL_TOOL_LEVEL_RENDER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drawing/tile_atlas.h"
+#include "level/level_grid.h"
+#include "platform/bitmap.h"
+#include "platform/image_block.h"
+#include "platform/screen.h"
+
+namespace brimstack {
+
+// The tile sheet in a block of the editor's capacity, and the palette its colour table leaves
+// over the default one.
+struct TileSheet {
+  ImageBlock block = ImageBlock(kTileSheetBytes);
+  Palette palette = defaultPalette();
+};
+
+enum class SheetLoad {
+  Loaded,
+  Missing,    // no file there
+  Refused,    // not a BMP the editor loads, or too large for the sheet's block
+  NoPixels,   // a BMP of more than 8 bits per pixel
+};
+
+// Loads a tile sheet from a plain file path, as the editor loads BKResources\RVLTILES.bmp.
+SheetLoad loadTileSheet(const std::string& path, TileSheet& sheet);
+
+// The sheet file for a --resources argument: the folder itself when it holds RVLTILES.bmp,
+// else its BKResources folder; an empty argument means ./BKResources.
+std::string tileSheetPath(const std::string& resourcesArg);
+
+// Cuts the sheet into the atlas exactly as the editor's start-up does, on a headless screen.
+void cutTileAtlas(const TileSheet& sheet, TileAtlas& atlas);
+
+// Pictures larger than this are refused: 16384 x 16384, a 256 x 256 level at scale 4.
+constexpr size_t kMaxPicturePixels = size_t(1) << 28;
+constexpr int kMaxScale = 8;
+
+struct LevelPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // palette indices, top row first
+};
+
+// Cells 1..mapH by 1..mapV, each 16 * scale pixels square; without objects every cell shows its
+// tile alone. The caller keeps the picture within kMaxPicturePixels.
+LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
+                         int scale);
+
+}  // namespace brimstack
+
+#endif

@@ -1,0 +1,506 @@
+// brimstack-level: info, check, render (PNG), export and import (Tiled JSON) of level files, with
+// the editor's own reader and the map view's own cell drawing, and no display; and the tile
+// sheet drawn as a labelled picture for designers.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/file_io.h"
+#include "level/level_file.h"
+#include "level_tool/level_check.h"
+#include "level_tool/level_info.h"
+#include "level_tool/level_render.h"
+#include "level_tool/png_writer.h"
+#include "level_tool/tile_sheet_picture.h"
+#include "level_tool/tiled_json.h"
+
+namespace brimstack {
+namespace {
+
+// Scripts tell "the file has problems" from "the tool could not do its work".
+constexpr int kExitOk = 0;
+constexpr int kExitProblems = 1;
+constexpr int kExitError = 2;
+
+// The most the editor's reader can use of a level file (each cell of both planes a six-byte run
+// record, as its load allows); a larger file is no level.
+constexpr size_t kLevelInputLimit = kHeaderSize + 6 * 2 * kMaxLevelSize * kMaxLevelSize + 8;
+// Far beyond any Tiled map of a level (a 256 x 256 one is at most about 4 MiB, kept values and
+// source file included), and small enough that reading a larger file stops early and cheaply.
+constexpr size_t kMapInputLimit = size_t(16) << 20;
+constexpr size_t kProblemsPerKind = 20;
+
+constexpr const char* kProgram = "brimstack-level";
+
+constexpr const char* kMainHelp =
+    "usage: brimstack-level COMMAND ...\n"
+    "\n"
+    "Level files (LEVEL0<name>.RVL) from the command line, read and drawn as the editor does.\n"
+    "\n"
+    "commands:\n"
+    "  info FILE                       size, header, cells, object counts, doors, warnings\n"
+    "  check FILE                      exit 0 for a sound file, 1 with a line per problem\n"
+    "  render FILE -o OUT.png [...]    the whole level as one picture\n"
+    "  export FILE -o OUT.tmj [...]    a Tiled JSON map of the level\n"
+    "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
+    "  sheet -o OUT.png [...]          every tile of the tile sheet with its number\n"
+    "\n"
+    "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
+    "may not name the input file.\n"
+    "\n"
+    "brimstack-level COMMAND --help tells more. Exit status: 0 done, 1 problems found (check),\n"
+    "2 a bad argument or a file that could not be read or written.\n";
+
+constexpr const char* kInfoHelp =
+    "usage: brimstack-level info FILE\n"
+    "\n"
+    "Prints the level's size, each header field with its bytes and meaning, where the cells lie\n"
+    "in the file and its run records, how many cells hold each object code, every door with its\n"
+    "exit cell, and the warnings 'check' would give (plus object codes without a symbol).\n";
+
+constexpr const char* kCheckHelp =
+    "usage: brimstack-level check FILE\n"
+    "\n"
+    "Exit status 0 and 'FILE: sound' when the editor and the game read the file as written;\n"
+    "otherwise exit status 1 and one line per problem, naming its offset or its cell:\n"
+    "  a width or height above 256; a file shorter or longer than its cells need (run records\n"
+    "  included); a run record left unfinished after the level's last cell; a cell that reads\n"
+    "  as 65278 (the run marker); a tile number beyond the sheet (above 896); a door whose exit\n"
+    "  cell lies outside the level; header bytes 0-1 or 18-19 that disagree with the cells.\n"
+    "At most 20 lines of each kind are shown, then a count of the rest.\n";
+
+constexpr const char* kRenderHelp =
+    "usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--scale N]\n"
+    "\n"
+    "Draws every cell as the editor's map view does (the tile, then the object's symbol and the\n"
+    "door symbol) with the tile sheet's palette, 16 x 16 pixels a cell.\n"
+    "  -o OUT.png        the picture to write\n"
+    "  --resources DIR   the folder holding BKResources, or the BKResources folder itself\n"
+    "                    (default: ./BKResources); the tile sheet is DIR's RVLTILES.bmp\n"
+    "  --no-objects      tiles only\n"
+    "  --scale N         each pixel N x N, N from 1 to 8 (default 1); pictures are limited to\n"
+    "                    268,435,456 pixels, so a 256 x 256 level goes up to scale 4\n";
+
+constexpr const char* kExportHelp =
+    "usage: brimstack-level export FILE -o OUT.tmj [--resources DIR]\n"
+    "\n"
+    "Writes a Tiled JSON map: layer 'tiles' (tile n as gid n + 1) and layer 'objects' (each\n"
+    "object code as its symbol tile) over the tile sheet as an embedded tileset whose image is\n"
+    "RVLTILES.bmp named relative to OUT.tmj. The header is kept in the map property 'header';\n"
+    "values a tile cannot show (tiles beyond the sheet, door exits, codes without a symbol) in\n"
+    "each layer's property 'values'; a file the editor would write differently (run records,\n"
+    "missing or extra bytes) whole in 'source-file'. Importing the map gives the file back\n"
+    "byte for byte.\n"
+    "  -o OUT.tmj        the map to write\n"
+    "  --resources DIR   the folder holding BKResources, or the BKResources folder itself\n"
+    "                    (default: ./BKResources)\n";
+
+constexpr const char* kImportHelp =
+    "usage: brimstack-level import IN.tmj -o FILE\n"
+    "\n"
+    "Writes the level file for a Tiled JSON map with the layers 'tiles' and 'objects' (CSV\n"
+    "layer format). In 'objects', paint with the symbol tiles; tile 878 places a door leading\n"
+    "to (1, 1), tile 877 or an empty cell clears. A value kept in a layer's 'values' property\n"
+    "stands while its cell still shows the tile export gave it. A map without a 'header'\n"
+    "property, or of another size than its header, gets a new level's size fields.\n"
+    "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
+
+constexpr const char* kSheetHelp =
+    "usage: brimstack-level sheet -o OUT.png [--resources DIR]\n"
+    "\n"
+    "Draws every tile of the tile sheet, cut as the editor cuts it, at twice its size with its\n"
+    "number below it: one band per page of the Tiles Selector, then the Monster Selector's\n"
+    "tiles. Numbers in gold are the tiles the editor draws by number (the frame, the border,\n"
+    "the copy-corner markers, the objects' symbols and the Monster Selector).\n"
+    "docs/tile-sheet.png is drawn this way.\n"
+    "  -o OUT.png        the picture to write\n"
+    "  --resources DIR   the folder holding BKResources, or the BKResources folder itself\n"
+    "                    (default: ./BKResources)\n";
+
+int fail(const std::string& message) {
+  std::cerr << kProgram << ": " << message << "\n";
+  return kExitError;
+}
+
+int usageError(const std::string& command, const std::string& message) {
+  std::cerr << kProgram << " " << command << ": " << message << " (see " << kProgram << " "
+            << command << " --help)\n";
+  return kExitError;
+}
+
+// The command line of one command: its input file and the options it allows.
+struct Arguments {
+  std::string input;
+  std::string output;
+  std::string resources;
+  bool noObjects = false;
+  int scale = 1;
+  bool help = false;
+};
+
+struct OptionsAllowed {
+  bool output = false;
+  bool resources = false;
+  bool render = false;  // --no-objects and --scale
+  bool noInput = false;  // the command reads the tile sheet alone
+};
+
+std::optional<int> parseScale(const std::string& text) {
+  if (text.empty() || text.size() > 2 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int scale = std::stoi(text);
+  if (scale < 1 || scale > kMaxScale) return std::nullopt;
+  return scale;
+}
+
+// Fills args, or says what is wrong and returns false. --help anywhere asks for the help alone.
+bool parseArguments(const std::string& command, const std::vector<std::string>& words,
+                    const OptionsAllowed& allowed, Arguments& args) {
+  const auto bad = [&](const std::string& message) {
+    usageError(command, message);
+    return false;
+  };
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    const auto value = [&](std::string& into) {
+      if (i + 1 >= words.size()) return false;
+      into = words[++i];
+      return true;
+    };
+    if (word == "--help" || word == "-h") {
+      args.help = true;
+      return true;
+    } else if (word == "-o" && allowed.output) {
+      if (!value(args.output) || args.output.empty()) return bad("-o needs a file name");
+    } else if (word == "--resources" && allowed.resources) {
+      if (!value(args.resources) || args.resources.empty()) {
+        return bad("--resources needs a folder");
+      }
+    } else if (word == "--no-objects" && allowed.render) {
+      args.noObjects = true;
+    } else if (word == "--scale" && allowed.render) {
+      std::string text;
+      const std::optional<int> scale = value(text) ? parseScale(text) : std::nullopt;
+      if (!scale) return bad("--scale needs a whole number from 1 to 8");
+      args.scale = *scale;
+    } else if (!word.empty() && word[0] == '-') {
+      return bad("unknown option " + word);
+    } else if (allowed.noInput) {
+      return bad("takes no input file (got " + word + ")");
+    } else if (args.input.empty()) {
+      args.input = word;
+    } else {
+      return bad("one input file only (also got " + word + ")");
+    }
+  }
+  if (args.input.empty() && !allowed.noInput) return bad("no input file");
+  if (allowed.output && args.output.empty()) return bad("no output file (-o FILE)");
+  return true;
+}
+
+// What an input file is, for its size limit and the words when it is too large.
+struct InputKind {
+  size_t limit;
+  const char* tooLarge;
+};
+constexpr InputKind kLevelInput = {kLevelInputLimit, "more than any level file can hold"};
+constexpr InputKind kMapInput = {kMapInputLimit, "far more than any map of a level"};
+
+// The whole file, or a message saying why not. Only regular files are read, without blocking, so
+// a folder, FIFO or device named as the input is refused at once.
+std::optional<std::vector<uint8_t>> readInput(const std::string& path, const InputKind& kind,
+                                              std::string& error) {
+  FileStart file = readFileStart(path, kind.limit + 1);
+  switch (file.outcome) {
+    case ReadOutcome::Missing: error = "no file " + path; return std::nullopt;
+    case ReadOutcome::Unreadable:
+      error = "cannot read " + path + ": " + file.reason;
+      return std::nullopt;
+    case ReadOutcome::Read: break;
+  }
+  if (file.bytes.size() > kind.limit) {
+    error = "cannot read " + path + ": it is larger than " + std::to_string(kind.limit) +
+            " bytes, " + kind.tooLarge;
+    return std::nullopt;
+  }
+  return std::move(file.bytes);
+}
+
+// Writes an output named by -o ("-" is standard output) and says why it could not.
+std::optional<int> writeOutput(const std::string& path, std::span<const uint8_t> bytes) {
+  const WriteOutcome outcome = writeOutputFile(path, bytes);
+  if (!outcome) return fail("cannot write " + path + ": " + outcome.reason);
+  return std::nullopt;
+}
+
+// Where the lines about the work go: standard output, unless the output itself goes there.
+std::ostream& reportStream(const Arguments& args) {
+  return args.output == "-" ? std::cerr : std::cout;
+}
+
+// An output that is one of the command's own input files would be destroyed before, or while,
+// it is read.
+std::optional<int> refuseOverInput(const std::string& output, const std::string& input,
+                                   const char* what) {
+  if (output == "-" || !isSameFile(output, input)) return std::nullopt;
+  return fail("cannot write " + output + ": it is " + what + " " + input + " itself");
+}
+
+// The level file with the editor's view of it; fails for a size the editor refuses.
+struct LoadedLevel {
+  std::vector<uint8_t> bytes;
+  LevelReport report;
+};
+
+std::optional<LoadedLevel> loadForDrawing(const std::string& path, std::string& error) {
+  auto bytes = readInput(path, kLevelInput, error);
+  if (!bytes) return std::nullopt;
+  LoadedLevel level{std::move(*bytes), {}};
+  level.report = examineLevel(level.bytes);
+  if (level.report.refused) {
+    error = path + ": its size " + std::to_string(level.report.mapH) + " x " +
+            std::to_string(level.report.mapV) + " is above 256, and the editor refuses it";
+    return std::nullopt;
+  }
+  return level;
+}
+
+std::string sheetMessage(SheetLoad load, const std::string& path) {
+  switch (load) {
+    case SheetLoad::Missing:
+      return "no tile sheet at " + path +
+             " (--resources DIR names the folder holding BKResources, or BKResources itself)";
+    case SheetLoad::NoPixels:
+      return path + " has more than 8 bits per pixel; the editor loads no pixels from it";
+    case SheetLoad::Refused:
+      return path + " is not a tile sheet the editor can load (an uncompressed BMP of 1, 4 or 8 "
+                    "bits per pixel, 208 pixels wide and at most 2,047 rows)";
+    case SheetLoad::Loaded: break;
+  }
+  return {};
+}
+
+void warnAboutSheetShape(const TileSheet& sheet, const std::string& path) {
+  if (sheet.block.width() != kTileSheetWidth) {
+    std::cerr << kProgram << ": warning: " << path << " is " << sheet.block.width()
+              << " pixels wide, not " << kTileSheetWidth << "; its tiles come out sheared, as in "
+              << "the editor\n";
+  }
+  if (sheet.block.height() < kSheetTileRows * kTileSize) {
+    std::cerr << kProgram << ": warning: " << path << " has " << sheet.block.height()
+              << " rows, fewer than " << kSheetTileRows * kTileSize
+              << "; the tiles past its end are colour 0\n";
+  }
+}
+
+int runInfo(const Arguments& args) {
+  std::string error;
+  const auto bytes = readInput(args.input, kLevelInput, error);
+  if (!bytes) return fail(error);
+  const LevelReport report = examineLevel(*bytes);
+  printLevelInfo(std::cout, args.input, *bytes, report);
+  return kExitOk;
+}
+
+int runCheck(const Arguments& args) {
+  std::string error;
+  const auto bytes = readInput(args.input, kLevelInput, error);
+  if (!bytes) return fail(error);
+  const LevelReport report = examineLevel(*bytes);
+  if (report.problems.empty()) {
+    std::cout << args.input << ": sound, " << report.mapH << " x " << report.mapV << " cells\n";
+    return kExitOk;
+  }
+  printProblems(std::cout, args.input + ": ", report.problems, kProblemsPerKind);
+  return kExitProblems;
+}
+
+int runRender(const Arguments& args) {
+  std::string error;
+  const auto level = loadForDrawing(args.input, error);
+  if (!level) return fail(error);
+  const LevelGrid& grid = *level->report.grid;
+  if (grid.mapH == 0 || grid.mapV == 0) {
+    return fail(args.input + " is a " + std::to_string(grid.mapH) + " x " +
+                std::to_string(grid.mapV) + " level: there is nothing to draw");
+  }
+  const size_t side = size_t(kTileSize) * size_t(args.scale);
+  const size_t pixels = size_t(grid.mapH) * side * size_t(grid.mapV) * side;
+  if (pixels > kMaxPicturePixels) {
+    std::ostringstream message;
+    message << "at --scale " << args.scale << " the picture would be " << grid.mapH * side
+            << " x " << grid.mapV * side << " pixels, more than the " << kMaxPicturePixels
+            << " written; choose a smaller scale";
+    return fail(message.str());
+  }
+
+  const std::string sheetPath = tileSheetPath(args.resources);
+  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
+    return *refused;
+  }
+  auto sheet = std::make_unique<TileSheet>();
+  const SheetLoad load = loadTileSheet(sheetPath, *sheet);
+  if (load != SheetLoad::Loaded) return fail(sheetMessage(load, sheetPath));
+  warnAboutSheetShape(*sheet, sheetPath);
+  auto atlas = std::make_unique<TileAtlas>();
+  cutTileAtlas(*sheet, *atlas);
+
+  // Encoded whole before the file is touched, so a picture that fails keeps the previous one.
+  const LevelPicture picture = renderLevel(grid, *atlas, !args.noObjects, args.scale);
+  const PngBytes png =
+      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
+  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x "
+                     << picture.height << " pixels (" << grid.mapH << " x " << grid.mapV
+                     << " cells at scale " << args.scale << ")\n";
+  return kExitOk;
+}
+
+int runSheet(const Arguments& args) {
+  const std::string sheetPath = tileSheetPath(args.resources);
+  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
+    return *refused;
+  }
+  auto sheet = std::make_unique<TileSheet>();
+  const SheetLoad load = loadTileSheet(sheetPath, *sheet);
+  if (load != SheetLoad::Loaded) return fail(sheetMessage(load, sheetPath));
+  warnAboutSheetShape(*sheet, sheetPath);
+  auto atlas = std::make_unique<TileAtlas>();
+  cutTileAtlas(*sheet, *atlas);
+
+  const LevelPicture picture = drawTileSheetPicture(*atlas, sheet->palette);
+  const PngBytes png =
+      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
+  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x "
+                     << picture.height << " pixels (" << kRealTiles << " tiles)\n";
+  return kExitOk;
+}
+
+// The sheet's path as the map file names it: relative to the map's folder where that can be.
+std::string imagePathFor(const std::string& sheetPath, const std::string& mapPath) {
+  std::error_code ignored;
+  const std::filesystem::path sheet = std::filesystem::absolute(sheetPath, ignored);
+  const std::filesystem::path folder =
+      std::filesystem::absolute(mapPath, ignored).lexically_normal().parent_path();
+  const std::filesystem::path relative = sheet.lexically_normal().lexically_relative(folder);
+  return (relative.empty() ? sheet : relative).generic_string();
+}
+
+int runExport(const Arguments& args) {
+  std::string error;
+  const auto level = loadForDrawing(args.input, error);
+  if (!level) return fail(error);
+
+  const std::string sheetPath = tileSheetPath(args.resources);
+  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
+    return *refused;
+  }
+  auto sheet = std::make_unique<TileSheet>();
+  const SheetLoad load = loadTileSheet(sheetPath, *sheet);
+  if (load != SheetLoad::Loaded) {
+    std::cerr << kProgram << ": warning: " << sheetMessage(load, sheetPath)
+              << "; the map names it all the same\n";
+  }
+  const TiledTileset tileset{imagePathFor(sheetPath, args.output), sheet->palette[0]};
+  const std::string text = tiledMapJson(*level->report.grid, level->bytes, tileset);
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  if (const auto failed = writeOutput(args.output, bytes)) return *failed;
+  reportStream(args) << "wrote " << args.output << ": " << level->report.mapH << " x "
+                     << level->report.mapV << " cells, tileset image " << tileset.image << "\n";
+  return kExitOk;
+}
+
+int runImport(const Arguments& args) {
+  std::string error;
+  const auto bytes = readInput(args.input, kMapInput, error);
+  if (!bytes) return fail(error);
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  const TiledImport imported = levelFromTiledJson(text);
+  if (!imported.error.empty()) return fail(args.input + ": " + imported.error);
+  // The editor's own reader has the last word: a file it would refuse is not written.
+  if (const LevelReport check = examineLevel(imported.levelFile); check.refused) {
+    return fail(args.input + ": the level would be " + std::to_string(check.mapH) + " x " +
+                std::to_string(check.mapV) + " cells, above 256, and the editor refuses it");
+  }
+  std::ostream& report = reportStream(args);
+  for (const std::string& note : imported.notes) report << "note: " << note << "\n";
+  if (const auto failed = writeOutput(args.output, imported.levelFile)) return *failed;
+  report << "wrote " << args.output << ": " << imported.levelFile.size() << " bytes\n";
+  return kExitOk;
+}
+
+struct Command {
+  const char* name;
+  const char* help;
+  OptionsAllowed options;
+  int (*run)(const Arguments&);
+};
+
+constexpr Command kCommands[] = {
+    {"info", kInfoHelp, {}, runInfo},
+    {"check", kCheckHelp, {}, runCheck},
+    {"render", kRenderHelp, {true, true, true}, runRender},
+    {"export", kExportHelp, {true, true, false}, runExport},
+    {"import", kImportHelp, {true, false, false}, runImport},
+    {"sheet", kSheetHelp, {true, true, false, true}, runSheet},
+};
+
+int runTool(const std::vector<std::string>& words) {
+  if (words.empty()) {
+    std::cerr << kMainHelp;
+    return kExitError;
+  }
+  const std::string& name = words[0];
+  if (name == "--help" || name == "-h" || name == "help") {
+    std::cout << kMainHelp;
+    return kExitOk;
+  }
+  for (const Command& command : kCommands) {
+    if (name != command.name) continue;
+    Arguments args;
+    if (!parseArguments(name, {words.begin() + 1, words.end()}, command.options, args)) {
+      return kExitError;
+    }
+    if (args.help) {
+      std::cout << command.help;
+      return kExitOk;
+    }
+    if (!args.input.empty()) {
+      if (const auto refused = refuseOverInput(args.output, args.input, "the input file")) {
+        return *refused;
+      }
+    }
+    return command.run(args);
+  }
+  std::cerr << kProgram << ": unknown command '" << name << "'\n\n" << kMainHelp;
+  return kExitError;
+}
+
+}  // namespace
+}  // namespace brimstack
+
+int main(int argc, char** argv) {
+  // Whatever goes wrong (memory above all) ends as a message and the error status, not an abort.
+  try {
+    return brimstack::runTool(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << brimstack::kProgram << ": " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << brimstack::kProgram << ": an unexpected failure\n";
+  }
+  return brimstack::kExitError;
+}

@@ -1,0 +1,789 @@
+// Tiled JSON export and import of a level: layer cells Tiled can show and edit, and properties
+// for the rest.
+#include "level_tool/tiled_json.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "drawing/map_view.h"
+#include "drawing/screen_layout.h"
+#include "drawing/tile_atlas.h"
+#include "level/level_file.h"
+#include "level_tool/level_check.h"
+
+namespace brimstack {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using CellValues = std::map<std::pair<int, int>, int32_t>;  // (H, V) -> value
+
+constexpr int kFirstGid = 1;
+constexpr int kSheetImageHeight = kTileSheetMinRows;
+constexpr uint32_t kFlipFlags = 0xF0000000u;
+
+constexpr const char* kTilesLayer = "tiles";
+constexpr const char* kObjectsLayer = "objects";
+
+constexpr const char* kTilesAbout =
+    "Tile numbers of the level, tile n as gid n + 1. A number beyond the sheet (above 896) shows "
+    "tile 0, as in the editor, and is kept in 'values' as H,V=number while the cell shows tile 0.";
+constexpr const char* kObjectsAbout =
+    "Object codes, each shown by its symbol tile as in the editor's map view. Paint with the "
+    "symbol tiles (858..889, 157, 386); tile 878 places a door leading to (1, 1), tile 877 or an "
+    "empty cell clears the object. A code the symbol does not tell (a door's exit, a code without "
+    "a symbol) is kept in 'values' as H,V=code while the cell keeps the symbol export gave it.";
+constexpr const char* kMapAbout =
+    "A Brimstack level. 'header' holds the level file's header bytes in hex; 'source-file', when "
+    "present, the whole file in base64, written back as it was while the layers still hold the "
+    "same level. Import with: brimstack-level import MAP.tmj -o LEVEL0name.RVL";
+
+// ----- gids ---------------------------------------------------------------------------------
+// Each layer cell holds what Tiled can show: a tile of the sheet (gid = tile + 1) or an object's
+// symbol tile. A value the gid cannot tell (a tile number beyond the sheet, a door's exit, a code
+// without a symbol) goes into the layer's "values" property as H,V=value, and is taken back only
+// while the cell still shows what export put there, so that a cell painted over in Tiled takes
+// the painted tile.
+
+// The tile Tiled shows for a tile number: the editor's own, tile 0 beyond the sheet.
+int tileGid(int32_t tile) {
+  return tile >= 0 && tile <= kLastSheetTile ? tile + kFirstGid : kFirstGid;
+}
+
+int objectGid(ObjectCode code) {
+  const int overlay = symbolTileFor(code);
+  if (overlay >= 0) return overlay + kFirstGid;
+  if (isDoorCode(code)) return kDoorOverlayTile + kFirstGid;
+  return 0;
+}
+
+// The code a cell painted with this tile in Tiled stands for: what painting it in the editor
+// places, and also the codes whose symbols no selector offers (8 and 13).
+std::optional<ObjectCode> codeForSymbol(int tile) {
+  if (const auto placed = placementFor(tile)) return placed;
+  for (const ObjectSymbol& symbol : kObjectSymbols) {
+    if (symbol.tile == tile) return symbol.code;
+  }
+  return std::nullopt;
+}
+
+// ----- text encodings -----------------------------------------------------------------------
+
+std::string hexText(std::span<const uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (const uint8_t b : bytes) {
+    text += kDigits[b >> 4];
+    text += kDigits[b & 15];
+  }
+  return text;
+}
+
+std::optional<std::vector<uint8_t>> bytesFromHex(std::string_view text) {
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::vector<uint8_t> bytes;
+  int high = -1;
+  for (const char c : text) {
+    if (c == ' ') continue;
+    const int d = digit(c);
+    if (d < 0) return std::nullopt;
+    if (high < 0) {
+      high = d;
+    } else {
+      bytes.push_back(static_cast<uint8_t>(high * 16 + d));
+      high = -1;
+    }
+  }
+  if (high >= 0) return std::nullopt;
+  return bytes;
+}
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64Text(std::span<const uint8_t> bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t left = std::min<size_t>(3, bytes.size() - i);
+    uint32_t group = uint32_t(bytes[i]) << 16;
+    if (left > 1) group |= uint32_t(bytes[i + 1]) << 8;
+    if (left > 2) group |= bytes[i + 2];
+    for (size_t k = 0; k < 4; ++k) {
+      text += k <= left ? kBase64[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+  }
+  return text;
+}
+
+std::optional<std::vector<uint8_t>> base64Bytes(std::string_view text) {
+  std::vector<uint8_t> bytes;
+  uint32_t group = 0;
+  int bits = 0;
+  size_t padding = 0;
+  for (const char c : text) {
+    if (c == '=') {
+      ++padding;
+      continue;
+    }
+    const char* at = std::find(kBase64, kBase64 + 64, c);
+    if (at == kBase64 + 64 || padding > 0) return std::nullopt;
+    group = (group << 6) | uint32_t(at - kBase64);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(static_cast<uint8_t>((group >> bits) & 0xFF));
+    }
+  }
+  if (padding > 2) return std::nullopt;
+  return bytes;
+}
+
+std::string colourText(const Rgb& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+  return text;
+}
+
+std::string valuesText(const CellValues& values) {
+  std::ostringstream text;
+  for (const auto& [cell, value] : values) {
+    if (text.tellp() > 0) text << ' ';
+    text << cell.first << ',' << cell.second << '=' << value;
+  }
+  return text.str();
+}
+
+std::optional<CellValues> parseValues(const std::string& text) {
+  CellValues values;
+  std::istringstream in(text);
+  std::string entry;
+  while (in >> entry) {
+    int h = 0;
+    int v = 0;
+    long value = 0;
+    char comma = 0;
+    char equals = 0;
+    std::istringstream fields(entry);
+    if (!(fields >> h >> comma >> v >> equals >> value) || comma != ',' || equals != '=' ||
+        fields.peek() != EOF || value < 0 || value > 0xFFFF) {
+      return std::nullopt;
+    }
+    values[{h, v}] = static_cast<int32_t>(value);
+  }
+  return values;
+}
+
+// ----- export -------------------------------------------------------------------------------
+
+Json property(const char* name, const std::string& value) {
+  return Json{{"name", name}, {"type", "string"}, {"value", value}};
+}
+
+// A layer with its data left as a placeholder; the rows are laid out by hand afterwards, one map
+// row to a line, so the file reads well and diffs well.
+Json tileLayer(int id, const char* name, const LevelGrid& grid, const char* about,
+               const CellValues& values) {
+  Json properties = Json::array({property("about", about)});
+  if (!values.empty()) properties.push_back(property("values", valuesText(values)));
+  return Json{{"data", std::string("@data-") + name + "@"},
+              {"height", grid.mapV},
+              {"id", id},
+              {"name", name},
+              {"opacity", 1},
+              {"properties", properties},
+              {"type", "tilelayer"},
+              {"visible", true},
+              {"width", grid.mapH},
+              {"x", 0},
+              {"y", 0}};
+}
+
+std::string dataText(const std::vector<int>& gids, int width) {
+  std::string text = "[";
+  for (size_t i = 0; i < gids.size(); ++i) {
+    if (i % size_t(width) == 0) text += "\n        ";
+    text += std::to_string(gids[i]);
+    if (i + 1 < gids.size()) text += ',';
+  }
+  text += gids.empty() ? "]" : "\n      ]";
+  return text;
+}
+
+void replacePlaceholder(std::string& text, const std::string& placeholder,
+                        const std::string& with) {
+  const std::string quoted = '"' + placeholder + '"';
+  const size_t at = text.find(quoted);
+  if (at != std::string::npos) text.replace(at, quoted.size(), with);
+}
+
+// ----- import -------------------------------------------------------------------------------
+// A map comes from anywhere, so every field is checked for its JSON type before it is read:
+// nlohmann's accessors throw on a wrong type, and a wrongly typed field deserves a message that
+// names it.
+
+// Far deeper than any Tiled map (a group layer in a group layer...), and shallow enough that
+// neither the parser nor the parsed value's destruction is troubled by it.
+constexpr int kMaxNesting = 64;
+// A 256 x 256 level's map holds about 2 x 65,536 values; a text holding many times that is no
+// level's map, and its parsed form would cost far more memory than its bytes.
+constexpr size_t kMaxValues = size_t(1) << 19;
+
+// Refuses, before parsing, a text nested deeper than kMaxNesting or holding more than kMaxValues
+// values, counting brackets and commas outside strings. Empty when the text may be parsed.
+std::string shapeRefusal(std::string_view text) {
+  int depth = 0;
+  size_t values = 1;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character cannot end the string
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '[':
+      case '{':
+        if (++depth > kMaxNesting) {
+          return "nested deeper than " + std::to_string(kMaxNesting) + " arrays and objects";
+        }
+        ++values;
+        break;
+      case ']':
+      case '}':
+        if (depth > 0) --depth;
+        break;
+      case ',': ++values; break;
+      default: break;
+    }
+    if (values > kMaxValues) {
+      return "holds more than " + std::to_string(kMaxValues) +
+             " values, far more than a level's map";
+    }
+  }
+  return {};
+}
+
+enum class Kind { String, Boolean, WholeNumber, Array, Object };
+
+bool isKind(const Json& value, Kind kind) {
+  switch (kind) {
+    case Kind::String: return value.is_string();
+    case Kind::Boolean: return value.is_boolean();
+    case Kind::WholeNumber: return value.is_number_integer();
+    case Kind::Array: return value.is_array();
+    case Kind::Object: return value.is_object();
+  }
+  return false;
+}
+
+const char* kindWords(Kind kind) {
+  switch (kind) {
+    case Kind::String: return "a string";
+    case Kind::Boolean: return "true or false";
+    case Kind::WholeNumber: return "a whole number";
+    case Kind::Array: return "an array";
+    case Kind::Object: return "an object";
+  }
+  return "";
+}
+
+std::string typeWords(const Json& value) {
+  if (value.is_object()) return "an object";
+  if (value.is_array()) return "an array";
+  if (value.is_string()) return "a string";
+  if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+  if (value.is_number_integer()) return "a whole number";
+  if (value.is_number()) return "the number " + value.dump();  // a fraction, or beyond 64 bits
+  if (value.is_null()) return "null";
+  return "no JSON value";
+}
+
+// A whole number's value, with those beyond int64_t taken as its largest.
+int64_t wholeNumber(const Json& value) {
+  if (value.is_number_unsigned()) {
+    return static_cast<int64_t>(
+        std::min<uint64_t>(value.get<uint64_t>(), uint64_t(std::numeric_limits<int64_t>::max())));
+  }
+  return value.get<int64_t>();
+}
+
+// The tile a gid shows: the tileset holding a gid is the one with the largest firstgid at or
+// below it, and its tile 0 is that firstgid.
+struct GidMap {
+  std::vector<int64_t> firstGids = {kFirstGid};  // ascending
+
+  // The tile number, or -1 for a gid below every tileset.
+  int64_t tileOf(uint32_t gid) const {
+    const auto above = std::upper_bound(firstGids.begin(), firstGids.end(), int64_t(gid));
+    if (above == firstGids.begin()) return -1;
+    return int64_t(gid) - *(above - 1);
+  }
+};
+
+class Importer {
+ public:
+  explicit Importer(TiledImport& result) : result_(result) {}
+
+  bool fail(const std::string& message) {
+    result_.error = message;
+    return false;
+  }
+
+  // Points at owner[name] when it is present and of that kind, at nothing when it is absent;
+  // false when it is of another kind.
+  bool field(const Json& owner, const std::string& where, const char* name, Kind kind,
+             const Json*& out) {
+    out = nullptr;
+    const auto it = owner.find(name);
+    if (it == owner.end()) return true;
+    if (!isKind(*it, kind)) {
+      return fail(where + " field '" + name + "' is " + typeWords(*it) + ", not " +
+                  kindWords(kind));
+    }
+    out = &*it;
+    return true;
+  }
+
+  // A string field; out keeps what it held when the field is absent.
+  bool text(const Json& owner, const std::string& where, const char* name, std::string& out) {
+    const Json* found = nullptr;
+    if (!field(owner, where, name, Kind::String, found)) return false;
+    if (found != nullptr) out = found->get<std::string>();
+    return true;
+  }
+
+  bool flag(const Json& owner, const std::string& where, const char* name, bool& out) {
+    const Json* found = nullptr;
+    if (!field(owner, where, name, Kind::Boolean, found)) return false;
+    if (found != nullptr) out = found->get<bool>();
+    return true;
+  }
+
+  // A whole-number field that must be present.
+  bool number(const Json& owner, const std::string& where, const char* name, int64_t& out) {
+    const Json* found = nullptr;
+    if (!field(owner, where, name, Kind::WholeNumber, found)) return false;
+    if (found == nullptr) return fail(where + " has no field '" + name + "'");
+    out = wholeNumber(*found);
+    return true;
+  }
+
+  // The string value of the custom property of that name, if there is one.
+  bool stringProperty(const Json& owner, const std::string& where, const char* name,
+                      std::optional<std::string>& out) {
+    out.reset();
+    const Json* properties = nullptr;
+    if (!field(owner, where, "properties", Kind::Array, properties)) return false;
+    if (properties == nullptr) return true;
+    for (size_t i = 0; i < properties->size(); ++i) {
+      const Json& p = (*properties)[i];
+      const std::string at = where + " property " + std::to_string(i + 1);
+      if (!p.is_object()) return fail(at + " is " + typeWords(p) + ", not an object");
+      std::string pname;
+      if (!text(p, at, "name", pname)) return false;
+      if (pname != name) continue;
+      const Json* value = nullptr;
+      if (!field(p, where + " property '" + name + "'", "value", Kind::String, value)) {
+        return false;
+      }
+      if (value != nullptr) out = value->get<std::string>();
+      return true;
+    }
+    return true;
+  }
+
+  // Each tileset's firstgid, for mapping gids to tiles.
+  bool readTilesets(const Json& map, GidMap& gids) {
+    const Json* tilesets = nullptr;
+    if (!field(map, "map", "tilesets", Kind::Array, tilesets)) return false;
+    if (tilesets == nullptr || tilesets->empty()) return true;
+    gids.firstGids.clear();
+    for (size_t i = 0; i < tilesets->size(); ++i) {
+      const Json& tileset = (*tilesets)[i];
+      const std::string where = "tileset " + std::to_string(i + 1);
+      if (!tileset.is_object()) {
+        return fail(where + " is " + typeWords(tileset) + ", not an object");
+      }
+      int64_t firstGid = 0;
+      if (!number(tileset, where, "firstgid", firstGid)) return false;
+      if (firstGid < 1 || firstGid > int64_t(~kFlipFlags)) {
+        return fail(where + " has firstgid " + std::to_string(firstGid) + ", not a gid");
+      }
+      gids.firstGids.push_back(firstGid);
+    }
+    std::sort(gids.firstGids.begin(), gids.firstGids.end());
+    return true;
+  }
+
+  bool findTileLayer(const Json& map, const char* name, const Json*& out) {
+    out = nullptr;
+    const Json* layers = nullptr;
+    if (!field(map, "map", "layers", Kind::Array, layers)) return false;
+    if (layers != nullptr) {
+      for (size_t i = 0; i < layers->size(); ++i) {
+        const Json& layer = (*layers)[i];
+        const std::string where = "layer " + std::to_string(i + 1);
+        if (!layer.is_object()) return fail(where + " is " + typeWords(layer) + ", not an object");
+        std::string type;
+        std::string layerName;
+        if (!text(layer, where, "type", type) || !text(layer, where, "name", layerName)) {
+          return false;
+        }
+        if (type == "tilelayer" && layerName == name) {
+          out = &layer;
+          return true;
+        }
+      }
+    }
+    return fail(std::string("no tile layer named '") + name + "'");
+  }
+
+  // The layer's gids and kept values, or an error.
+  bool readGids(const Json& map, const char* name, int width, int height,
+                std::vector<uint32_t>& gids, CellValues& values) {
+    const Json* layer = nullptr;
+    if (!findTileLayer(map, name, layer)) return false;
+    const std::string where = std::string("layer '") + name + "'";
+    std::string encoding = "csv";
+    if (!text(*layer, where, "encoding", encoding)) return false;
+    if (encoding != "csv") {
+      return fail(where + " is not stored as CSV; choose the CSV tile layer format in Tiled's "
+                          "map properties");
+    }
+    int64_t layerWidth = 0;
+    int64_t layerHeight = 0;
+    if (!number(*layer, where, "width", layerWidth) ||
+        !number(*layer, where, "height", layerHeight)) {
+      return false;
+    }
+    if (layerWidth != width || layerHeight != height) return fail(where + " is not the map's size");
+    const Json* data = nullptr;
+    if (!field(*layer, where, "data", Kind::Array, data)) return false;
+    const size_t cells = size_t(width) * size_t(height);
+    if (data == nullptr || data->size() != cells) {
+      return fail(where + " has no data array of " + std::to_string(cells) + " cells");
+    }
+    gids.clear();
+    gids.reserve(cells);
+    for (const Json& gid : *data) {
+      if (!gid.is_number_unsigned() || gid.get<uint64_t>() > 0xFFFFFFFFu) {
+        return fail(where + " holds a value that is not a tile id");
+      }
+      gids.push_back(static_cast<uint32_t>(gid.get<uint64_t>()));
+    }
+    std::optional<std::string> kept;
+    if (!stringProperty(*layer, where, "values", kept)) return false;
+    if (kept) {
+      const auto parsed = parseValues(*kept);
+      if (!parsed) {
+        return fail(where + ": property 'values' is not a list of H,V=value with values "
+                            "0..65535");
+      }
+      values = *parsed;
+    }
+    return true;
+  }
+
+  // The tile a cell of a layer shows, or nothing for an empty cell (gid 0).
+  bool tileOfGid(const GidMap& map, uint32_t gid, const char* layer, int h, int v,
+                 std::optional<int>& tile) {
+    tile.reset();
+    if (gid == 0) return true;
+    const std::string cell = std::string("layer '") + layer + "' cell (" + std::to_string(h) +
+                             ", " + std::to_string(v) + ")";
+    if (gid & kFlipFlags) {
+      return fail(cell + " is flipped or rotated, which the game cannot show");
+    }
+    const int64_t number = map.tileOf(gid);
+    if (number < 0 || number > kLastSheetTile) {
+      return fail(cell + " holds gid " + std::to_string(gid) + ", not a tile of the sheet");
+    }
+    tile = static_cast<int>(number);
+    return true;
+  }
+
+ private:
+  TiledImport& result_;
+};
+
+// The tile export shows for a kept value, or nothing for an empty cell.
+std::optional<int> shownTile(int gid) {
+  return gid == 0 ? std::nullopt : std::optional<int>(gid - kFirstGid);
+}
+
+// The header for a map whose size differs from the header's (resized in Tiled, or made there):
+// the size fields as a new level's, every other byte kept.
+LevelHeader resizedHeader(const LevelHeader& old, int mapH, int mapV) {
+  LevelHeader header = buildHeader(mapH, mapV);
+  for (size_t i = 0; i < std::min(old.size(), header.size()); ++i) {
+    const bool sizeField = i < 2 || (i >= 4 && i < 8) || (i >= 18 && i < 20);
+    if (!sizeField) header[i] = old[i];
+  }
+  return header;
+}
+
+bool sameLevel(const LevelGrid& a, const LevelGrid& b) {
+  if (a.mapH != b.mapH || a.mapV != b.mapV || a.header != b.header) return false;
+  for (int h = 1; h <= a.mapH; ++h) {
+    for (int v = 1; v <= a.mapV; ++v) {
+      if (a.tilePlane[h][v] != b.tilePlane[h][v] || a.objectPlane[h][v] != b.objectPlane[h][v]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string tiledMapJson(const LevelGrid& grid, std::span<const uint8_t> levelFile,
+                         const TiledTileset& tileset) {
+  std::vector<int> tileGids;
+  std::vector<int> objectGids;
+  CellValues tileValues;
+  CellValues objectValues;
+  for (int v = 1; v <= grid.mapV; ++v) {
+    for (int h = 1; h <= grid.mapH; ++h) {
+      const int32_t tile = grid.tilePlane[h][v];
+      tileGids.push_back(tileGid(tile));
+      if (tileGid(tile) - kFirstGid != tile) tileValues[{h, v}] = tile;
+      const ObjectCode code = grid.objectPlane[h][v];
+      const int gid = objectGid(code);
+      objectGids.push_back(gid);
+      const std::optional<ObjectCode> shown =
+          gid == 0 ? std::optional<ObjectCode>(kNoObject) : codeForSymbol(gid - kFirstGid);
+      if (shown != code) objectValues[{h, v}] = code;
+    }
+  }
+
+  Json properties = Json::array({property("about", kMapAbout),
+                                 property("header", hexText(grid.header))});
+  const std::vector<uint8_t> plain = levelFileBytes(grid);
+  if (!std::equal(plain.begin(), plain.end(), levelFile.begin(), levelFile.end())) {
+    properties.push_back(property("source-file", base64Text(levelFile)));
+  }
+  const Json map{
+      {"backgroundcolor", colourText(tileset.colourZero)},
+      {"compressionlevel", -1},
+      {"height", grid.mapV},
+      {"infinite", false},
+      {"layers", Json::array({tileLayer(1, kTilesLayer, grid, kTilesAbout, tileValues),
+                              tileLayer(2, kObjectsLayer, grid, kObjectsAbout, objectValues)})},
+      {"nextlayerid", 3},
+      {"nextobjectid", 1},
+      {"orientation", "orthogonal"},
+      {"properties", properties},
+      {"renderorder", "right-down"},
+      {"tiledversion", "1.10.2"},
+      {"tileheight", kTileSize},
+      {"tilesets", Json::array({Json{{"columns", kSheetColumns},
+                                     {"firstgid", kFirstGid},
+                                     {"image", tileset.image},
+                                     {"imageheight", kSheetImageHeight},
+                                     {"imagewidth", kTileSheetWidth},
+                                     {"margin", 0},
+                                     {"name", "RVLTILES"},
+                                     {"spacing", 0},
+                                     {"tilecount", kRealTiles},
+                                     {"tileheight", kTileSize},
+                                     {"tilewidth", kTileSize},
+                                     {"transparentcolor", colourText(tileset.colourZero)}}})},
+      {"tilewidth", kTileSize},
+      {"type", "map"},
+      {"version", "1.10"},
+      {"width", grid.mapH}};
+  // A sheet path that is not UTF-8 is written with replacement characters rather than refused.
+  std::string text = map.dump(2, ' ', false, Json::error_handler_t::replace);
+  replacePlaceholder(text, std::string("@data-") + kTilesLayer + "@",
+                     dataText(tileGids, grid.mapH));
+  replacePlaceholder(text, std::string("@data-") + kObjectsLayer + "@",
+                     dataText(objectGids, grid.mapH));
+  return text + "\n";
+}
+
+namespace {
+
+// The level file for a parsed map; fills result.error when there is none.
+void importMap(const Json& map, TiledImport& result) {
+  Importer importer(result);
+  if (!map.is_object()) {
+    importer.fail("not a Tiled map (the file holds " + typeWords(map) + ")");
+    return;
+  }
+  std::string type = "map";
+  if (!importer.text(map, "map", "type", type)) return;
+  if (type != "map") {
+    importer.fail("not a Tiled map (its type is '" + type + "')");
+    return;
+  }
+  std::string orientation = "orthogonal";
+  bool infinite = false;
+  if (!importer.text(map, "map", "orientation", orientation) ||
+      !importer.flag(map, "map", "infinite", infinite)) {
+    return;
+  }
+  if (orientation != "orthogonal" || infinite) {
+    importer.fail("only a finite orthogonal map can be a level");
+    return;
+  }
+  int64_t mapWidth = 0;
+  int64_t mapHeight = 0;
+  if (!importer.number(map, "map", "width", mapWidth) ||
+      !importer.number(map, "map", "height", mapHeight)) {
+    return;
+  }
+  if (mapWidth < 0 || mapHeight < 0 || mapWidth > kMaxLevelSize || mapHeight > kMaxLevelSize) {
+    importer.fail("the map is " + std::to_string(mapWidth) + " x " + std::to_string(mapHeight) +
+                  " cells; a level is 0 to " + std::to_string(kMaxLevelSize) + " cells each way, "
+                  "at most " + std::to_string(kMaxLevelSize) + " x " +
+                  std::to_string(kMaxLevelSize));
+    return;
+  }
+  const int width = static_cast<int>(mapWidth);
+  const int height = static_cast<int>(mapHeight);
+  GidMap gidMap;
+  std::optional<std::string> headerText;
+  std::optional<std::string> source;
+  if (!importer.readTilesets(map, gidMap) ||
+      !importer.stringProperty(map, "map", "header", headerText) ||
+      !importer.stringProperty(map, "map", "source-file", source)) {
+    return;
+  }
+
+  std::vector<uint32_t> tileGids;
+  std::vector<uint32_t> objectGids;
+  CellValues tileValues;
+  CellValues objectValues;
+  if (!importer.readGids(map, kTilesLayer, width, height, tileGids, tileValues) ||
+      !importer.readGids(map, kObjectsLayer, width, height, objectGids, objectValues)) {
+    return;
+  }
+
+  auto grid = std::make_unique<LevelGrid>();
+  grid->mapH = width;
+  grid->mapV = height;
+  if (headerText) {
+    const auto bytes = bytesFromHex(*headerText);
+    if (!bytes || bytes->size() > kHeaderSize) {
+      importer.fail("map property 'header' is not up to 36 bytes in hex");
+      return;
+    }
+    grid->header = *bytes;
+  } else {
+    grid->header = buildHeader(grid->mapH, grid->mapV);
+    result.notes.push_back("no 'header' property: wrote a new level's header");
+  }
+  // The size the editor will read from the header must be the map's.
+  LevelReader sizeBytes{grid->header};
+  if (sizeBytes.byte(4) + 256 * sizeBytes.byte(5) != grid->mapH ||
+      sizeBytes.byte(6) + 256 * sizeBytes.byte(7) != grid->mapV) {
+    grid->header = resizedHeader(grid->header, grid->mapH, grid->mapV);
+    result.notes.push_back("the map's size differs from its header's: wrote the size fields of a "
+                           "new level's header (bytes 0-1, 4-7, 18-19)");
+  }
+
+  size_t k = 0;
+  for (int v = 1; v <= grid->mapV; ++v) {
+    for (int h = 1; h <= grid->mapH; ++h, ++k) {
+      // A kept value stands while the cell still shows the tile export gave it, whatever gid
+      // the map's tilesets give that tile.
+      std::optional<int> tile;
+      if (!importer.tileOfGid(gidMap, tileGids[k], kTilesLayer, h, v, tile)) return;
+      const auto tileValue = tileValues.find({h, v});
+      if (tileValue != tileValues.end() && shownTile(tileGid(tileValue->second)) == tile) {
+        grid->tilePlane[h][v] = tileValue->second;
+      } else {
+        grid->tilePlane[h][v] = tile.value_or(0);
+      }
+
+      std::optional<int> symbol;
+      if (!importer.tileOfGid(gidMap, objectGids[k], kObjectsLayer, h, v, symbol)) return;
+      const auto codeValue = objectValues.find({h, v});
+      if (codeValue != objectValues.end() && shownTile(objectGid(codeValue->second)) == symbol) {
+        grid->objectPlane[h][v] = codeValue->second;
+      } else if (!symbol) {
+        grid->objectPlane[h][v] = kNoObject;
+      } else if (const std::optional<ObjectCode> code = codeForSymbol(*symbol)) {
+        grid->objectPlane[h][v] = *code;
+      } else {
+        importer.fail("layer 'objects' cell (" + std::to_string(h) + ", " + std::to_string(v) +
+                      ") shows tile " + std::to_string(*symbol) + ", which is no object symbol");
+        return;
+      }
+    }
+  }
+
+  if (source) {
+    const auto bytes = base64Bytes(*source);
+    if (!bytes) {
+      importer.fail("map property 'source-file' is not base64");
+      return;
+    }
+    auto original = std::make_unique<LevelGrid>();
+    readLevelBytes(*original, *bytes);
+    if (sameLevel(*grid, *original)) {
+      result.levelFile = *bytes;
+      return;
+    }
+    result.notes.push_back("the level differs from the exported file: written plainly, without "
+                           "that file's run records or extra bytes");
+  }
+  for (const bool objectPlane : {false, true}) {
+    const Plane& plane = objectPlane ? grid->objectPlane : grid->tilePlane;
+    for (int v = 1; v <= grid->mapV; ++v) {
+      for (int h = 1; h <= grid->mapH; ++h) {
+        if (plane[h][v] == kRunMarkerCell) {
+          importer.fail(cellName(objectPlane, h, v) +
+                        " holds 65278, the run marker, which a level file cannot hold");
+          return;
+        }
+      }
+    }
+  }
+  result.levelFile = levelFileBytes(*grid);
+}
+
+}  // namespace
+
+TiledImport levelFromTiledJson(std::string_view text) {
+  TiledImport result;
+  if (const std::string refusal = shapeRefusal(text); !refusal.empty()) {
+    result.error = "not a map this tool reads: " + refusal;
+    return result;
+  }
+  try {
+    Json map;
+    try {
+      map = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+      result.error = std::string("not JSON: ") + e.what();
+      return result;
+    }
+    importMap(map, result);
+  } catch (const Json::exception& e) {
+    // Every field is checked before it is read, so this is a slip of ours; it is still the
+    // map's fault and not a crash.
+    result = TiledImport{};
+    result.error = std::string("not a Tiled map this tool reads: ") + e.what();
+  }
+  if (!result.error.empty()) result.levelFile.clear();
+  return result;
+}
+
+}  // namespace brimstack

@@ -1,0 +1,89 @@
+// The narrow interface between the editor and its machine: console, window, input, timing and
+// the end of the program. Two backends implement it: SdlPlatform (a real window) and
+// HeadlessPlatform (memory, scripted input). Drawing itself lives in Screen, which both share.
+#ifndef BRIMSTACK_PLATFORM_PLATFORM_H
+#define BRIMSTACK_PLATFORM_PLATFORM_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace brimstack {
+
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
+
+// One poll's pointer. While the window is inactive or the pointer lies outside it there is no
+// pointer: all four fields are -1, and the questions below say so rather than reading -1 as
+// every button held.
+struct MouseReading {
+  int x = -1;
+  int y = -1;
+  int wheel = -1;
+  int buttons = -1;  // bits: 1 left, 2 right, 4 middle
+
+  bool hasPointer() const { return x >= 0 && y >= 0 && buttons >= 0; }
+  // True when the pointer is in the window and this button (kLeftButton...) is held.
+  bool holds(int button) const { return hasPointer() && (buttons & button) != 0; }
+};
+// The reading with no pointer.
+constexpr MouseReading kNoPointer{};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // A line and a line break on the program's console; used only before the window opens.
+  virtual void consolePrint(std::string_view line) = 0;
+  // A line on the console's error stream: something the user asked for that did not happen
+  // ("cannot save LEVEL01.RVL: read-only file system"). Usable at any time.
+  virtual void reportProblem(std::string_view line) = 0;
+  // Opens (or, headless, starts) the 800 x 600 8-bit window: cleared, default palette, cursor 1, 1.
+  // False when no window could be opened; whyNot then says why, and nothing else may be called
+  // but the console functions.
+  virtual bool openScreen(int width, int height, int bitsPerPixel, std::string& whyNot) = 0;
+  Screen& screen() { return screen_; }
+
+  // Pointer position, wheel count and button bits; all -1 while the window is inactive or the
+  // pointer lies outside the drawing area.
+  virtual MouseReading getMouse() = 0;
+  // True while the key with this set-1 scan code (0..127) is held in the active window.
+  virtual bool keyDown(int scanCode) = 0;
+  // A plain wait; a backend with a window keeps it up to date meanwhile.
+  virtual void sleepMs(int ms) = 0;
+  // Shows the frame now if it changed since it was last shown (used by long drawings such as the
+  // tile cutting, so that a user sees the progress).
+  virtual void present() = 0;
+  // Ends the program with this status: running() turns false, and the editor returns the status
+  // from main, where the window goes with the process. The first status asked for holds.
+  virtual void endProgram(int status) {
+    if (!exitStatus_) exitStatus_ = status;
+  }
+  // The status endProgram was given; empty while the program runs.
+  std::optional<int> exitStatus() const { return exitStatus_; }
+  // False once the program has ended (headless: also when its script has run out).
+  virtual bool running() const { return !exitStatus_; }
+
+  // The prompts: print the prompt at the cursor, edit a line from the typed-key queue, move to
+  // the next row; inputLine gives the first item as text, inputNumber as a number, or -1 (which no
+  // prompt takes) when the line holds a character that is not printable ASCII.
+  std::string inputLine(std::string_view prompt);
+  int inputNumber(std::string_view prompt);
+
+ protected:
+  // Waits for the next typed key (taking the queued ones first); negative when no input can ever
+  // come (headless, script exhausted).
+  virtual int waitTypedKey() = 0;
+
+ private:
+  std::string readLine(std::string_view prompt);
+  Screen screen_;
+  std::optional<int> exitStatus_;
+};
+
+}  // namespace brimstack
+
+#endif

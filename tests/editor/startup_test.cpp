@@ -1,0 +1,95 @@
+// Start-up as a user meets it: the console banner, the level prompt on an empty window, the
+// paging buttons built on the screen, and the first screen of the main loop.
+#include "editor/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/editor_session.h"
+#include "support/screen_text.h"
+
+namespace brimstack {
+namespace {
+
+using StartupTest = EditorSessionTest;
+
+TEST_F(StartupTest, BannerHasEighteenLinesInTheirFrame) {
+  platform.typeAtPrompt("1\r");
+  run();
+  const auto& lines = platform.console();
+  ASSERT_EQ(lines.size(), 18u);
+  const std::string border = "+---------------------------------+";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), border), 4);
+  for (int i : {0, 4, 8, 12}) EXPECT_EQ(lines[i], border);
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(lines[i].size(), 35u) << i;
+    if (i % 4 != 0) {
+      EXPECT_TRUE(lines[i].front() == 'I' && lines[i].back() == 'I') << i;
+    }
+  }
+  EXPECT_EQ(lines[13].size(), 16u);
+  EXPECT_EQ(lines[14], " " + std::string(16, '\\') + std::string(17, '/'));
+  EXPECT_EQ(lines[15], "       -=Brimstack Editor=-       ");
+  EXPECT_EQ(lines[16], "  Have Fun editing yours levels!  ");
+  EXPECT_EQ(lines[17], " " + std::string(16, '/') + std::string(17, '\\'));
+  for (int i = 14; i < 18; ++i) EXPECT_EQ(lines[i].size(), 34u);
+}
+
+TEST_F(StartupTest, LevelPromptStandsAloneOnTheWindow) {
+  run();  // nobody answers the prompt
+  const Screen& screen = platform.screen();
+  const std::string prompt = "Choice number level 1-9";
+  EXPECT_EQ(textAtPixel(screen, 312, 312, static_cast<int>(prompt.size())), prompt);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const bool inPrompt = y >= 312 && y < 320 && x >= 312 && x < 312 + 8 * 23;
+      if (!inPrompt) {
+        ASSERT_EQ(screen.pixel(x, y), 0) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(StartupTest, PagingButtonsCarryTheirCaptions) {
+  platform.typeAtPrompt("1\r");
+  platform.addPoll(holding({}));
+  run();
+  const Screen& screen = platform.screen();
+  EXPECT_EQ(textAtPixel(screen, 696, 104, 2), "Up");
+  EXPECT_EQ(textAtPixel(screen, 688, 254, 4), "Down");
+  EXPECT_EQ(state->upButtonImage.width(), 49);
+  EXPECT_EQ(state->upButtonImage.height(), 17);
+  // The blank button shows around the caption, so the button is more than the caption.
+  EXPECT_NE(screen.pixel(681, 101), 0);
+}
+
+TEST_F(StartupTest, FirstScreenShowsTileZeroAndTheLevelsCorner) {
+  writeLevel("1", 30, 30, 5);
+  platform.typeAtPrompt("1\r");
+  platform.addPoll(holding({}));
+  bool checked = false;
+  platform.onPoll([&](int polls) {
+    if (polls != 0) return;
+    checked = true;
+    const Screen& screen = platform.screen();
+    const auto tile0 = tileImage(*atlas, 0);
+    const auto tile5 = tileImage(*atlas, 5);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        ASSERT_EQ(screen.pixel(650 + x, 450 + y), tile0[4 + 16 * y + x]);
+        ASSERT_EQ(screen.pixel(26 + x, 26 + y), tile5[4 + 16 * y + x]);
+      }
+    }
+    EXPECT_EQ(screen.pixel(400, 300), 7);  // the divider
+  });
+  run();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(state->levelName, "1");
+  EXPECT_EQ(grid->mapH, 30);
+  EXPECT_EQ(state->ezoneX, 1);
+  EXPECT_EQ(state->ezoneY, 1);
+}
+
+}  // namespace
+}  // namespace brimstack

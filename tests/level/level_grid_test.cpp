@@ -1,0 +1,117 @@
+// The level grid: what clearGrid empties, where addBorder puts its frame, the door codes.
+#include "level/level_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <utility>
+
+#include "level/tile_catalogue.h"
+
+namespace brimstack {
+namespace {
+
+using Cell = std::pair<int, int>;
+
+// Every cell of the planes that holds the border tile.
+std::set<Cell> borderCells(const LevelGrid& grid) {
+  std::set<Cell> cells;
+  for (int h = 0; h < kPlaneSize; ++h) {
+    for (int v = 0; v < kPlaneSize; ++v) {
+      if (grid.tilePlane[h][v] == kBorderTile) cells.insert({h, v});
+    }
+  }
+  return cells;
+}
+
+TEST(LevelGridTest, ClearGridEmptiesOnly1To128) {
+  LevelGrid grid;
+  for (int h = 0; h < kPlaneSize; ++h) {
+    grid.tilePlane[h].fill(7);
+    grid.objectPlane[h].fill(9);
+  }
+  clearGrid(grid);
+  for (const auto& [h, v] : {Cell{1, 1}, Cell{128, 128}, Cell{64, 1}}) {
+    EXPECT_EQ(grid.tilePlane[h][v], 0) << h << "," << v;
+    EXPECT_EQ(grid.objectPlane[h][v], 0) << h << "," << v;
+  }
+  for (const auto& [h, v] : {Cell{0, 5}, Cell{5, 0}, Cell{129, 5}, Cell{5, 129}, Cell{256, 256}}) {
+    EXPECT_EQ(grid.tilePlane[h][v], 7) << h << "," << v;
+    EXPECT_EQ(grid.objectPlane[h][v], 9) << h << "," << v;
+  }
+}
+
+TEST(LevelGridTest, BorderOf30By20IsTwoCellsThick) {
+  LevelGrid grid;
+  grid.mapH = 30;
+  grid.mapV = 20;
+  addBorder(grid);
+  std::set<Cell> expected;
+  for (int h = 1; h <= 30; ++h) {
+    for (int v = 1; v <= 20; ++v) {
+      if (h <= 2 || h >= 29 || v <= 2 || v >= 19) expected.insert({h, v});
+    }
+  }
+  EXPECT_EQ(borderCells(grid), expected);
+  for (int h = 0; h < kPlaneSize; ++h) {
+    for (int v = 0; v < kPlaneSize; ++v) ASSERT_EQ(grid.objectPlane[h][v], 0);
+  }
+}
+
+struct SmallBorderCase {
+  int mapH;
+  int mapV;
+  std::set<Cell> cells;
+};
+// Printed by its size, so that the test's name is the same in every run.
+void PrintTo(const SmallBorderCase& size, std::ostream* out) {
+  *out << size.mapH << " x " << size.mapV;
+}
+
+class SmallBorderTest : public ::testing::TestWithParam<SmallBorderCase> {};
+
+// Tiny and degenerate sizes: the frame reaches row and column 0, but never leaves the planes.
+TEST_P(SmallBorderTest, FrameStaysInThePlanes) {
+  LevelGrid grid;
+  grid.mapH = GetParam().mapH;
+  grid.mapV = GetParam().mapV;
+  addBorder(grid);
+  EXPECT_EQ(borderCells(grid), GetParam().cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SmallBorderTest,
+    ::testing::Values(SmallBorderCase{1, 1, {{1, 1}, {1, 2}, {2, 1}, {1, 0}, {0, 1}}},
+                      SmallBorderCase{0, 0, {}},
+                      // Width 0 would reach column -1; that write is skipped.
+                      SmallBorderCase{0, 2, {{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}}},
+                      SmallBorderCase{-3, 1, {{1, 1}, {2, 1}}}));
+
+TEST(LevelGridTest, BorderOfTheLargestLevelReachesThePlanesEdge) {
+  LevelGrid grid;
+  grid.mapH = 256;
+  grid.mapV = 256;
+  addBorder(grid);
+  EXPECT_EQ(grid.tilePlane[256][100], kBorderTile);
+  EXPECT_EQ(grid.tilePlane[255][100], kBorderTile);
+  EXPECT_EQ(grid.tilePlane[100][256], kBorderTile);
+  EXPECT_EQ(grid.tilePlane[254][254], 0);
+  EXPECT_EQ(borderCells(grid).size(), 4u * 256u * 2u - 16u);
+}
+
+TEST(LevelGridTest, DoorCodesHoldTheirExitCell) {
+  EXPECT_EQ(doorCodeFor(5, 7), 1287);
+  EXPECT_TRUE(isDoorCode(1287));
+  EXPECT_EQ(doorExitH(1287), 5);
+  EXPECT_EQ(doorExitV(1287), 7);
+  EXPECT_TRUE(isDoorCode(kNewDoorCode));
+  EXPECT_EQ(doorCodeFor(130, 3), 33283);
+  EXPECT_FALSE(isDoorCode(33283));
+  EXPECT_FALSE(isDoorCode(255));
+  EXPECT_TRUE(isDoorCode(32767));
+  EXPECT_FALSE(isDoorCode(32768));
+}
+
+}  // namespace
+}  // namespace brimstack

@@ -1,0 +1,717 @@
+// The level tool run as a program on our sample levels and resources and on bad files, and the
+// reader's run state that its check relies on.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "drawing/map_view.h"
+#include "drawing/tile_atlas.h"
+#include "level/level_file.h"
+#include "drawing/resource_bitmap.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/image_block.h"
+#include "support/assets.h"
+#include "support/level_bytes.h"
+#include "support/level_test_folder.h"
+
+namespace brimstack {
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readText(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
+}
+
+// shell runs first in the same shell, to set limits for the tool.
+ToolRun runTool(const std::vector<std::string>& args, const std::string& shell = "") {
+  std::string command = shell + std::string("'") + BRIMSTACK_LEVEL_TOOL + "'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " > tool-out.txt 2> tool-err.txt";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText("tool-out.txt"),
+          readText("tool-err.txt")};
+}
+
+// A plain level of 4 x 3 as the editor writes it: tile 1 everywhere, no objects, except the
+// cells given.
+Bytes plainLevel(int tileAt6 = 1, int codeAt8 = 0) {
+  Bytes bytes = buildHeader(4, 3);
+  for (int i = 0; i < 12; ++i) appendCells(bytes, {i == 5 ? tileAt6 : 1});
+  for (int i = 0; i < 12; ++i) appendCells(bytes, {i == 7 ? codeAt8 : 0});
+  return bytes;
+}
+
+// Header bytes 0-1 made to agree with a file whose cells end where it ends.
+Bytes withLengthField(Bytes bytes) {
+  const size_t length = bytes.size() - 8;
+  bytes[0] = static_cast<uint8_t>(length & 0xFF);
+  bytes[1] = static_cast<uint8_t>((length >> 8) & 0xFF);
+  return bytes;
+}
+
+class LevelToolTest : public LevelFolderTest {
+ protected:
+  void SetUp() override {
+    LevelFolderTest::SetUp();
+    layOutWorkFolder(folder_);
+  }
+
+  // A small level and its map, so that every output fits a FIFO's buffer.
+  void writeSmallInputs() {
+    writeFile("SMALL.RVL", plainLevel());
+    ASSERT_EQ(runTool({"export", "SMALL.RVL", "-o", "small.tmj"}).status, 0);
+  }
+};
+
+bool isCharDevice(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// Device nodes of our own in the test's folder: the null device and the full one.
+bool makeDevice(const std::string& path, unsigned minor) {
+  return ::geteuid() == 0 &&
+         ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0;
+}
+
+// The three commands that write, each on an input of its own kind.
+struct WritingCommand {
+  const char* command;
+  const char* input;
+};
+constexpr WritingCommand kWriting[] = {
+    {"render", "SMALL.RVL"}, {"export", "SMALL.RVL"}, {"import", "small.tmj"}};
+
+TEST(LevelReaderTest, TellsWhetherTheLastCellIsOwedAgain) {
+  Bytes file = buildHeader(0, 0);
+  appendRun(file, 3, 7);
+  LevelReader reader{file};
+  const struct {
+    bool owed;
+    int pending;
+  } expected[] = {{true, 2}, {true, 1}, {false, 1}};
+  for (const auto& step : expected) {
+    EXPECT_EQ(reader.nextCell(), 7);
+    EXPECT_EQ(reader.repeatOwed, step.owed);
+    EXPECT_EQ(reader.pendingCount, step.pending);
+    EXPECT_EQ(reader.usedEnd(), kHeaderSize + 6);  // the record, whether or not it is used up
+  }
+  EXPECT_EQ(reader.nextCell(), 0);
+  EXPECT_FALSE(reader.repeatOwed);
+}
+
+TEST_F(LevelToolTest, CheckPassesTheSamplesAndAFileWithRuns) {
+  Bytes runs = buildHeader(4, 3);
+  appendCells(runs, {1});
+  appendRun(runs, 11, 3);  // the rest of the tile plane
+  appendRun(runs, 12, 0);  // the whole object plane
+  writeFile("LEVEL0R.RVL", withLengthField(runs));
+  const struct {
+    const char* name;
+    const char* size;
+  } sound[] = {{"LEVEL01.RVL", "60 x 30"},
+               {"LEVEL02.RVL", "20 x 20"},
+               {"LEVEL03.RVL", "256 x 256"},
+               {"LEVEL0R.RVL", "4 x 3"}};
+  for (const auto& file : sound) {
+    const ToolRun run = runTool({"check", file.name});
+    EXPECT_EQ(run.status, 0) << file.name << "\n" << run.out;
+    EXPECT_EQ(run.out, std::string(file.name) + ": sound, " + file.size + " cells\n");
+  }
+}
+
+TEST_F(LevelToolTest, CheckGivesOneLinePerProblem) {
+  Bytes wide = buildHeader(4, 3);
+  wide[4] = 0x2C;  // 300
+  wide[5] = 0x01;
+  Bytes unfinished = buildHeader(4, 3);
+  appendCells(unfinished, {1});
+  appendRun(unfinished, 30, 5);  // 23 cells are left for it: 7 are still owed
+  Bytes marker = buildHeader(2, 1);
+  appendCells(marker, {1, 1});
+  appendRun(marker, 1, 65278);
+  appendCells(marker, {0});
+  Bytes lengthField = plainLevel();
+  lengthField[0] = 99;
+  Bytes planeField = plainLevel();
+  planeField[18] = 7;
+  Bytes longer = plainLevel();
+  longer.insert(longer.end(), {1, 2, 3});
+  Bytes shorter = plainLevel();
+  shorter.resize(shorter.size() - 5);
+
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* line;
+  } cases[] = {
+      {"width above 256", wide, "offset 4: width 300 is above 256"},
+      {"shorter", shorter,
+       "file is 79 bytes but its header and cells need 84; from object cell (2, 3) at offset 78"},
+      {"empty", {}, "file is 0 bytes but its header and cells need 36"},
+      {"longer", longer, "file is 87 bytes but its cells end at offset 84: the 3 bytes"},
+      {"unfinished run", withLengthField(unfinished),
+       "run record at offset 38 (count 30, value 5) still owes 7 cells after the last object "
+       "cell (4, 3)"},
+      {"marker cell", withLengthField(marker),
+       "object cell (1, 1) at offset 44 reads as 65278, the run marker"},
+      {"tile beyond the sheet", plainLevel(897), "tile cell (2, 2) holds tile 897, beyond"},
+      {"door exit outside", plainLevel(1, doorCodeFor(5, 2)),
+       "object cell (4, 2) is a door (code 1282) to (5, 2), outside the 4 x 3 level"},
+      {"door exit in row 0", plainLevel(1, doorCodeFor(2, 0)),
+       "object cell (4, 2) is a door (code 512) to (2, 0), outside"},
+      {"length field", lengthField, "offset 0: header bytes 0-1 hold 99 but"},
+      {"plane field", planeField, "offset 18: header bytes 18-19 hold 7 but one plane in bytes "
+                                  "is 24"},
+  };
+  for (const auto& c : cases) {
+    writeFile("BAD.RVL", c.file);
+    const ToolRun run = runTool({"check", "BAD.RVL"});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.out.find("BAD.RVL: " + std::string(c.line)), 0u) << c.name << "\n" << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << "\n" << run.out;
+  }
+}
+
+TEST_F(LevelToolTest, InfoShowsHeaderCountsAndEveryDoor) {
+  const ToolRun run = runTool({"info", "LEVEL01.RVL"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  LevelGrid grid;
+  loadLevel(grid, "1");
+  EXPECT_EQ(run.out.find("LEVEL01.RVL: 60 x 30 cells (H x V), 7236 bytes\n"), 0u) << run.out;
+  for (const char* line :
+       {"  0-1    3C 1C  7228: the file's length minus 8", "  4-5    3C 00  width 60\n",
+        "  6-7    1E 00  height 30\n", "  18-19  10 0E  3600: one plane in bytes",
+        "no run records\n", "doors: 2\n", "warnings: none\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  int doors = 0;
+  for (int v = 1; v <= grid.mapV; ++v) {
+    for (int h = 1; h <= grid.mapH; ++h) {
+      const ObjectCode code = grid.objectPlane[h][v];
+      if (!isDoorCode(code)) continue;
+      ++doors;
+      const std::string door = "  (" + std::to_string(h) + ", " + std::to_string(v) +
+                               ") -> exit (" + std::to_string(doorExitH(code)) + ", " +
+                               std::to_string(doorExitV(code)) + ")\n";
+      EXPECT_NE(run.out.find(door), std::string::npos) << door;
+    }
+  }
+  EXPECT_EQ(doors, 2);
+  EXPECT_NE(run.out.find("          255       1  monster, symbol tile 858\n"), std::string::npos)
+      << run.out;
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  Bytes rgb;
+};
+
+Picture readPng(const std::string& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  return picture;
+}
+
+TEST_F(LevelToolTest, RenderDrawsEachCellAsTheMapView) {
+  // The atlas and palette the editor would have, from the same sheet.
+  auto sheet = std::make_unique<ImageBlock>(kTileSheetBytes);
+  Palette palette = defaultPalette();
+  ASSERT_EQ(loadResourceBitmap("BKResources\\RVLTILES.bmp", sheet->bytes(), palette).result,
+            BitmapResult::Loaded);
+  auto atlas = std::make_unique<TileAtlas>();
+  buildTileAtlas(*std::make_unique<Screen>(), *atlas, sheet->bytes());
+  LevelGrid grid;
+  loadLevel(grid, "1");
+
+  // A plain cell, the border, a monster, an item and both doors.
+  std::vector<CellAddress> cells = {{1, 1}, {30, 15}, {60, 30}};
+  for (int v = 1; v <= grid.mapV; ++v) {
+    for (int h = 1; h <= grid.mapH; ++h) {
+      const ObjectCode code = grid.objectPlane[h][v];
+      if (code == 255 || code == 32768 || isDoorCode(code)) cells.push_back({h, v});
+    }
+  }
+  ASSERT_GE(cells.size(), 5u);
+
+  const struct {
+    std::vector<std::string> options;
+    bool objects;
+    int scale;
+  } renders[] = {
+      {{"--resources", "BKResources"}, true, 1},
+      {{"--no-objects", "--resources", "."}, false, 1},
+      {{"--scale", "3"}, true, 3},
+  };
+  for (const auto& r : renders) {
+    std::vector<std::string> args = {"render", "LEVEL01.RVL", "-o", "level.png"};
+    args.insert(args.end(), r.options.begin(), r.options.end());
+    const ToolRun run = runTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture picture = readPng("level.png");
+    ASSERT_EQ(picture.width, 60 * 16 * r.scale);
+    ASSERT_EQ(picture.height, 30 * 16 * r.scale);
+    for (const CellAddress& cell : cells) {
+      Screen screen;
+      drawMapCell(screen, *atlas, grid.tilePlane[cell.h][cell.v],
+                  r.objects ? grid.objectPlane[cell.h][cell.v] : kNoObject, 0, 0);
+      int differing = 0;
+      for (int y = 0; y < 16 * r.scale; ++y) {
+        for (int x = 0; x < 16 * r.scale; ++x) {
+          const size_t at = 3 * (size_t((cell.v - 1) * 16 * r.scale + y) * size_t(picture.width) +
+                                 size_t((cell.h - 1) * 16 * r.scale + x));
+          const Rgb expected = palette[screen.pixel(x / r.scale, y / r.scale)];
+          if (Rgb{picture.rgb[at], picture.rgb[at + 1], picture.rgb[at + 2]} != expected) {
+            ++differing;
+          }
+        }
+      }
+      EXPECT_EQ(differing, 0) << "cell (" << cell.h << ", " << cell.v << ") scale " << r.scale;
+    }
+  }
+}
+
+TEST_F(LevelToolTest, SheetDrawsEveryTileWithItsNumber) {
+  // 13 columns of 36 pixels within 6-pixel margins; 69 rows of 46 below the title and the seven
+  // bands (five whole Tiles Selector pages, the row before the Monster Selector, its tiles).
+  constexpr int kWidth = 6 + 13 * 36 + 6;
+  constexpr int kHeight = 30 + 7 * 14 + 69 * 46 + 6;
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--resources", "BKResources"}}) {
+    std::vector<std::string> args = {"sheet", "-o", "sheet.png"};
+    args.insert(args.end(), options.begin(), options.end());
+    const ToolRun run = runTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote sheet.png: " + std::to_string(kWidth) + " x " +
+                           std::to_string(kHeight) + " pixels (897 tiles)\n");
+    const Picture picture = readPng("sheet.png");
+    EXPECT_EQ(picture.width, kWidth);
+    EXPECT_EQ(picture.height, kHeight);
+    std::filesystem::remove("sheet.png");
+  }
+}
+
+// A file no editor writes: odd fixed header bytes and a wrong length field, run records across
+// the planes, a tile beyond the sheet, a linked door, a code without a symbol, a cell of 65278
+// and bytes past the end.
+// In the object plane's first row: 5 (from the run), the door, 10, 255, 65278.
+Bytes oddLevel() {
+  Bytes bytes = buildHeader(5, 4);
+  bytes[0] = 0x12;
+  bytes[9] = 0x77;
+  bytes[30] = 0x01;
+  appendCells(bytes, {272, 2000});
+  appendRun(bytes, 19, 5);  // to the end of the tile plane and one object cell on
+  appendCells(bytes, {doorCodeFor(2, 3), 10, 255});
+  appendRun(bytes, 1, 65278);
+  appendRun(bytes, 0, 32770);
+  appendRun(bytes, 99, 0);  // left unfinished
+  bytes.insert(bytes.end(), {9, 8, 7});
+  return bytes;
+}
+
+TEST_F(LevelToolTest, ExportThenImportGivesTheFileByteForByte) {
+  writeFile("LEVEL0X.RVL", oddLevel());
+  Bytes cutShort = plainLevel();
+  cutShort.resize(10);
+  writeFile("LEVEL0S.RVL", cutShort);
+  writeFile("LEVEL0E.RVL", {});
+  ASSERT_EQ(::mkdir("maps", 0755), 0);
+  for (const char* name : {"LEVEL01.RVL", "LEVEL02.RVL", "LEVEL03.RVL", "LEVEL0X.RVL",
+                           "LEVEL0S.RVL", "LEVEL0E.RVL"}) {
+    const ToolRun exported = runTool({"export", name, "-o", "maps/level.tmj"});
+    ASSERT_EQ(exported.status, 0) << name << exported.err;
+    const ToolRun imported = runTool({"import", "maps/level.tmj", "-o", "BACK.RVL"});
+    ASSERT_EQ(imported.status, 0) << name << imported.err;
+    EXPECT_EQ(readFile("BACK.RVL"), readFile(name)) << name;
+  }
+
+  // What Tiled sees of LEVEL01: the sheet as an embedded tileset beside the map, tile n as
+  // gid n + 1, objects as their symbol tiles, and the header in hex.
+  ASSERT_EQ(runTool({"export", "LEVEL01.RVL", "-o", "maps/level.tmj"}).status, 0);
+  const auto map = nlohmann::json::parse(readText("maps/level.tmj"));
+  LevelGrid grid;
+  loadLevel(grid, "1");
+  EXPECT_EQ(map["orientation"], "orthogonal");
+  EXPECT_EQ(map["width"], 60);
+  EXPECT_EQ(map["tilewidth"], 16);
+  const auto& tileset = map["tilesets"][0];
+  EXPECT_EQ(tileset["image"], "../BKResources/RVLTILES.bmp");
+  EXPECT_EQ(tileset["columns"], 13);
+  EXPECT_EQ(tileset["tilecount"], 897);
+  EXPECT_EQ(tileset["firstgid"], 1);
+  EXPECT_EQ(map["layers"][0]["name"], "tiles");
+  EXPECT_EQ(map["layers"][1]["name"], "objects");
+  for (int v = 1; v <= grid.mapV; ++v) {
+    for (int h = 1; h <= grid.mapH; ++h) {
+      const size_t k = size_t((v - 1) * 60 + (h - 1));
+      ASSERT_EQ(map["layers"][0]["data"][k], grid.tilePlane[h][v] + 1);
+      const ObjectCode code = grid.objectPlane[h][v];
+      const int symbol = isDoorCode(code) ? 878 : symbolTileFor(code);
+      ASSERT_EQ(map["layers"][1]["data"][k], symbol + 1) << h << ", " << v;
+    }
+  }
+  EXPECT_EQ(map["properties"][1]["name"], "header");
+  EXPECT_EQ(map["properties"][1]["value"].get<std::string>().substr(0, 8), "3C1C0000");
+}
+
+void setGid(nlohmann::json& map, int layer, int h, int v, int gid) {
+  map["layers"][layer]["data"][size_t((v - 1) * map["width"].get<int>() + (h - 1))] = gid;
+}
+
+void writeMap(const std::string& name, const nlohmann::json& map) { writeText(name, map.dump()); }
+
+TEST_F(LevelToolTest, EditsMadeInTiledComeBack) {
+  const Bytes odd = oddLevel();
+  writeFile("LEVEL0X.RVL", odd);
+  ASSERT_EQ(runTool({"export", "LEVEL0X.RVL", "-o", "level.tmj"}).status, 0);
+  auto map = nlohmann::json::parse(readText("level.tmj"));
+  setGid(map, 0, 2, 1, 4 + 1);    // the tile beyond the sheet painted over with tile 4
+  setGid(map, 1, 2, 1, 878 + 1);  // the linked door painted with the door tile again
+  setGid(map, 1, 3, 1, 877 + 1);  // the code without a symbol erased
+  setGid(map, 1, 4, 1, 0);        // the big monster removed
+  setGid(map, 1, 1, 3, 859 + 1);  // a new monster
+  writeMap("level.tmj", map);
+  const ToolRun refused = runTool({"import", "level.tmj", "-o", "LEVEL0Y.RVL"});
+  EXPECT_EQ(refused.status, 2);  // the cell of 65278 cannot be written plainly
+  EXPECT_NE(refused.err.find("object cell (5, 1) holds 65278"), std::string::npos) << refused.err;
+  EXPECT_FALSE(std::filesystem::exists("LEVEL0Y.RVL"));
+
+  setGid(map, 1, 5, 1, 859 + 1);  // a monster over it
+  writeMap("level.tmj", map);
+  const ToolRun run = runTool({"import", "level.tmj", "-o", "LEVEL0Y.RVL"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("written plainly"), std::string::npos) << run.out;
+  EXPECT_EQ(readFile("LEVEL0Y.RVL").size(), kHeaderSize + 4 * 20);
+  LevelGrid grid;
+  loadLevel(grid, "Y");
+  EXPECT_EQ(grid.header, Bytes(odd.begin(), odd.begin() + kHeaderSize));
+  EXPECT_EQ(grid.tilePlane[1][1], kBorderTile);
+  EXPECT_EQ(grid.tilePlane[2][1], 4);
+  EXPECT_EQ(grid.tilePlane[3][1], 5);
+  const struct {
+    int h;
+    int v;
+    ObjectCode code;
+  } codes[] = {
+      {1, 1, 5},
+      {2, 1, doorCodeFor(2, 3)},  // still showing the symbol export gave it, so its exit stays
+      {3, 1, kNoObject},
+      {4, 1, kNoObject},
+      {5, 1, 1},
+      {1, 2, 32770},
+      {1, 3, 1},
+  };
+  for (const auto& c : codes) EXPECT_EQ(grid.objectPlane[c.h][c.v], c.code) << c.h << ", " << c.v;
+
+  // A map made in Tiled, without our properties, gets a new level's header and new doors.
+  map.erase("properties");
+  map["layers"][0].erase("properties");
+  map["layers"][1].erase("properties");
+  writeMap("level.tmj", map);
+  ASSERT_EQ(runTool({"import", "level.tmj", "-o", "LEVEL0Z.RVL"}).status, 0);
+  loadLevel(grid, "Z");
+  EXPECT_EQ(grid.header, buildHeader(5, 4));
+  EXPECT_EQ(grid.objectPlane[2][1], kNewDoorCode);
+}
+
+TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
+  writeFile("WIDE.RVL", [] {
+    Bytes b = buildHeader(4, 3);
+    b[7] = 2;
+    return b;
+  }());
+  writeText("not-json.tmj", "{x");
+  // One byte more than the reader could use with every cell a run record.
+  writeFile("HUGE.RVL", Bytes(kHeaderSize + 6 * 2 * 256 * 256 + 9, 0));
+  ASSERT_EQ(::mkdir("folder.RVL", 0755), 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "usage: brimstack-level COMMAND"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"check"}, "no input file"},
+      {{"check", "NONE.RVL"}, "no file NONE.RVL"},
+      {{"info", "folder.RVL"}, "cannot read folder.RVL"},
+      {{"check", "HUGE.RVL"}, "cannot read HUGE.RVL: it is larger than 786476 bytes"},
+      {{"check", "LEVEL01.RVL", "LEVEL02.RVL"}, "one input file only"},
+      {{"render", "LEVEL01.RVL"}, "no output file"},
+      {{"render", "LEVEL01.RVL", "-o"}, "-o needs a file name"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--scale", "9"}, "--scale needs a whole number"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--scale", "2x"}, "--scale needs a whole number"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--bogus"}, "unknown option --bogus"},
+      {{"check", "LEVEL01.RVL", "--no-objects"}, "unknown option --no-objects"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--resources", "nowhere"},
+       "no tile sheet at nowhere/BKResources/RVLTILES.bmp"},
+      {{"render", "LEVEL03.RVL", "-o", "x.png", "--scale", "5"}, "choose a smaller scale"},
+      {{"render", "WIDE.RVL", "-o", "x.png"}, "is above 256, and the editor refuses it"},
+      {{"render", "LEVEL01.RVL", "-o", "no-folder/x.png"}, "cannot write no-folder/x.png"},
+      {{"export", "LEVEL01.RVL", "-o", "no-folder/x.tmj"}, "cannot write no-folder/x.tmj"},
+      {{"export", "WIDE.RVL", "-o", "x.tmj"}, "is above 256"},
+      {{"import", "not-json.tmj", "-o", "x.RVL"}, "not-json.tmj: not JSON"},
+      {{"import", "LEVEL01.RVL", "-o", "x.RVL"}, "not JSON"},
+      {{"sheet"}, "no output file"},
+      {{"sheet", "LEVEL01.RVL", "-o", "x.png"}, "takes no input file (got LEVEL01.RVL)"},
+      {{"sheet", "-o", "x.png", "--resources", "nowhere"}, "no tile sheet at nowhere/"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(c.args);
+    const std::string what = c.args.empty() ? "(nothing)" : c.args[0] + " " + c.message;
+    EXPECT_EQ(run.status, 2) << what;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << what << "\n" << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("x.png"));
+  EXPECT_FALSE(std::filesystem::exists("x.RVL"));
+
+  for (const char* command : {"info", "check", "render", "export", "import", "sheet"}) {
+    const ToolRun run = runTool({command, "--help"});
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
+  }
+  EXPECT_EQ(runTool({"--help"}).status, 0);
+}
+
+
+TEST_F(LevelToolTest, OutputNamingAnInputIsRefusedAndTheInputKept) {
+  writeSmallInputs();
+  ASSERT_EQ(::symlink("SMALL.RVL", "link.RVL"), 0);
+  ASSERT_EQ(::symlink("small.tmj", "link.tmj"), 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* input;
+    const char* message;
+  } cases[] = {
+      {{"render", "SMALL.RVL", "-o", "SMALL.RVL"}, "SMALL.RVL", "it is the input file"},
+      {{"render", "SMALL.RVL", "-o", "link.RVL"}, "SMALL.RVL", "it is the input file"},
+      {{"export", "link.RVL", "-o", "SMALL.RVL"}, "SMALL.RVL", "it is the input file"},
+      {{"import", "small.tmj", "-o", "link.tmj"}, "small.tmj", "it is the input file"},
+      {{"render", "SMALL.RVL", "-o", "BKResources/RVLTILES.bmp"}, "BKResources/RVLTILES.bmp",
+       "it is the tile sheet"},
+  };
+  for (const auto& c : cases) {
+    const Bytes before = readFile(c.input);
+    const ToolRun run = runTool(c.args);
+    const std::string what = c.args[0] + " -o " + c.args[3];
+    EXPECT_EQ(run.status, 2) << what;
+    EXPECT_NE(run.err.find("cannot write " + c.args[3] + ": " + c.message), std::string::npos)
+        << what << "\n" << run.err;
+    EXPECT_EQ(readFile(c.input), before) << what;
+  }
+}
+
+TEST_F(LevelToolTest, OutputGoesToStandardOutputOrIntoAFifoInPlace) {
+  writeSmallInputs();
+  ASSERT_EQ(::mkfifo("out.fifo", 0644), 0);
+  for (const WritingCommand& w : kWriting) {
+    ASSERT_EQ(runTool({w.command, w.input, "-o", "out.file"}).status, 0) << w.command;
+    const Bytes expected = readFile("out.file");
+
+    const ToolRun toStdout = runTool({w.command, w.input, "-o", "-"});
+    EXPECT_EQ(toStdout.status, 0) << w.command << toStdout.err;
+    EXPECT_EQ(Bytes(toStdout.out.begin(), toStdout.out.end()), expected) << w.command;
+    EXPECT_NE(toStdout.err.find("wrote -"), std::string::npos) << w.command;
+
+    // A reader is there first, so the tool's open does not wait; the output fits the buffer.
+    const int reader = ::open("out.fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ToolRun toFifo = runTool({w.command, w.input, "-o", "out.fifo"});
+    Bytes received(size_t(1) << 16);
+    const ssize_t n = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    EXPECT_EQ(toFifo.status, 0) << w.command << toFifo.err;
+    received.resize(n > 0 ? size_t(n) : 0);
+    EXPECT_EQ(received, expected) << w.command;
+    struct stat info {};
+    ASSERT_EQ(::lstat("out.fifo", &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << w.command;
+  }
+}
+
+TEST_F(LevelToolTest, DeviceTargetsAreWrittenInPlaceAndAFullOneIsAnError) {
+  writeSmallInputs();
+  if (!makeDevice("null", 3) || !makeDevice("full", 7)) {
+    GTEST_SKIP() << "device nodes need root";
+  }
+  for (const WritingCommand& w : kWriting) {
+    const ToolRun toNull = runTool({w.command, w.input, "-o", "null"});
+    EXPECT_EQ(toNull.status, 0) << w.command << toNull.err;
+    const ToolRun toFull = runTool({w.command, w.input, "-o", "full"});
+    EXPECT_EQ(toFull.status, 2) << w.command;
+    EXPECT_NE(toFull.err.find("brimstack-level: cannot write full: no space left on device"),
+              std::string::npos)
+        << toFull.err;
+    EXPECT_EQ(toFull.out.find("wrote"), std::string::npos) << toFull.out;
+    EXPECT_TRUE(isCharDevice("null") && isCharDevice("full")) << w.command;
+  }
+}
+
+// A write that fails part way (here at the file size limit) or a target that cannot be written
+// leaves the previous output whole and no temporary file behind.
+TEST_F(LevelToolTest, FailedWriteKeepsThePreviousOutput) {
+  ASSERT_EQ(runTool({"export", "LEVEL01.RVL", "-o", "level01.tmj"}).status, 0);
+  ASSERT_EQ(::mkdir("folder.out", 0755), 0);
+  const char* limited = "trap '' XFSZ; ulimit -f 4; ";
+  const struct {
+    std::vector<std::string> args;
+    const char* shell;
+    const char* reason;
+  } cases[] = {
+      {{"render", "LEVEL03.RVL", "-o", "previous.out"}, limited, "file too large"},
+      {{"export", "LEVEL01.RVL", "-o", "previous.out"}, limited, "file too large"},
+      {{"import", "level01.tmj", "-o", "previous.out"}, limited, "file too large"},
+      {{"render", "LEVEL01.RVL", "-o", "folder.out"}, "", "it is a folder"},
+  };
+  const Bytes previous = {'o', 'l', 'd'};
+  for (const auto& c : cases) {
+    writeFile("previous.out", previous);
+    const std::vector<std::string> before = entries();
+    const ToolRun run = runTool(c.args, c.shell);
+    const std::string what = c.args[0] + " " + c.reason;
+    EXPECT_EQ(run.status, 2) << what;
+    EXPECT_NE(run.err.find("cannot write " + c.args[3] + ": " + c.reason), std::string::npos)
+        << what << "\n" << run.err;
+    EXPECT_EQ(run.out.find("wrote"), std::string::npos) << what;
+    EXPECT_EQ(readFile("previous.out"), previous) << what;
+    EXPECT_EQ(entries(), before) << what;
+    EXPECT_TRUE(std::filesystem::is_empty("folder.out")) << what;
+  }
+}
+
+TEST_F(LevelToolTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
+  writeSmallInputs();
+  ASSERT_EQ(::mkdir("folder.in", 0755), 0);
+  ASSERT_EQ(::mkfifo("fifo.in", 0644), 0);  // no writer: a blocking open would wait forever
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"folder.in", "it is a folder"}, {"fifo.in", "not a regular file (a FIFO)"}};
+  if (makeDevice("null.in", 3)) inputs.push_back({"null.in", "not a regular file (a device)"});
+  for (const auto& [input, reason] : inputs) {
+    for (const char* command : {"info", "check", "render", "export", "import"}) {
+      std::vector<std::string> args = {command, input};
+      if (std::string(command) == "render" || std::string(command) == "export" ||
+          std::string(command) == "import") {
+        args.insert(args.end(), {"-o", "out.file"});
+      }
+      const ToolRun run = runTool(args);
+      EXPECT_EQ(run.status, 2) << command << " " << input;
+      EXPECT_NE(run.err.find("cannot read " + input + ": " + reason), std::string::npos)
+          << command << "\n" << run.err;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists("out.file"));
+}
+
+TEST_F(LevelToolTest, ImportRefusesMapsOfTheWrongShapeWithAMessage) {
+  std::string tooMany = "[0";
+  for (int i = 0; i < 1 << 19; ++i) tooMany += ",0";
+  tooMany += "]";
+  // A 1 x 1 map's start, for the fields after it.
+  const std::string map = R"({"width":1,"height":1,)";
+  const std::string tiles = map + R"("layers":[{"type":"tilelayer","name":"tiles",)";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"type a number", map + R"("type":5})", "map field 'type' is a whole number, not a string"},
+      {"width a string", R"({"width":"1","height":1})",
+       "map field 'width' is a string, not a whole number"},
+      {"height a fraction", R"({"width":1,"height":1.5})",
+       "map field 'height' is the number 1.5, not a whole number"},
+      {"infinite a number", map + R"("infinite":1})",
+       "map field 'infinite' is a whole number, not true or false"},
+      {"layers an object", map + R"("layers":{}})",
+       "map field 'layers' is an object, not an array"},
+      {"layer a number", map + R"("layers":[7]})", "layer 1 is a whole number, not an object"},
+      {"layer name an array", map + R"("layers":[{"name":[]}]})",
+       "layer 1 field 'name' is an array, not a string"},
+      {"data an object", tiles + R"("width":1,"height":1,"data":{}}]})",
+       "layer 'tiles' field 'data' is an object, not an array"},
+      {"firstgid a string", map + R"("tilesets":[{"firstgid":"1"}]})",
+       "tileset 1 field 'firstgid' is a string, not a whole number"},
+      {"property value a number", map + R"("properties":[{"name":"header","value":7}]})",
+       "map property 'header' field 'value' is a whole number, not a string"},
+      {"nested too deep", std::string(size_t(1) << 20, '['), "nested deeper than 64"},
+      {"too many values", tooMany, "holds more than 524288 values"},
+      // Brackets and an escaped quote inside a string are not nesting.
+      {"brackets in a string", map + R"("about":"\"[[[)" + std::string(100, '[') + R"("})",
+       "no tile layer named 'tiles'"},
+      {"300 x 300", R"({"width":300,"height":300})", "the map is 300 x 300 cells"},
+      {"64-bit extremes", R"({"width":18446744073709551615,"height":-9223372036854775808})",
+       "at most 256 x 256"},
+  };
+  for (const auto& c : cases) {
+    writeText("map.tmj", c.text);
+    const ToolRun run = runTool({"import", "map.tmj", "-o", "x.RVL"});
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_NE(run.err.find("brimstack-level: map.tmj: "), std::string::npos) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_FALSE(std::filesystem::exists("x.RVL")) << c.name;
+  }
+}
+
+TEST_F(LevelToolTest, GidsAreMappedThroughTheirTilesetsFirstGid) {
+  writeFile("LEVEL0G.RVL", plainLevel(2000, doorCodeFor(2, 3)));
+  ASSERT_EQ(runTool({"export", "LEVEL0G.RVL", "-o", "level.tmj"}).status, 0);
+  auto map = nlohmann::json::parse(readText("level.tmj"));
+  // The sheet moved to firstgid 5, and a second tileset listed first whose tile 7 is gid 1007.
+  map["tilesets"][0]["firstgid"] = 5;
+  map["tilesets"].insert(map["tilesets"].begin(), nlohmann::json{{"firstgid", 1000}});
+  for (auto& layer : map["layers"]) {
+    for (auto& gid : layer["data"]) {
+      if (gid != 0) gid = gid.get<int>() + 4;
+    }
+  }
+  setGid(map, 0, 1, 1, 1007);
+  writeMap("level.tmj", map);
+  const ToolRun run = runTool({"import", "level.tmj", "-o", "LEVEL0H.RVL"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  LevelGrid grid;
+  loadLevel(grid, "H");
+  EXPECT_EQ(grid.tilePlane[1][1], 7);
+  EXPECT_EQ(grid.tilePlane[2][2], 2000);  // kept while its cell shows tile 0, now gid 5
+  EXPECT_EQ(grid.tilePlane[3][3], 1);
+  EXPECT_EQ(grid.objectPlane[4][2], doorCodeFor(2, 3));  // the door keeps its exit
+
+  setGid(map, 0, 1, 1, 4);  // below every tileset
+  writeMap("level.tmj", map);
+  const ToolRun below = runTool({"import", "level.tmj", "-o", "LEVEL0I.RVL"});
+  EXPECT_EQ(below.status, 2);
+  EXPECT_NE(below.err.find("cell (1, 1) holds gid 4, not a tile of the sheet"), std::string::npos)
+      << below.err;
+  EXPECT_FALSE(std::filesystem::exists("LEVEL0I.RVL"));
+}
+
+}  // namespace
+}  // namespace brimstack

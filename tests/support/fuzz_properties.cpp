@@ -1,0 +1,225 @@
+// The fuzz properties: a plain model of the level reader, the round trip with the cases the
+// format cannot hold, and the bitmap rule checked against the file's own fields.
+#include "support/fuzz_properties.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "level/level_file.h"
+#include "level/level_grid.h"
+#include "platform/bitmap.h"
+#include "platform/image_block.h"
+#include "platform/screen.h"
+
+namespace brimstack::fuzzing {
+
+namespace {
+
+// No value a file can give (they are 0..65535), so a cell that still holds it was not written.
+constexpr int32_t kUntouched = -0x5A5A5A5B;
+
+void fillGrid(LevelGrid& grid, int32_t value) {
+  for (int h = 0; h < kPlaneSize; ++h) {
+    grid.tilePlane[h].fill(value);
+    grid.objectPlane[h].fill(value);
+  }
+}
+
+// The first cell where two planes differ, for the message; planes are compared whole first.
+std::string firstDifference(const char* plane, const Plane& got, const Plane& want) {
+  for (int h = 0; h < kPlaneSize; ++h) {
+    for (int v = 0; v < kPlaneSize; ++v) {
+      if (got[h][v] != want[h][v]) {
+        return std::string(plane) + "[" + std::to_string(h) + "][" + std::to_string(v) + "] is " +
+               std::to_string(got[h][v]) + ", not " + std::to_string(want[h][v]);
+      }
+    }
+  }
+  return "";
+}
+
+// The reader as a plain model of the format, into a grid whose cells all hold kUntouched: size
+// bytes at 4..7, cells from offset 36, a cell of 254, 254 starting a run record (count, then
+// value) that stands for count cells (one when the count is 0 or 1), bytes past the end reading
+// 0, one cell stream for both planes, and nothing read for a size beyond the planes.
+void modelLoad(std::span<const uint8_t> file, LevelGrid& model) {
+  const auto at = [&](size_t offset) -> int { return offset < file.size() ? file[offset] : 0; };
+  model.mapH = at(4) + 256 * at(5);
+  model.mapV = at(6) + 256 * at(7);
+  if (model.mapH > kMaxLevelSize || model.mapV > kMaxLevelSize) return;
+  size_t pos = kHeaderSize;
+  int owed = 0;
+  for (Plane* plane : {&model.tilePlane, &model.objectPlane}) {
+    for (int v = 1; v <= model.mapV; ++v) {
+      for (int h = 1; h <= model.mapH; ++h) {
+        size_t value = pos;
+        pos += 2;
+        if (at(value) == kRunMarker && at(value + 1) == kRunMarker) {
+          owed = at(pos) + 256 * at(pos + 1);
+          value = pos + 2;
+          pos += 4;
+        }
+        if (owed > 1) {
+          --owed;
+          pos = value;  // the next cell reads these value bytes again
+        }
+        (*plane)[h][v] = at(value) + 256 * at(value + 1);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string checkLevelReader(std::span<const uint8_t> file) {
+  static const auto grid = std::make_unique<LevelGrid>();
+  static const auto model = std::make_unique<LevelGrid>();
+  fillGrid(*grid, kUntouched);
+  fillGrid(*model, kUntouched);
+  grid->header.assign(40, 0xEE);
+  grid->fileRefused = false;
+  readLevelBytes(*grid, file);
+  modelLoad(file, *model);
+
+  if (model->mapH > kMaxLevelSize || model->mapV > kMaxLevelSize) {
+    if (grid->mapH != 0 || grid->mapV != 0 || !grid->header.empty() || !grid->fileRefused) {
+      return "a size beyond the planes was not refused";
+    }
+  } else {
+    if (grid->mapH != model->mapH || grid->mapV != model->mapV) {
+      return "size differs from bytes 4..7";
+    }
+    if (grid->fileRefused) return "a readable size was refused";
+    const auto headerEnd =
+        file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), kHeaderSize));
+    if (!std::equal(grid->header.begin(), grid->header.end(), file.begin(), headerEnd)) {
+      return "header is not the file's first bytes";
+    }
+  }
+  // The model wrote the level's cells and left every other cell untouched; so must the reader.
+  if (grid->tilePlane != model->tilePlane) {
+    return firstDifference("tile", grid->tilePlane, model->tilePlane);
+  }
+  if (grid->objectPlane != model->objectPlane) {
+    return firstDifference("object", grid->objectPlane, model->objectPlane);
+  }
+  return "";
+}
+
+// The format cannot hold what a load may leave in memory in two cases, which the round trip skips:
+//  - a cell of 65278 (a run of that value loads it): it is written as 254, 254, which reads back
+//    as the start of a run record;
+//  - cells of a level whose header is shorter than 36 bytes (a file cut inside its header, yet
+//    giving a nonzero width and height): the writer puts the cells straight after the short
+//    header, where the reader does not look for them, and the next load takes a longer header.
+// Values outside 0..65535, a size byte that disagrees with the level's size and a run left over
+// from an earlier load cannot arise here: a load gives 16-bit values, takes its size from the
+// header it keeps, and starts every file with no run owed.
+std::string checkLevelRoundTrip(std::span<const uint8_t> file) {
+  static const auto first = std::make_unique<LevelGrid>();
+  static const auto second = std::make_unique<LevelGrid>();
+  fillGrid(*first, 0);
+  first->header.clear();
+  readLevelBytes(*first, file);
+  const std::vector<uint8_t> saved = levelFileBytes(*first);
+
+  const size_t cells = static_cast<size_t>(first->mapH) * static_cast<size_t>(first->mapV);
+  if (saved.size() != first->header.size() + 4 * cells) {
+    return "saved length is not header + 4 x cells";
+  }
+  if (!std::equal(first->header.begin(), first->header.end(), saved.begin())) {
+    return "saved file does not start with the header";
+  }
+  if (first->header.size() < kHeaderSize && cells > 0) return "";
+  for (int h = 1; h <= first->mapH; ++h) {
+    const auto holdsMarker = [&](const Plane& plane) {
+      const auto column = plane[h].begin();
+      return std::find(column + 1, column + 1 + first->mapV, 65278) != column + 1 + first->mapV;
+    };
+    if (holdsMarker(first->tilePlane) || holdsMarker(first->objectPlane)) return "";
+  }
+
+  // Both loads start from the same cells and write only the level's, so the planes must match
+  // whole.
+  fillGrid(*second, 0);
+  second->header.clear();
+  readLevelBytes(*second, saved);
+  if (second->mapH != first->mapH || second->mapV != first->mapV) return "size changed";
+  if (second->header != first->header) return "header changed";
+  if (second->tilePlane != first->tilePlane) {
+    return firstDifference("tile", second->tilePlane, first->tilePlane);
+  }
+  if (second->objectPlane != first->objectPlane) {
+    return firstDifference("object", second->objectPlane, first->objectPlane);
+  }
+  return "";
+}
+
+std::string checkBitmapLoad(std::span<const uint8_t> file) {
+  const auto read16 = [&](size_t at) -> uint32_t { return file[at] | (file[at + 1] << 8); };
+  const auto read32 = [&](size_t at) -> uint32_t { return read16(at) | (read16(at + 2) << 16); };
+  Palette before;
+  for (size_t i = 0; i < before.size(); ++i) {
+    before[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                 static_cast<uint8_t>(i ^ 0x55)};
+  }
+  constexpr uint8_t kFill = 0xA5;
+  for (const size_t capacity : {size_t{260}, size_t{769}, size_t{4454}, size_t{65536}}) {
+    std::vector<uint8_t> block(capacity, kFill);  // its own allocation, so overruns are caught
+    Palette palette = before;
+    const BitmapResult result = loadBitmapBytes(file, block, palette);
+    const std::string where = " (block of " + std::to_string(capacity) + ")";
+    if (result != BitmapResult::Loaded) {
+      if (palette != before) return "palette changed by a file that did not load" + where;
+      if (std::any_of(block.begin(), block.end(), [](uint8_t b) { return b != kFill; })) {
+        return "block changed by a file that did not load" + where;
+      }
+      continue;
+    }
+    // It loaded, so the fields it needed are there: check them against the file.
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return "loaded a file that is no BMP";
+    const uint32_t offset = read32(10);
+    const auto width = static_cast<int32_t>(read32(18));
+    const auto height = static_cast<int32_t>(read32(22));
+    const uint32_t bits = read16(28);
+    if (read32(14) != 40 || read16(26) != 1 || read32(30) != 0) return "loaded an unusual header";
+    if (bits != 1 && bits != 4 && bits != 8) return "loaded " + std::to_string(bits) + " bits";
+    if (width < 1 || height < 1) return "loaded a picture without pixels";
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (4 + pixels > capacity) return "loaded a picture larger than its block" + where;
+    if (blockWidth(block) != width || blockHeight(block) != height || blockDepthCode(block) != 0) {
+      return "block header differs from the file" + where;
+    }
+    if (offset < 54 || offset > file.size()) return "loaded with a pixel offset out of the file";
+    const size_t entries = (offset - 54) / 4;
+    if (entries > 256) return "loaded a colour table over 256 entries";
+    for (size_t i = 0; i < palette.size(); ++i) {
+      const Rgb want =
+          i < entries ? Rgb{file[56 + 4 * i], file[55 + 4 * i], file[54 + 4 * i]} : before[i];
+      if (!(palette[i] == want)) return "palette entry " + std::to_string(i) + " wrong" + where;
+    }
+    const size_t rowBytes = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+    if (offset + rowBytes * static_cast<size_t>(height) > file.size()) return "loaded short rows";
+    for (int y = 0; y < height; ++y) {
+      const size_t row = offset + rowBytes * static_cast<size_t>(height - 1 - y);
+      for (int x = 0; x < width; ++x) {
+        const size_t bit = static_cast<size_t>(x) * bits;
+        const uint8_t byte = file[row + bit / 8];
+        const auto want = static_cast<uint8_t>((byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1));
+        if (block[4 + static_cast<size_t>(y) * width + x] != want) {
+          return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") wrong" + where;
+        }
+      }
+    }
+    if (std::any_of(block.begin() + static_cast<std::ptrdiff_t>(4 + pixels), block.end(),
+                    [](uint8_t b) { return b != kFill; })) {
+      return "wrote past the picture's pixels" + where;
+    }
+  }
+  return "";
+}
+
+}  // namespace brimstack::fuzzing

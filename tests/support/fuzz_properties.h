@@ -1,0 +1,31 @@
+// The properties the fuzz targets check on every input, shared with the regression test that
+// replays the saved inputs through exactly the same checks. Each returns "" when it holds,
+// otherwise what went wrong. Built without the fuzzer's coverage hooks, so that only the code
+// under test steers the fuzzer and the checks' own loops stay fast.
+#ifndef BRIMSTACK_TEST_SUPPORT_FUZZ_PROPERTIES_H
+#define BRIMSTACK_TEST_SUPPORT_FUZZ_PROPERTIES_H
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace brimstack::fuzzing {
+
+// readLevelBytes on any bytes: the size and header come from the file, the level's cells follow
+// a plain model of the format, and no cell outside 1..mapH x 1..mapV of either plane is written.
+std::string checkLevelReader(std::span<const uint8_t> file);
+
+// Load, save, load again: the second load gives the same size, header and cells as the first
+// wherever the format can hold what the first load left in memory (the cases it cannot are
+// listed at the definition).
+std::string checkLevelRoundTrip(std::span<const uint8_t> file);
+
+// loadBitmapBytes on any bytes, into blocks of the capacities the editor uses and a larger one:
+// a file that does not load leaves block and palette exactly as they were; a file that loads
+// gives the block its header's size, the palette its colour table (and nothing more), and every
+// pixel its index from the bottom-up rows; no byte past the block's pixels is written.
+std::string checkBitmapLoad(std::span<const uint8_t> file);
+
+}  // namespace brimstack::fuzzing
+
+#endif

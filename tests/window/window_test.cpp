@@ -1,0 +1,700 @@
+// Whole sessions in the real window under Xvfb, each held to a headless run of the same inputs:
+// the same pictures at every step, and the same level files byte for byte.
+//
+// The editor samples held input about every 30 ms however slowly it runs, so no input here is held
+// for a fixed time: each is held until the window shows what the headless run showed while it was
+// held, then let go, and the next step waits for the settled picture (the status panel printed).
+// A command running in every poll leaves the divider whole where the status panel's rows 54 and 56
+// cross it, so even a command that changes nothing else (a copy) shows that it has been seen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "editor/startup.h"
+#include "level/level_file.h"
+#include "level/level_grid.h"
+#include "platform/key_codes.h"
+#include "support/assets.h"
+#include "support/editor_session.h"
+#include "window/window_session.h"
+
+namespace brimstack {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+// Generous, for a loaded machine running a sanitizer build; a passing step waits far less.
+constexpr std::chrono::milliseconds kStepLimit = 20s;
+constexpr std::chrono::milliseconds kHeldLimit = 60s;  // held arrows scroll 236 cells
+constexpr int kLeftX = 1;                              // X button numbers
+constexpr int kMiddleX = 2;
+constexpr int kRightX = 3;
+
+constexpr Region kMapViewRegion{10, 10, 361, 361};
+constexpr Region kTileSelectorRegion{410, 10, 665, 265};
+
+// Pointer positions: the middle of a map cell while the view starts at column and row 1, of a
+// selector's tile, and of the paging buttons.
+constexpr int cellX(int h) { return 26 + 16 * (h - 1) + 8; }
+constexpr int cellY(int v) { return 26 + 16 * (v - 1) + 8; }
+constexpr int tileSelectorX(int column) { return 428 + 17 * column + 8; }
+constexpr int tileSelectorY(int row) { return 28 + 17 * row + 8; }
+constexpr int monsterSelectorY(int row) { return 288 + 17 * row + 8; }
+constexpr int kButtonX = 704;
+constexpr int kUpButtonY = 108;
+constexpr int kDownButtonY = 258;
+
+class WindowTest : public EditorSessionTest {
+ protected:
+  // What the headless run showed while an input was held, and once it had been let go.
+  struct Step {
+    size_t held;
+    size_t settled;
+  };
+  // A drag with the left button held across map cells: the picture at each cell, and at the end.
+  using Cells = std::vector<std::pair<int, int>>;
+  struct Drag {
+    std::vector<size_t> held;
+    size_t settled;
+  };
+
+  // The same inputs on the headless backend, with the screen kept at marked points of the script.
+  class HeadlessRun {
+   public:
+    void type(std::string_view text) { session_.platform.typeAtPrompt(text); }
+    void typeKey(int code) { session_.platform.typeKeyAtPrompt(code); }
+    void add(const ScriptedPoll& poll, int count = 1) {
+      session_.platform.addPolls(poll, count);
+      polls_ += count;
+    }
+    // Marks the screen as it stands after the polls added so far.
+    size_t mark() {
+      marks_.push_back(polls_);
+      return marks_.size() - 1;
+    }
+    // Idle polls and a mark: what the inputs have left, with the status panel printed.
+    size_t settle() {
+      add(holding({}), 2);
+      return mark();
+    }
+    // The input held over two polls (its typed keys, if any, pressed once) and marked.
+    size_t held(const ScriptedPoll& poll) {
+      add(poll);
+      ScriptedPoll again = poll;
+      again.typedKeys.clear();
+      add(again);
+      return mark();
+    }
+    Step hold(const ScriptedPoll& poll) {
+      const size_t whileHeld = held(poll);
+      return {whileHeld, settle()};
+    }
+    Drag drag(const Cells& cells) {
+      Drag marks;
+      for (const auto& [h, v] : cells)
+        marks.held.push_back(held(at(cellX(h), cellY(v), kLeftButton)));
+      marks.settled = settle();
+      return marks;
+    }
+    void run() {
+      pictures_.resize(marks_.size());
+      session_.platform.onPoll([this](int polls) {
+        for (size_t i = 0; i < marks_.size(); ++i) {
+          if (marks_[i] == polls) pictures_[i] = session_.platform.screen();
+        }
+      });
+      runEditor(session_.platform, *session_.state, *session_.grid, *session_.atlas);
+      for (const auto& picture : pictures_) ASSERT_TRUE(picture.has_value());
+    }
+    const Screen& picture(size_t mark) const { return *pictures_.at(mark); }
+    Session& session() { return session_; }
+
+   private:
+    Session session_;
+    int polls_ = 0;
+    std::vector<int> marks_;
+    std::vector<std::optional<Screen>> pictures_;
+  };
+
+  void TearDown() override {
+    if (HasFailure() && window_ != nullptr && !window_->errorOutput().empty()) {
+      std::cerr << "the editor's error output:\n" << window_->errorOutput();
+    }
+    window_.reset();
+    server_.reset();
+    EditorSessionTest::TearDown();
+  }
+
+  std::filesystem::path windowFolder() const { return folder_ / "window"; }
+
+  // The window's own working folder, with the resources and a copy of every level written so far;
+  // the headless runs go on in the test's folder, so that both sets of files can be compared.
+  void copyLevelsToWindowFolder() {
+    std::filesystem::create_directory(windowFolder());
+    std::filesystem::create_directory_symlink(sharedResources() / "BKResources",
+                                              windowFolder() / "BKResources");
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      if (entry.is_regular_file()) {
+        std::filesystem::copy_file(entry.path(), windowFolder() / entry.path().filename());
+      }
+    }
+  }
+
+  // Starts the editor on a display of its own; it shows the level prompt.
+  EditorWindow& startWindow() {
+    server_ = std::make_unique<XvfbServer>();
+    window_ = std::make_unique<EditorWindow>(*server_, BRIMSTACK_EDITOR, windowFolder());
+    return *window_;
+  }
+  // Starts the editor, answers the start-up prompt and waits for the first screen.
+  AssertionResult openLevel(const std::string& name, const Screen& firstScreen) {
+    startWindow();
+    if (AssertionResult prompt = shows(levelPromptWith("")); !prompt) {
+      return prompt << " (the start-up prompt)";
+    }
+    window_->focus();
+    window_->movePointer(380, 560);
+    window_->typeLine(name);
+    return shows(firstScreen);
+  }
+
+  AssertionResult shows(const Screen& expected, Region region = kWholeWindow,
+                        std::chrono::milliseconds limit = kStepLimit) {
+    const std::string difference = window_->waitForPicture(expected, limit, region);
+    if (difference.empty()) return AssertionSuccess();
+    return AssertionFailure() << difference;
+  }
+
+  // Holds the input until the region shows the picture, lets go and waits for the settled one.
+  AssertionResult holdUntil(const std::function<void()>& press,
+                            const std::function<void()>& release, const Screen& whileHeld,
+                            const Screen& settled, Region region = kWholeWindow,
+                            std::chrono::milliseconds limit = kStepLimit) {
+    press();
+    const std::string reached = window_->waitForPicture(whileHeld, limit, region);
+    release();
+    if (!reached.empty()) return AssertionFailure() << "while held: " << reached;
+    return shows(settled);
+  }
+  // Holds a paging or scrolling input until the region shows its limit, which further polls do
+  // not change, so the settled picture is the limit's too.
+  AssertionResult holdToLimit(const std::function<void()>& press,
+                              const std::function<void()>& release, const Screen& limit,
+                              Region region) {
+    return holdUntil(press, release, limit, limit, region, kHeldLimit);
+  }
+  // Holds the key until the window shows the picture (a prompt, which holds the editor), lets go.
+  AssertionResult holdKeyUntilShown(const std::string& keysym, const Screen& picture) {
+    return holdUntil([&] { window_->keyDown(keysym); }, [&] { window_->keyUp(keysym); }, picture,
+                     picture);
+  }
+  AssertionResult holdKeyAt(int x, int y, const std::string& keysym, const Step& step,
+                            const HeadlessRun& run) {
+    window_->movePointer(x, y);
+    return holdUntil([&] { window_->keyDown(keysym); }, [&] { window_->keyUp(keysym); },
+                     run.picture(step.held), run.picture(step.settled));
+  }
+  AssertionResult clickAt(int x, int y, int button, const Step& step, const HeadlessRun& run) {
+    window_->movePointer(x, y);
+    return holdUntil([&] { window_->buttonDown(button); }, [&] { window_->buttonUp(button); },
+                     run.picture(step.held), run.picture(step.settled));
+  }
+  // Drags across the cells, waiting at each until it shows as painted.
+  AssertionResult drag(const Cells& cells, const Drag& marks, const HeadlessRun& run) {
+    window_->movePointer(cellX(cells[0].first), cellY(cells[0].second));
+    window_->buttonDown(kLeftX);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      window_->movePointer(cellX(cells[i].first), cellY(cells[i].second));
+      if (AssertionResult painted = shows(run.picture(marks.held[i])); !painted) {
+        window_->buttonUp(kLeftX);
+        return painted << " (cell " << i << " of the drag)";
+      }
+    }
+    window_->buttonUp(kLeftX);
+    return shows(run.picture(marks.settled));
+  }
+  // Holds the key until the condition holds, then lets go.
+  AssertionResult holdKeyUntil(const std::string& keysym, const std::function<bool()>& condition,
+                               const std::string& what) {
+    window_->keyDown(keysym);
+    const bool reached = waitUntil(condition, kStepLimit);
+    window_->keyUp(keysym);
+    if (reached) return AssertionSuccess();
+    return AssertionFailure() << keysym << " held: " << what << " did not happen";
+  }
+  AssertionResult endsWithStatusZero() {
+    std::optional<int> status;
+    const AssertionResult ended = holdKeyUntil(
+        "F10", [&] { return (status = window_->waitForExit(0ms)).has_value(); }, "the end");
+    if (!ended) return ended;
+    if (status == 0) return AssertionSuccess();
+    return AssertionFailure() << "exit status " << *status;
+  }
+
+  // The level prompt as start-up shows it once this much has been typed; F9 and F8 clear the
+  // screen and show it in the same place. The run ends there, loading (and so creating) that
+  // level, so it runs in a scratch folder of its own.
+  Screen levelPromptWith(std::string_view typed) {
+    const std::filesystem::path scratch = folder_ / "prompt";
+    if (!std::filesystem::exists(scratch)) {
+      std::filesystem::create_directory(scratch);
+      std::filesystem::create_directory_symlink(sharedResources() / "BKResources",
+                                                scratch / "BKResources");
+    }
+    std::filesystem::current_path(scratch);
+    Screen shown = runScript({}, typed)->platform.screen();
+    std::filesystem::current_path(folder_);
+    return shown;
+  }
+
+  // The file in the window's folder as the headless run left it in the test's folder.
+  std::function<bool()> windowFileMatches(const std::string& name) {
+    return [this, name] {
+      const std::filesystem::path file = windowFolder() / name;
+      return std::filesystem::exists(file) && readFile(file.string()) == readFile(name);
+    };
+  }
+  // Every level file of the headless run's folder is in the window's folder with the same bytes,
+  // and the window's folder holds no other.
+  void expectSameLevelFiles() {
+    const auto levelFiles = [](const std::filesystem::path& folder) {
+      std::set<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.ends_with(".RVL")) names.insert(name);
+      }
+      return names;
+    };
+    const std::set<std::string> names = levelFiles(folder_);
+    EXPECT_EQ(levelFiles(windowFolder()), names);
+    for (const std::string& name : names) {
+      EXPECT_EQ(readFile((windowFolder() / name).string()), readFile((folder_ / name).string()))
+          << name;
+    }
+  }
+
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<EditorWindow> window_;
+};
+
+TEST_F(WindowTest, StartUpMatchesTheHeadlessScreenAndF10Ends) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.run();
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  EXPECT_TRUE(endsWithStatusZero());
+  std::string banner;
+  for (const std::string& line : bannerLines()) banner += line + "\n";
+  EXPECT_EQ(window_->consoleOutput(), banner);
+}
+
+TEST_F(WindowTest, PaintedCellsAreSavedAndF10EndsWithStatusZero) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  const std::vector<uint8_t> original = readFile("LEVEL01.RVL");
+  // Tile 30 (column 4, row 2 of the first page) along row 4; the first monster's tile (859,
+  // object code 1) along row 8.
+  const Cells tileRun{{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}};
+  const Cells monsterRun{{3, 8}, {4, 8}, {5, 8}, {6, 8}};
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
+  const Drag tileDrag = run.drag(tileRun);
+  const Step monsterPick = run.hold(at(tileSelectorX(1), monsterSelectorY(0), kLeftButton));
+  const Drag monsterDrag = run.drag(monsterRun);
+  run.add(holding({scan::F5}), 2);
+  run.run();
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(clickAt(tileSelectorX(4), tileSelectorY(2), kLeftX, tilePick, run));
+  ASSERT_TRUE(drag(tileRun, tileDrag, run));
+  ASSERT_TRUE(clickAt(tileSelectorX(1), monsterSelectorY(0), kLeftX, monsterPick, run));
+  ASSERT_TRUE(drag(monsterRun, monsterDrag, run));
+  ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL01.RVL"), "the save"));
+  EXPECT_TRUE(endsWithStatusZero());
+  expectSameLevelFiles();
+
+  // The file differs from the one loaded in exactly the painted cells.
+  LevelGrid before;
+  LevelGrid after;
+  readLevelBytes(before, original);
+  readLevelBytes(after, readFile((windowFolder() / "LEVEL01.RVL").string()));
+  std::set<std::pair<int, int>> changed;
+  for (int h = 1; h <= 30; ++h) {
+    for (int v = 1; v <= 30; ++v) {
+      if (after.tilePlane[h][v] != before.tilePlane[h][v]) {
+        EXPECT_EQ(after.tilePlane[h][v], 30);
+        changed.insert({h, v});
+      }
+      if (after.objectPlane[h][v] != before.objectPlane[h][v]) {
+        EXPECT_EQ(after.objectPlane[h][v], 1);
+        changed.insert({h, v});
+      }
+    }
+  }
+  std::set<std::pair<int, int>> paintedCells(tileRun.begin(), tileRun.end());
+  paintedCells.insert(monsterRun.begin(), monsterRun.end());
+  EXPECT_EQ(changed, paintedCells);
+}
+
+TEST_F(WindowTest, PagingReachesBothLimitsByKeypadAndByButtons) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  // Keypad plus pages 169 tiles a poll, from 0 to the last page (689) in five; the Down button a
+  // row of 13, in 53. Once at a limit, further polls change nothing. The keypad pages with the
+  // pointer outside the window too, where the window reads it as -1.
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  ScriptedPoll outside;
+  outside.heldKeys = {scan::KeypadPlus};
+  run.add(outside, 8);
+  const size_t lastByKeypad = run.settle();
+  run.add(holding({scan::KeypadMinus}), 8);
+  const size_t firstByKeypad = run.settle();
+  run.add(at(kButtonX, kDownButtonY, kLeftButton), 60);
+  const size_t lastByButton = run.settle();
+  run.add(at(kButtonX, kUpButtonY, kLeftButton), 60);
+  const size_t firstByButton = run.settle();
+  run.run();
+  EXPECT_EQ(run.session().state->selectorFirst, 0);
+  // Each limit shows a page of its own, so a picture match below is a limit reached.
+  EXPECT_GT(countDifferences(screenIndices(run.picture(lastByKeypad)),
+                             screenIndices(run.picture(firstByKeypad)), kTileSelectorRegion),
+            0);
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  const auto holdKey = [&](const std::string& keysym, size_t limit) {
+    return holdToLimit([&] { window_->keyDown(keysym); }, [&] { window_->keyUp(keysym); },
+                       run.picture(limit), kTileSelectorRegion);
+  };
+  const auto holdButton = [&](int y, size_t limit) {
+    window_->movePointer(kButtonX, y);
+    return holdToLimit([&] { window_->buttonDown(kLeftX); }, [&] { window_->buttonUp(kLeftX); },
+                       run.picture(limit), kTileSelectorRegion);
+  };
+  window_->movePointer(850, 650);
+  ASSERT_TRUE(holdKey("KP_Add", lastByKeypad)) << "keypad plus, the pointer outside the window";
+  ASSERT_TRUE(holdKey("KP_Subtract", firstByKeypad)) << "keypad minus";
+  ASSERT_TRUE(holdButton(kDownButtonY, lastByButton)) << "the Down button";
+  ASSERT_TRUE(holdButton(kUpButtonY, firstByButton)) << "the Up button";
+}
+
+// LEVEL03, our 256 x 256 sample maze, scrolled with a held arrow key to one edge and back: the
+// view's first column runs 1..237 (and its first row likewise), one cell a poll.
+class WindowScrollTest : public WindowTest,
+                         public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(WindowScrollTest, HeldArrowKeysScrollLevel03ToBothLimits) {
+  const auto [away, back] = GetParam();
+  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("3\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.add(holding({away}), 240);
+  const size_t farEdge = run.settle();
+  run.add(holding({back}), 240);
+  const size_t nearEdge = run.settle();
+  run.run();
+  ASSERT_EQ(run.session().grid->mapH, 256);
+  ASSERT_EQ(run.session().grid->mapV, 256);
+  const EditorState& ended = *run.session().state;
+  EXPECT_EQ(ended.ezoneX + ended.ezoneY, 2);
+
+  const auto keysym = [](int code) {
+    return code == scan::Right  ? "Right"
+           : code == scan::Left ? "Left"
+           : code == scan::Down ? "Down"
+                                : "Up";
+  };
+  ASSERT_TRUE(openLevel("3", run.picture(firstPoll)));
+  for (const auto& [code, limit] : {std::pair{away, farEdge}, std::pair{back, nearEdge}}) {
+    const std::string key = keysym(code);
+    ASSERT_TRUE(holdToLimit([&] { window_->keyDown(key); }, [&] { window_->keyUp(key); },
+                            run.picture(limit), kMapViewRegion))
+        << key;
+  }
+}
+
+std::string arrowPairName(const ::testing::TestParamInfo<std::pair<int, int>>& pair) {
+  return pair.param.first == scan::Right ? "RightAndLeft" : "DownAndUp";
+}
+INSTANTIATE_TEST_SUITE_P(Arrows, WindowScrollTest,
+                         ::testing::Values(std::pair{scan::Right, scan::Left},
+                                           std::pair{scan::Down, scan::Up}),
+                         arrowPairName);
+
+TEST_F(WindowTest, CopyPasteAndADoorLinkShowInTheStatusPanel) {
+  // A level whose tiles run in diagonal stripes, so that a pasted block shows, with a door at
+  // (5, 5) that leads to (20, 20).
+  {
+    LevelGrid level;
+    level.mapH = 30;
+    level.mapV = 30;
+    level.header = buildHeader(30, 30);
+    for (int h = 1; h <= 30; ++h) {
+      for (int v = 1; v <= 30; ++v) level.tilePlane[h][v] = 1 + (h + 2 * v) % 40;
+    }
+    level.objectPlane[5][5] = doorCodeFor(20, 20);
+    ASSERT_TRUE(saveLevel(level, "1"));
+  }
+  copyLevelsToWindowFolder();
+  struct Action {
+    int h;
+    int v;
+    int scanCode;  // a digit key, or 0 for a button
+    int button;    // the editor's button bit, or 0 for a key
+  };
+  // Corners at (2, 2) and (4, 3), copy, paste at (10, 12); inspect the door, link it to (15, 8),
+  // inspect it again.
+  const Action actions[] = {
+      {2, 2, scan::Digit1, 0},   {4, 3, scan::Digit2, 0}, {4, 3, scan::Digit3, 0},
+      {10, 12, scan::Digit4, 0}, {5, 5, 0, kRightButton}, {15, 8, 0, kMiddleButton},
+      {5, 5, 0, kRightButton},
+  };
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  std::vector<Step> steps;
+  for (const Action& action : actions) {
+    std::set<int> keys;
+    if (action.scanCode != 0) keys.insert(action.scanCode);
+    steps.push_back(run.hold(at(cellX(action.h), cellY(action.v), action.button, keys)));
+  }
+  run.add(holding({scan::F5}), 2);
+  run.run();
+  const DoorSelection& door = run.session().state->doorSelection;
+  ASSERT_EQ(door.doorCell, (CellAddress{5, 5}));
+  ASSERT_EQ(door.exitCell, (CellAddress{15, 8}));
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Action& action = actions[i];
+    const int x = cellX(action.h);
+    const int y = cellY(action.v);
+    if (action.scanCode != 0) {
+      const std::string digit = std::to_string(action.scanCode - scan::Digit1 + 1);
+      ASSERT_TRUE(holdKeyAt(x, y, digit, steps[i], run)) << "digit " << digit;
+    } else {
+      const int button = action.button == kRightButton ? kRightX : kMiddleX;
+      ASSERT_TRUE(clickAt(x, y, button, steps[i], run)) << "button " << button;
+    }
+  }
+  ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL01.RVL"), "the save"));
+  EXPECT_TRUE(endsWithStatusZero());
+  expectSameLevelFiles();
+}
+
+TEST_F(WindowTest, F8MakesLevel07ThatF5SavesAndF9LoadsBack) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r7\r30\r20\r7\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.add(holding({scan::F8}));
+  const size_t created = run.settle();
+  run.add(holding({scan::F5}), 2);
+  run.add(holding({scan::F9}));
+  const size_t loaded = run.settle();
+  run.run();
+  EXPECT_EQ(run.session().grid->mapH, 30);
+  EXPECT_EQ(run.session().grid->mapV, 20);
+  const Screen atPrompt = levelPromptWith("");
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(holdKeyUntilShown("F8", atPrompt));
+  window_->typeLine("7");
+  window_->typeLine("30");
+  window_->typeLine("20");
+  ASSERT_TRUE(shows(run.picture(created)));
+  ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL07.RVL"), "the save"));
+  const std::vector<uint8_t> bytes = readFile((windowFolder() / "LEVEL07.RVL").string());
+  ASSERT_EQ(bytes.size(), 2436u);
+  EXPECT_EQ(LevelHeader(bytes.begin(), bytes.begin() + 36), buildHeader(30, 20));
+  ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
+  window_->typeLine("7");
+  ASSERT_TRUE(shows(run.picture(loaded)));
+  EXPECT_TRUE(endsWithStatusZero());
+  expectSameLevelFiles();
+}
+
+TEST_F(WindowTest, TheCloseBoxEndsNeitherTheEditorNorALevelPrompt) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  // The close box queues a key press that every prompt ignores.
+  HeadlessRun run;
+  run.typeKey(typed::CloseRequest);
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  ScriptedPoll closing = holding({});
+  closing.typedKeys = {typed::CloseRequest};
+  run.add(closing);
+  run.add(holding({scan::F9}));
+  run.typeKey(typed::CloseRequest);
+  run.type("1\r");
+  const size_t reloaded = run.settle();
+  run.run();
+  const Screen atPrompt = levelPromptWith("");
+
+  // Each close request is followed by input that the editor takes only after it, so a request
+  // that ended the editor or a prompt would show in the next picture.
+  startWindow();
+  ASSERT_TRUE(shows(atPrompt));
+  window_->focus();
+  window_->closeBox();
+  EXPECT_EQ(window_->waitForExit(300ms), std::nullopt) << "at the start-up prompt";
+  window_->movePointer(380, 560);
+  window_->typeLine("1");
+  ASSERT_TRUE(shows(run.picture(firstPoll)));
+  window_->closeBox();
+  EXPECT_EQ(window_->waitForExit(300ms), std::nullopt) << "while editing";
+  ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
+  window_->closeBox();
+  EXPECT_EQ(window_->waitForExit(300ms), std::nullopt) << "at the F9 prompt";
+  window_->typeLine("1");
+  ASSERT_TRUE(shows(run.picture(reloaded)));
+  EXPECT_TRUE(endsWithStatusZero());
+  // No prompt ended early with an empty name, which would have made LEVEL0.RVL.
+  expectSameLevelFiles();
+}
+
+TEST_F(WindowTest, DigitsTypedWhileEditingStartTheNextLevelPrompt) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  // Digits 1, 2 and 3 mark the corners and copy; F9's prompt then begins with them, and Enter
+  // alone opens level 123 (a new, empty file).
+  HeadlessRun run;
+  run.type("1\r\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const auto press = [&](int h, int v, int key, int typedChar) {
+    ScriptedPoll poll = at(cellX(h), cellY(v), 0, {key});
+    poll.typedKeys = {typedChar};
+    return run.hold(poll);
+  };
+  const Step digit1 = press(2, 2, scan::Digit1, '1');
+  const Step digit2 = press(4, 3, scan::Digit2, '2');
+  const Step digit3 = press(4, 3, scan::Digit3, '3');
+  run.add(holding({scan::F9}));
+  const size_t opened = run.settle();
+  run.run();
+  EXPECT_EQ(run.session().state->levelName, "123");
+  const Screen promptWithDigits = levelPromptWith("123");
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(holdKeyAt(cellX(2), cellY(2), "1", digit1, run));
+  ASSERT_TRUE(holdKeyAt(cellX(4), cellY(3), "2", digit2, run));
+  ASSERT_TRUE(holdKeyAt(cellX(4), cellY(3), "3", digit3, run));
+  ASSERT_TRUE(holdKeyUntilShown("F9", promptWithDigits));
+  window_->typeLine("");
+  ASSERT_TRUE(shows(run.picture(opened)));
+  EXPECT_TRUE(endsWithStatusZero());
+  expectSameLevelFiles();
+}
+
+// A save that cannot happen (the level is a link that leads out of the working folder) shows its
+// line below the panels and says it once on the console; once the level is a plain file of the
+// folder, F5 saves it and the window is again exactly as before any save; a further save that
+// works changes no pixel.
+TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveChangesNoPixel) {
+  namespace fs = std::filesystem;
+  writeLevel("1", 30, 30, 5);
+  const std::vector<uint8_t> level = readFile("LEVEL01.RVL");
+  fs::remove("LEVEL01.RVL");
+  fs::create_directory(folder_ / "outside");
+  writeFile((folder_ / "outside" / "LEVEL01.RVL").string(), level);
+  copyLevelsToWindowFolder();
+  fs::create_symlink(folder_ / "outside" / "LEVEL01.RVL", windowFolder() / "LEVEL01.RVL");
+  // The headless run goes on in a folder of its own, with the same link out of it.
+  const fs::path headless = folder_ / "headless";
+  fs::create_directory(headless);
+  fs::create_directory_symlink(sharedResources() / "BKResources", headless / "BKResources");
+  fs::create_symlink(folder_ / "outside" / "LEVEL01.RVL", headless / "LEVEL01.RVL");
+  fs::current_path(headless);
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.add(holding({scan::F5}), 2);
+  const size_t refused = run.mark();
+  run.run();
+  fs::current_path(folder_);
+  const std::string line = "cannot save LEVEL01.RVL: a link out of the folder";
+  ASSERT_EQ(run.session().platform.problems(), std::vector<std::string>{line});
+  ASSERT_GT(countDifferences(screenIndices(run.picture(refused)),
+                             screenIndices(run.picture(firstPoll))),
+            0);
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(holdUntil([&] { window_->keyDown("F5"); }, [&] { window_->keyUp("F5"); },
+                        run.picture(refused), run.picture(refused)));
+  fs::remove(windowFolder() / "LEVEL01.RVL");
+  writeFile((windowFolder() / "LEVEL01.RVL").string(), {});
+  ASSERT_TRUE(holdKeyUntil(
+      "F5", [&] { return readFile((windowFolder() / "LEVEL01.RVL").string()) == level; },
+      "the save"));
+  ASSERT_TRUE(shows(run.picture(firstPoll)));
+  // A save renames a new file into place, so a new inode shows that it has happened.
+  const auto inode = [&] {
+    struct stat info {};
+    ::stat((windowFolder() / "LEVEL01.RVL").c_str(), &info);
+    return info.st_ino;
+  };
+  const ino_t saved = inode();
+  ASSERT_TRUE(holdKeyUntil("F5", [&] { return inode() != saved; }, "the second save"));
+  EXPECT_TRUE(shows(run.picture(firstPoll)));
+  EXPECT_TRUE(endsWithStatusZero());
+  EXPECT_EQ(window_->errorOutput(), line + "\n");
+  EXPECT_EQ(readFile((folder_ / "outside" / "LEVEL01.RVL").string()), level);
+}
+
+// With no display to show it on, the editor says so and ends, instead of waiting at a level prompt
+// in a window that no one can see.
+using WindowlessStartTest = EditorSessionTest;
+TEST_F(WindowlessStartTest, WithoutADisplayTheEditorSaysSoAndEnds) {
+  writeFile("no-input.txt", {});
+  const std::string command =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") +
+      " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
+      BRIMSTACK_EDITOR + "' <no-input.txt >console.txt 2>errors.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // timeout's 124 would mean it waited
+  std::ifstream errors("errors.txt");
+  const std::string text{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("cannot open the window: no display answered"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace brimstack
