@@ -1,5 +1,6 @@
-// EditorState: everything the editor remembers from one poll to the next: the edit zone, the selections, the copy region and its buffer, the level name and the
-// six image blocks. Start-up fills it once; every command reads and writes its fields in place.
+// EditorState: everything the editor remembers from one poll to the next: the edit zone, the
+// selections, the copy region and its buffer, the level name and the six image blocks. Start-up
+// fills it once; every command reads and writes its fields in place.
 #ifndef BRIMSTACK_EDITOR_EDITOR_STATE_H
 #define BRIMSTACK_EDITOR_EDITOR_STATE_H
 

@@ -50,9 +50,12 @@ void redrawControls(Editor& editor) {
   Screen& screen = editor.screen();
   const EditorState& state = editor.state;
   screen.drawLine(layout::dividerX, 0, layout::dividerX, kScreenHeight, 7, LineShape::Line);
-  screen.putBlock(layout::upButtonX, layout::upButtonY, state.upButtonImage.bytes(), DrawMode::Opaque);
-  screen.putBlock(layout::downButtonX, layout::downButtonY, state.downButtonImage.bytes(), DrawMode::Opaque);
-  screen.putBlock(layout::exitIconX, layout::exitIconY, state.exitIconImage.bytes(), DrawMode::Opaque);
+  screen.putBlock(layout::upButtonX, layout::upButtonY, state.upButtonImage.bytes(),
+                  DrawMode::Opaque);
+  screen.putBlock(layout::downButtonX, layout::downButtonY, state.downButtonImage.bytes(),
+                  DrawMode::Opaque);
+  screen.putBlock(layout::exitIconX, layout::exitIconY, state.exitIconImage.bytes(),
+                  DrawMode::Opaque);
   drawCurrentTilePreview(screen, editor.atlas, state.currentTile);
 }
 

@@ -55,8 +55,10 @@ std::vector<std::string> bannerLines() {
   std::string border = "+";
   border.append(kBannerWidth - 2, '-').append("+");
   const char* const credits[3][3] = {
-      {"Brimstack Level Editor", "for the Brimstack platform game", "tiles, monsters, items, doors"},
-      {"Left button paints a cell", "Right inspects, middle links", "1 2 3 4 copy and paste a block"},
+      {"Brimstack Level Editor", "for the Brimstack platform game",
+       "tiles, monsters, items, doors"},
+      {"Left button paints a cell", "Right inspects, middle links",
+       "1 2 3 4 copy and paste a block"},
       {"F5 save  F8 new  F9 load", "Arrows scroll, keypad +- pages", "F10 or the house icon quits"},
   };
   std::vector<std::string> lines{border};
@@ -111,7 +113,8 @@ bool startEditor(Editor& editor) {
   chooseLevel(editor.grid, state.levelName, prompts);
   if (!platform.running()) return true;
 
-  buildTileAtlas(screen, editor.atlas, state.tileSheet.bytes(), [&platform] { platform.present(); });
+  buildTileAtlas(screen, editor.atlas, state.tileSheet.bytes(),
+                 [&platform] { platform.present(); });
   drawTileSelector(screen, editor.atlas, state.selectorFirst);
   drawMapView(screen, editor.atlas, editor.grid, mapViewMarks(state));
   drawMonsterSelector(screen, editor.atlas);

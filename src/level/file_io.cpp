@@ -167,9 +167,9 @@ WriteOutcome resolveTarget(const std::string& path, WriteScope scope, ReplaceTar
     if (working.empty()) return failure("the working folder is gone");
     const std::string realFolder = realPathOf(folder);
     if (realFolder.empty()) return failure(errnoReason(errno));
-    if (realFolder != working &&
-        (realFolder.size() <= working.size() || realFolder.compare(0, working.size(), working) != 0 ||
-         (working != "/" && realFolder[working.size()] != '/'))) {
+    if (realFolder != working && (realFolder.size() <= working.size() ||
+                                  realFolder.compare(0, working.size(), working) != 0 ||
+                                  (working != "/" && realFolder[working.size()] != '/'))) {
       return failure("a link out of the folder");
     }
   }
@@ -230,7 +230,8 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
     return result;
   };
   while (filled < result.bytes.size()) {
-    const ssize_t n = ::read(file.get(), result.bytes.data() + filled, result.bytes.size() - filled);
+    const ssize_t n =
+        ::read(file.get(), result.bytes.data() + filled, result.bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failed(errno);
     if (n == 0) break;

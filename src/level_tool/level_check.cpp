@@ -11,7 +11,6 @@ namespace brimstack {
 
 namespace {
 
-
 int word(std::span<const uint8_t> file, size_t offset) {
   const auto at = [&](size_t o) { return o < file.size() ? file[o] : 0; };
   return at(offset) + 256 * at(offset + 1);
@@ -44,8 +43,8 @@ StreamShape walkStream(std::span<const uint8_t> file, int mapH, int mapV) {
     for (int v = 1; v <= mapV; ++v) {
       for (int h = 1; h <= mapH; ++h) {
         const size_t before = reader.readPos;
-        const bool runStart = reader.byte(before) == kRunMarker &&
-                              reader.byte(before + 1) == kRunMarker;
+        const bool runStart =
+            reader.byte(before) == kRunMarker && reader.byte(before + 1) == kRunMarker;
         if (runStart) {
           shape.runs.push_back({before, word(file, before + 2), word(file, before + 4)});
         }
@@ -90,12 +89,12 @@ void judgeStream(const LevelReport& report, const StreamShape& shape, ProblemLis
     } else {
       where << "; its " << kHeaderSize << "-byte header is cut short";
     }
-    problems.add(ProblemKind::FileTooShort, "file is ", size, " bytes but its header and cells need ",
-                 shape.usedEnd, where.str());
+    problems.add(ProblemKind::FileTooShort, "file is ", size,
+                 " bytes but its header and cells need ", shape.usedEnd, where.str());
   } else if (size > shape.usedEnd) {
     problems.add(ProblemKind::FileTooLong, "file is ", size, " bytes but its cells end at offset ",
-                 shape.usedEnd, ": the ", size - shape.usedEnd, " bytes from offset ", shape.usedEnd,
-                 " on are never read");
+                 shape.usedEnd, ": the ", size - shape.usedEnd, " bytes from offset ",
+                 shape.usedEnd, " on are never read");
   }
   if (shape.runOwes) {
     const RunRecordAt& run = report.runs.back();
@@ -127,9 +126,9 @@ void judgeCells(const LevelReport& report, ProblemList& problems) {
       const int exitH = doorExitH(code);
       const int exitV = doorExitV(code);
       if (exitH > grid.mapH || exitV < 1 || exitV > grid.mapV) {
-        problems.add(ProblemKind::DoorExitOutside, cellName(true, h, v), " is a door (code ",
-                     code, ") to (", exitH, ", ", exitV, "), outside the ", grid.mapH, " x ",
-                     grid.mapV, " level");
+        problems.add(ProblemKind::DoorExitOutside, cellName(true, h, v), " is a door (code ", code,
+                     ") to (", exitH, ", ", exitV, "), outside the ", grid.mapH, " x ", grid.mapV,
+                     " level");
       }
     }
   }

@@ -150,7 +150,7 @@ struct Arguments {
 struct OptionsAllowed {
   bool output = false;
   bool resources = false;
-  bool render = false;  // --no-objects and --scale
+  bool render = false;   // --no-objects and --scale
   bool noInput = false;  // the command reads the tile sheet alone
 };
 
@@ -223,11 +223,14 @@ std::optional<std::vector<uint8_t>> readInput(const std::string& path, const Inp
                                               std::string& error) {
   FileStart file = readFileStart(path, kind.limit + 1);
   switch (file.outcome) {
-    case ReadOutcome::Missing: error = "no file " + path; return std::nullopt;
+    case ReadOutcome::Missing:
+      error = "no file " + path;
+      return std::nullopt;
     case ReadOutcome::Unreadable:
       error = "cannot read " + path + ": " + file.reason;
       return std::nullopt;
-    case ReadOutcome::Read: break;
+    case ReadOutcome::Read:
+      break;
   }
   if (file.bytes.size() > kind.limit) {
     error = "cannot read " + path + ": it is larger than " + std::to_string(kind.limit) +
@@ -284,9 +287,11 @@ std::string sheetMessage(SheetLoad load, const std::string& path) {
     case SheetLoad::NoPixels:
       return path + " has more than 8 bits per pixel; the editor loads no pixels from it";
     case SheetLoad::Refused:
-      return path + " is not a tile sheet the editor can load (an uncompressed BMP of 1, 4 or 8 "
-                    "bits per pixel, 208 pixels wide and at most 2,047 rows)";
-    case SheetLoad::Loaded: break;
+      return path +
+             " is not a tile sheet the editor can load (an uncompressed BMP of 1, 4 or 8 "
+             "bits per pixel, 208 pixels wide and at most 2,047 rows)";
+    case SheetLoad::Loaded:
+      break;
   }
   return {};
 }
@@ -326,6 +331,20 @@ int runCheck(const Arguments& args) {
   return kExitProblems;
 }
 
+// The tile sheet named by --resources, cut as the editor cuts it; the failure status when it
+// cannot be read (or is the output's own file).
+std::optional<int> cutSheet(const Arguments& args, TileSheet& sheet, TileAtlas& atlas) {
+  const std::string sheetPath = tileSheetPath(args.resources);
+  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
+    return refused;
+  }
+  const SheetLoad load = loadTileSheet(sheetPath, sheet);
+  if (load != SheetLoad::Loaded) return fail(sheetMessage(load, sheetPath));
+  warnAboutSheetShape(sheet, sheetPath);
+  cutTileAtlas(sheet, atlas);
+  return std::nullopt;
+}
+
 int runRender(const Arguments& args) {
   std::string error;
   const auto level = loadForDrawing(args.input, error);
@@ -339,22 +358,15 @@ int runRender(const Arguments& args) {
   const size_t pixels = size_t(grid.mapH) * side * size_t(grid.mapV) * side;
   if (pixels > kMaxPicturePixels) {
     std::ostringstream message;
-    message << "at --scale " << args.scale << " the picture would be " << grid.mapH * side
-            << " x " << grid.mapV * side << " pixels, more than the " << kMaxPicturePixels
+    message << "at --scale " << args.scale << " the picture would be " << grid.mapH * side << " x "
+            << grid.mapV * side << " pixels, more than the " << kMaxPicturePixels
             << " written; choose a smaller scale";
     return fail(message.str());
   }
 
-  const std::string sheetPath = tileSheetPath(args.resources);
-  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
-    return *refused;
-  }
   auto sheet = std::make_unique<TileSheet>();
-  const SheetLoad load = loadTileSheet(sheetPath, *sheet);
-  if (load != SheetLoad::Loaded) return fail(sheetMessage(load, sheetPath));
-  warnAboutSheetShape(*sheet, sheetPath);
   auto atlas = std::make_unique<TileAtlas>();
-  cutTileAtlas(*sheet, *atlas);
+  if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
 
   // Encoded whole before the file is touched, so a picture that fails keeps the previous one.
   const LevelPicture picture = renderLevel(grid, *atlas, !args.noObjects, args.scale);
@@ -362,31 +374,24 @@ int runRender(const Arguments& args) {
       encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
   if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
   if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
-  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x "
-                     << picture.height << " pixels (" << grid.mapH << " x " << grid.mapV
-                     << " cells at scale " << args.scale << ")\n";
+  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
+                     << " pixels (" << grid.mapH << " x " << grid.mapV << " cells at scale "
+                     << args.scale << ")\n";
   return kExitOk;
 }
 
 int runSheet(const Arguments& args) {
-  const std::string sheetPath = tileSheetPath(args.resources);
-  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
-    return *refused;
-  }
   auto sheet = std::make_unique<TileSheet>();
-  const SheetLoad load = loadTileSheet(sheetPath, *sheet);
-  if (load != SheetLoad::Loaded) return fail(sheetMessage(load, sheetPath));
-  warnAboutSheetShape(*sheet, sheetPath);
   auto atlas = std::make_unique<TileAtlas>();
-  cutTileAtlas(*sheet, *atlas);
+  if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
 
   const LevelPicture picture = drawTileSheetPicture(*atlas, sheet->palette);
   const PngBytes png =
       encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
   if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
   if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
-  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x "
-                     << picture.height << " pixels (" << kRealTiles << " tiles)\n";
+  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
+                     << " pixels (" << kRealTiles << " tiles)\n";
   return kExitOk;
 }
 

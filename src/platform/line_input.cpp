@@ -24,7 +24,8 @@ std::string firstTextItem(std::string_view line) {
   if (at == std::string_view::npos) return {};
   if (line[at] == '"') {
     const size_t close = line.find('"', at + 1);
-    return std::string(line.substr(at + 1, close == std::string_view::npos ? close : close - at - 1));
+    return std::string(
+        line.substr(at + 1, close == std::string_view::npos ? close : close - at - 1));
   }
   const size_t comma = line.find(',', at);
   std::string item(line.substr(at, comma == std::string_view::npos ? comma : comma - at));

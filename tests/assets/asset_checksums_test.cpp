@@ -1,6 +1,6 @@
 // Pins every committed asset file by its size and checksum, so that a changed bitmap or sample
-// level never slips in unnoticed: the editor's tests, the docs' pictures and the benchmarks' figures
-// all rest on these exact bytes.
+// level never slips in unnoticed: the editor's tests, the docs' pictures and the benchmarks'
+// figures all rest on these exact bytes.
 #include <gtest/gtest.h>
 
 #include <cstdint>

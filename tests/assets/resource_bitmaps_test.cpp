@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing/resource_bitmap.h"
+#include "level/tile_catalogue.h"
 #include "platform/image_block.h"
 #include "platform/screen.h"
 #include "support/assets.h"
@@ -55,8 +56,7 @@ class ResourcesTest : public ::testing::Test {
   // Loads one resource into a block of its editor capacity.
   static std::vector<uint8_t> load(const Resource& r, Palette& palette) {
     std::vector<uint8_t> block(r.capacity, 0);
-    EXPECT_EQ(loadResourceBitmap(resourcePath(r.name), block, palette).result,
-              BitmapResult::Loaded)
+    EXPECT_EQ(loadResourceBitmap(resourcePath(r.name), block, palette).result, BitmapResult::Loaded)
         << r.name;
     return block;
   }
@@ -88,10 +88,10 @@ TEST_F(ResourcesTest, EachFileIsAnEightBitBmpThatFitsItsBlock) {
     SCOPED_TRACE(r.name);
     const std::vector<uint8_t> file = readFile(assetsFolder() / "BKResources" / r.name);
     ASSERT_GE(file.size(), 1078u);
-    EXPECT_EQ(read32(file, 14), 40u);         // information header
-    EXPECT_EQ(file[28] | (file[29] << 8), 8);  // bits per pixel
-    EXPECT_EQ(read32(file, 30), 0u);          // uncompressed
-    EXPECT_EQ(read32(file, 10), 54u + 1024u);  // a 256-entry colour table
+    EXPECT_EQ(read32(file, 14), 40u);                      // information header
+    EXPECT_EQ(file[28] | (file[29] << 8), 8);              // bits per pixel
+    EXPECT_EQ(read32(file, 30), 0u);                       // uncompressed
+    EXPECT_EQ(read32(file, 10), 54u + 1024u);              // a 256-entry colour table
     EXPECT_GT(static_cast<int32_t>(read32(file, 22)), 0);  // rows bottom-up
 
     Palette palette = defaultPalette();
@@ -142,7 +142,9 @@ TEST_F(ResourcesTest, TheFramePiecesCloseAroundAPanel) {
   constexpr int kCells = 3;
   constexpr int kFar = 26 + 16 * kCells;  // the right and bottom corners
   Screen screen;
-  const auto put = [&](int n, int x, int y) { screen.putBlock(x, y, tileBlock(tiles, n), DrawMode::Opaque); };
+  const auto put = [&](int n, int x, int y) {
+    screen.putBlock(x, y, tileBlock(tiles, n), DrawMode::Opaque);
+  };
   put(82, 10, 10);
   put(84, kFar, 10);
   put(108, 10, kFar);
@@ -166,18 +168,21 @@ TEST_F(ResourcesTest, TheFramePiecesCloseAroundAPanel) {
   for (int seam = 26; seam <= kFar; seam += 16) {
     for (int d = 0; d < 16; ++d) {
       EXPECT_EQ(screen.pixel(seam - 1, 10 + d), screen.pixel(seam, 10 + d)) << "top, seam " << seam;
-      EXPECT_EQ(screen.pixel(seam - 1, kFar + d), screen.pixel(seam, kFar + d)) << "bottom, seam " << seam;
-      EXPECT_EQ(screen.pixel(10 + d, seam - 1), screen.pixel(10 + d, seam)) << "left, seam " << seam;
-      EXPECT_EQ(screen.pixel(kFar + d, seam - 1), screen.pixel(kFar + d, seam)) << "right, seam " << seam;
+      EXPECT_EQ(screen.pixel(seam - 1, kFar + d), screen.pixel(seam, kFar + d))
+          << "bottom, seam " << seam;
+      EXPECT_EQ(screen.pixel(10 + d, seam - 1), screen.pixel(10 + d, seam))
+          << "left, seam " << seam;
+      EXPECT_EQ(screen.pixel(kFar + d, seam - 1), screen.pixel(kFar + d, seam))
+          << "right, seam " << seam;
     }
   }
 }
 
 TEST_F(ResourcesTest, SymbolsStandOnColourZeroEachWithItsOwnShape) {
-  std::vector<int> symbols = {157, 386, 877, 878, 879, 890};
-  for (int n = 858; n <= 868; ++n) symbols.push_back(n);
-  for (int n = 871; n <= 876; ++n) symbols.push_back(n);
-  for (int n = 884; n <= 889; ++n) symbols.push_back(n);
+  // Every tile the catalogue names as a symbol or an overlay: a new name needs its picture.
+  std::vector<int> symbols = {kEraserTile, kDoorOverlayTile, kDoorExitMarkerTile};
+  for (const ObjectSymbol& symbol : kObjectSymbols) symbols.push_back(symbol.tile);
+  ASSERT_EQ(symbols.size(), 29u);
   Palette palette;
   const std::vector<uint8_t> tiles = sheet(palette);
   for (int n : symbols) {
@@ -248,7 +253,8 @@ TEST_F(ResourcesTest, CopyCornerMarkersStayVisibleWhenXoredOverAnyTile) {
   const std::vector<uint8_t> first = tileBlock(tiles, 695);
   const std::vector<uint8_t> second = tileBlock(tiles, 709);
   int overlap = 0;
-  for (size_t k = kBlockHeaderBytes; k < first.size(); ++k) overlap += first[k] != 0 && second[k] != 0;
+  for (size_t k = kBlockHeaderBytes; k < first.size(); ++k)
+    overlap += first[k] != 0 && second[k] != 0;
   EXPECT_LT(overlap, 12);
 }
 
@@ -257,7 +263,8 @@ TEST_F(ResourcesTest, EveryTileHasPicturesAndNeighboursDiffer) {
   const std::vector<uint8_t> tiles = sheet(palette);
   for (int n = 0; n < kTileCount; ++n) {
     const std::vector<uint8_t> t = tileBlock(tiles, n);
-    EXPECT_TRUE(std::any_of(t.begin() + kBlockHeaderBytes, t.end(), [](uint8_t p) { return p != 0; }))
+    EXPECT_TRUE(
+        std::any_of(t.begin() + kBlockHeaderBytes, t.end(), [](uint8_t p) { return p != 0; }))
         << "tile " << n << " is all black";
     if (n % 13 != 12 && n + 1 < 858) {
       EXPECT_NE(t, tileBlock(tiles, n + 1)) << "tiles " << n << " and " << n + 1;

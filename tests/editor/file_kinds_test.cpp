@@ -3,7 +3,6 @@
 // folder; nothing outside it is touched, and device nodes are made there only when running as
 // root.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -27,7 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Regular, Folder, Fifo, LinkInside, LinkOutside, DanglingLink, Device, NoPermission };
+enum class Kind {
+  Regular,
+  Folder,
+  Fifo,
+  LinkInside,
+  LinkOutside,
+  DanglingLink,
+  Device,
+  NoPermission
+};
 
 // What each place does with one kind of file.
 struct KindCase {
@@ -45,12 +53,10 @@ void PrintTo(const KindCase& kindCase, std::ostream* out) { *out << kindCase.lab
 const KindCase kKinds[] = {
     {"Regular", Kind::Regular, "", true, false, ""},
     {"Folder", Kind::Folder, "it is a folder", false, true, "it is a folder"},
-    {"Fifo", Kind::Fifo, "not a regular file (a FIFO)", false, true,
-     "not a regular file (a FIFO)"},
+    {"Fifo", Kind::Fifo, "not a regular file (a FIFO)", false, true, "not a regular file (a FIFO)"},
     {"LinkInside", Kind::LinkInside, "", true, false, ""},
     {"LinkOutside", Kind::LinkOutside, "", true, false, "a link out of the folder"},
-    {"DanglingLink", Kind::DanglingLink, "no such file", false, false,
-     "a link to a missing file"},
+    {"DanglingLink", Kind::DanglingLink, "no such file", false, false, "a link to a missing file"},
     {"Device", Kind::Device, "not a regular file (a device)", false, true,
      "not a regular file (a device)"},
     {"NoPermission", Kind::NoPermission, "permission denied", false, true, "permission denied"},
@@ -229,12 +235,13 @@ TEST_F(FileKindsTest, UnusableBitmapsAreToldAtStartUpAndTheEditorStillRuns) {
   writeFile("BKResources/BTN_BlankH.bmp", newerHeader);
   fs::remove("BKResources/House_Exit.bmp");
   auto session = runScript({holding({scan::F10})});
-  EXPECT_EQ(session->platform.problems(),
-            (std::vector<std::string>{
-                "cannot use BKResources/RVLTILES.bmp: not a regular file (a FIFO)",
-                "cannot use BKResources/BTN_BlankV.bmp: the file is empty",
-                "cannot use BKResources/BTN_BlankH.bmp: its information header is 124 bytes, not 40",
-                "cannot use BKResources/House_Exit.bmp: no such file"}));
+  EXPECT_EQ(
+      session->platform.problems(),
+      (std::vector<std::string>{
+          "cannot use BKResources/RVLTILES.bmp: not a regular file (a FIFO)",
+          "cannot use BKResources/BTN_BlankV.bmp: the file is empty",
+          "cannot use BKResources/BTN_BlankH.bmp: its information header is 124 bytes, not 40",
+          "cannot use BKResources/House_Exit.bmp: no such file"}));
   EXPECT_EQ(session->state->levelName, "1");
   EXPECT_EQ(session->platform.exitStatus(), 0);
   EXPECT_EQ(session->state->tileSheet.width(), 0);

@@ -31,8 +31,8 @@ inline uint8_t syntheticSheetPixel(int x, int y) {
                         y % kTileSize);
 }
 
-// The sheet as loadResourceBitmap leaves it: a 208-wide block of depth 0 in a block of the tile sheet's
-// capacity.
+// The sheet as loadResourceBitmap leaves it: a 208-wide block of depth 0 in a block of the tile
+// sheet's capacity.
 inline ImageBlock makeSyntheticSheet(int rows = kTileSize * kSheetTileRows) {
   ImageBlock sheet(kTileSheetBytes);
   writeBlockHeader(sheet.bytes(), kTileSheetWidth, rows, kDepthLoaded);

@@ -191,7 +191,9 @@ void SdlPlatform::waitUntil(uint64_t deadline, bool stopAtTypedKey) {
   }
 }
 
-void SdlPlatform::sleepMs(int ms) { waitUntil(SDL_GetTicks64() + static_cast<uint64_t>(ms), false); }
+void SdlPlatform::sleepMs(int ms) {
+  waitUntil(SDL_GetTicks64() + static_cast<uint64_t>(ms), false);
+}
 
 MouseReading SdlPlatform::getMouse() {
   pumpEvents();
