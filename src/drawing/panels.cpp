@@ -1,6 +1,8 @@
 // Drawing, picking and paging of the selector panels.
 #include "drawing/panels.h"
 
+#include <algorithm>
+
 #include "drawing/frame.h"
 #include "drawing/screen_layout.h"
 
@@ -107,23 +109,23 @@ void pickFromMonsterSelector(int x, int y, int& currentTile) {
 
 void pageTileSelector(Screen& screen, const TileAtlas& atlas, PageCommand command,
                       int& selectorFirst) {
-  constexpr int rowStep = selectorColumns;
-  constexpr int pageStep = layout::tileSelectorTiles;
-  constexpr int limit = layout::selectorFirstLimit;
+  int step = 0;
   switch (command) {
     case PageCommand::RowUp:
-      selectorFirst = selectorFirst - rowStep < 0 ? 0 : selectorFirst - rowStep;
+      step = -selectorColumns;
       break;
     case PageCommand::RowDown:
-      selectorFirst = selectorFirst + rowStep > limit ? limit : selectorFirst + rowStep;
+      step = selectorColumns;
       break;
     case PageCommand::PageUp:
-      selectorFirst = selectorFirst - pageStep < 0 ? 0 : selectorFirst - pageStep;
+      step = -layout::tileSelectorTiles;
       break;
     case PageCommand::PageDown:
-      selectorFirst = selectorFirst + pageStep > limit ? limit : selectorFirst + pageStep;
+      step = layout::tileSelectorTiles;
       break;
   }
+  // Always within 0..selectorFirstLimit, so one clamp stops each direction at its end.
+  selectorFirst = std::clamp(selectorFirst + step, 0, layout::selectorFirstLimit);
   drawTileSelector(screen, atlas, selectorFirst);
 }
 
