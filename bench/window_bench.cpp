@@ -347,8 +347,8 @@ Pictures expectedPictures(const std::string& levelName) {
   PromptWatch platform;
   platform.typeAtPrompt(levelName + "\r");
   MouseReading rest{kRestX, kRestY, 0, 0};
-  platform.addPoll(ScriptedPoll{rest, {}, {}});
-  platform.addPoll(ScriptedPoll{rest, {}, {}});
+  platform.addPoll(ScriptedPoll{rest, {}, {}, {}, {}});
+  platform.addPoll(ScriptedPoll{rest, {}, {}, {}, {}});
   platform.onPoll([&](int polls) {
     if (polls == 1) pictures.firstPoll = colours(platform.screen());
   });

@@ -13,6 +13,8 @@ constexpr int Digit3 = 4;
 constexpr int Digit4 = 5;
 constexpr int Backspace = 14;
 constexpr int Enter = 28;
+constexpr int LeftShift = 42;
+constexpr int RightShift = 54;
 constexpr int F5 = 63;
 constexpr int F8 = 66;
 constexpr int F9 = 67;
@@ -29,6 +31,8 @@ constexpr int Count = 128;
 namespace typed {
 constexpr int Backspace = 8;
 constexpr int Enter = 13;
+// Escape backs out of the prompts that allow it (F9's and F8's); the others ignore it.
+constexpr int Escape = 27;
 constexpr int Extended = 256;  // + scan code, for keys that give no character
 constexpr int extended(int scanCode) { return Extended + scanCode; }
 // A character that is not printable ASCII ("é"): the prompt line holds this byte (shown as "?")

@@ -82,7 +82,8 @@ std::string visibleLine(std::string line) {
 
 }  // namespace
 
-std::string editLine(Screen& screen, std::string_view prompt, const std::function<int()>& nextKey) {
+std::string editLine(Screen& screen, std::string_view prompt, const std::function<int()>& nextKey,
+                     bool* escaped) {
   screen.printText(prompt, Ending::None);
   const int row = screen.cursorRow();
   const int column = screen.cursorColumn();
@@ -92,6 +93,10 @@ std::string editLine(Screen& screen, std::string_view prompt, const std::functio
   for (;;) {
     const int code = nextKey();
     if (code < 0 || code == typed::Enter) break;
+    if (code == typed::Escape && escaped != nullptr) {
+      *escaped = true;
+      break;
+    }
     if (code == typed::Backspace) {
       if (insertAt == 0) continue;
       line.erase(--insertAt, 1);

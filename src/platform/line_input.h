@@ -46,8 +46,10 @@ bool isPrintableAscii(std::string_view line);
 // after the prompt; Backspace deletes before the insertion point, Left and Right move it, other
 // extended codes are ignored; typed::Unprintable enters the line as that byte, shown as "?". The
 // cursor then goes to column 1 of the next row. nextKey returns a typed-key code; when it
-// returns a negative value (no more input), the line ends as if Enter.
-std::string editLine(Screen& screen, std::string_view prompt, const std::function<int()>& nextKey);
+// returns a negative value (no more input), the line ends as if Enter. When escaped is given,
+// typed::Escape ends the line too and sets it; otherwise Escape is ignored like other keys.
+std::string editLine(Screen& screen, std::string_view prompt, const std::function<int()>& nextKey,
+                     bool* escaped = nullptr);
 
 }  // namespace brimstack
 

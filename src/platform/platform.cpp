@@ -5,15 +5,38 @@
 
 namespace brimstack {
 
-std::string Platform::readLine(std::string_view prompt) {
-  return editLine(screen_, prompt, [this] { return waitTypedKey(); });
+namespace {
+
+int numberOf(const std::string& line) {
+  return isPrintableAscii(line) ? firstNumberItem(line) : -1;
 }
 
-std::string Platform::inputLine(std::string_view prompt) { return firstTextItem(readLine(prompt)); }
+}  // namespace
 
-int Platform::inputNumber(std::string_view prompt) {
-  const std::string line = readLine(prompt);
-  return isPrintableAscii(line) ? firstNumberItem(line) : -1;
+std::optional<std::string> Platform::readLine(std::string_view prompt, bool escapable) {
+  bool escaped = false;
+  std::string line =
+      editLine(screen_, prompt, [this] { return waitTypedKey(); }, escapable ? &escaped : nullptr);
+  if (escaped) return std::nullopt;
+  return line;
+}
+
+std::string Platform::inputLine(std::string_view prompt) {
+  return firstTextItem(*readLine(prompt, false));
+}
+
+int Platform::inputNumber(std::string_view prompt) { return numberOf(*readLine(prompt, false)); }
+
+std::optional<std::string> Platform::inputLineOrEscape(std::string_view prompt) {
+  const std::optional<std::string> line = readLine(prompt, true);
+  if (!line) return std::nullopt;
+  return firstTextItem(*line);
+}
+
+std::optional<int> Platform::inputNumberOrEscape(std::string_view prompt) {
+  const std::optional<std::string> line = readLine(prompt, true);
+  if (!line) return std::nullopt;
+  return numberOf(*line);
 }
 
 }  // namespace brimstack

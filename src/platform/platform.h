@@ -4,9 +4,11 @@
 #ifndef BRIMSTACK_PLATFORM_PLATFORM_H
 #define BRIMSTACK_PLATFORM_PLATFORM_H
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -32,6 +34,18 @@ struct MouseReading {
 // The reading with no pointer.
 constexpr MouseReading kNoPointer{};
 
+// Editing shortcuts beyond the keys the main loop tests with keyDown: Ctrl+Z, and Ctrl+Y or
+// Ctrl+Shift+Z. Each press, and each repeat the system makes while the keys stay down, arrives
+// once; none of them reaches the typed-key queue.
+enum class Shortcut { Undo, Redo };
+
+// Mouse-wheel notches: dy > 0 away from the user, dx > 0 to the right (a horizontal wheel or a
+// tilted one).
+struct WheelSteps {
+  int dx = 0;
+  int dy = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -52,8 +66,13 @@ class Platform {
   virtual MouseReading getMouse() = 0;
   // True while the key with this set-1 scan code (0..127) is held in the active window.
   virtual bool keyDown(int scanCode) = 0;
+  // The shortcut presses and the wheel notches since the last call, oldest first.
+  virtual std::vector<Shortcut> takeShortcuts() = 0;
+  virtual WheelSteps takeWheelSteps() = 0;
   // A plain wait; a backend with a window keeps it up to date meanwhile.
   virtual void sleepMs(int ms) = 0;
+  // Milliseconds since the platform started: real time on a window, the time slept headless.
+  virtual uint64_t nowMs() const = 0;
   // Shows the frame now if it changed since it was last shown (used by long drawings such as the
   // tile cutting, so that a user sees the progress).
   virtual void present() = 0;
@@ -72,6 +91,9 @@ class Platform {
   // prompt takes) when the line holds a character that is not printable ASCII.
   std::string inputLine(std::string_view prompt);
   int inputNumber(std::string_view prompt);
+  // The same, but Escape backs out of the prompt: nothing (the line stays as typed on screen).
+  std::optional<std::string> inputLineOrEscape(std::string_view prompt);
+  std::optional<int> inputNumberOrEscape(std::string_view prompt);
 
  protected:
   // Waits for the next typed key (taking the queued ones first); negative when no input can ever
@@ -79,7 +101,7 @@ class Platform {
   virtual int waitTypedKey() = 0;
 
  private:
-  std::string readLine(std::string_view prompt);
+  std::optional<std::string> readLine(std::string_view prompt, bool escapable);
   Screen screen_;
   std::optional<int> exitStatus_;
 };

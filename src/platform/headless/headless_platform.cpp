@@ -43,6 +43,9 @@ MouseReading HeadlessPlatform::getMouse() {
   polls_.pop_front();
   ++pollsTaken_;
   for (int code : current_.typedKeys) queue_.push(code);
+  shortcuts_.insert(shortcuts_.end(), current_.shortcuts.begin(), current_.shortcuts.end());
+  wheel_.dx += current_.wheel.dx;
+  wheel_.dy += current_.wheel.dy;
   return current_.mouse;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/line_input.h"
@@ -21,6 +22,8 @@ struct ScriptedPoll {
   MouseReading mouse;  // all -1 by default: pointer outside the window
   std::set<int> heldKeys;
   std::vector<int> typedKeys;
+  std::vector<Shortcut> shortcuts;  // pressed during the poll
+  WheelSteps wheel;                 // notches turned during the poll
 };
 
 class HeadlessPlatform : public Platform {
@@ -49,7 +52,10 @@ class HeadlessPlatform : public Platform {
   }
   MouseReading getMouse() override;
   bool keyDown(int scanCode) override;
+  std::vector<Shortcut> takeShortcuts() override { return std::exchange(shortcuts_, {}); }
+  WheelSteps takeWheelSteps() override { return std::exchange(wheel_, {}); }
   void sleepMs(int ms) override { sleptMs_ += ms; }
+  uint64_t nowMs() const override { return static_cast<uint64_t>(sleptMs_); }
   void present() override { ++presents_; }
   void endProgram(int status) override;
   bool running() const override { return !stopped_; }
@@ -74,6 +80,8 @@ class HeadlessPlatform : public Platform {
   std::function<void(int)> pollHook_;
   std::vector<std::string> console_;
   std::vector<std::string> problems_;
+  std::vector<Shortcut> shortcuts_;
+  WheelSteps wheel_;
   std::string windowProblem_;
   bool stopped_ = false;
   bool screenOpened_ = false;

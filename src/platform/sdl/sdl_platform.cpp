@@ -191,6 +191,12 @@ void SdlPlatform::waitUntil(uint64_t deadline, bool stopAtTypedKey) {
   }
 }
 
+std::vector<Shortcut> SdlPlatform::takeShortcuts() { return {}; }
+
+WheelSteps SdlPlatform::takeWheelSteps() { return {}; }
+
+uint64_t SdlPlatform::nowMs() const { return SDL_GetTicks64(); }
+
 void SdlPlatform::sleepMs(int ms) {
   waitUntil(SDL_GetTicks64() + static_cast<uint64_t>(ms), false);
 }

@@ -31,7 +31,10 @@ class SdlPlatform : public Platform {
   bool openScreen(int width, int height, int bitsPerPixel, std::string& whyNot) override;
   MouseReading getMouse() override;
   bool keyDown(int scanCode) override;
+  std::vector<Shortcut> takeShortcuts() override;
+  WheelSteps takeWheelSteps() override;
   void sleepMs(int ms) override;
+  uint64_t nowMs() const override;
   void present() override;
   void endProgram(int status) override;
 
