@@ -137,6 +137,8 @@ class WorkFolder {
     }
     path_ = std::filesystem::absolute(path_);
     layOutWorkFolder(path_);
+    // Recovery files of the measured editing go beside the level, never to the user's own state.
+    ::setenv("XDG_STATE_HOME", (path_ / "state").c_str(), 1);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }

@@ -10,7 +10,9 @@
 
 #include "bench_support.h"
 #include "editor/main_loop.h"
+#include "editor/edit_history.h"
 #include "level/level_file.h"
+#include "level/recovery.h"
 
 namespace brimstack::bench {
 
@@ -101,7 +103,85 @@ size_t bytesOfPoll(const PollCase& poll) {
 
 }  // namespace
 
+// The undo history's costs: recording the step of a paste that fills the view and of a stroke
+// across it, and one undo of the paste; beside a memcpy of the values each step keeps.
+void registerHistoryBenchmarks() {
+  constexpr int kSide = 20;  // a block as large as the view
+  const auto record = [](benchmark::State& state, EditAct act, int cells) {
+    std::unique_ptr<Session> session = startSession();
+    LevelGrid& grid = *session->grid;
+    EditHistory history;
+    int32_t value = 1;
+    for (auto _ : state) {
+      history.begin(act, grid);
+      for (int k = 0; k < cells; ++k) {
+        const int h = 1 + k % kSide;
+        const int v = 1 + k / kSide;
+        history.noteCell(grid, h, v);
+        grid.tilePlane[h][v] = value;
+      }
+      history.end(grid);
+      ++value;
+      if (history.undoSteps() > 1000) history.clear();
+    }
+  };
+  const size_t pasteBytes = size_t{kSide} * kSide * 2 * 12;
+  registerPair(
+      "undo step: record a 20 x 20 paste",
+      [record](benchmark::State& state) { record(state, EditAct::Paste, kSide * kSide); },
+      "memcpy of the values the paste's step keeps",
+      [pasteBytes](benchmark::State& state) { memcpyBaseline(state, pasteBytes); }, Goal::none());
+  registerPair(
+      "undo step: record a stroke of 20 cells",
+      [record](benchmark::State& state) { record(state, EditAct::Stroke, kSide); },
+      "memcpy of the values the stroke's step keeps",
+      [](benchmark::State& state) { memcpyBaseline(state, kSide * 2 * 12); }, Goal::none());
+  registerPair(
+      "undo of a 20 x 20 paste (and its redo)",
+      [](benchmark::State& state) {
+        std::unique_ptr<Session> session = startSession();
+        LevelGrid& grid = *session->grid;
+        EditHistory history;
+        history.begin(EditAct::Paste, grid);
+        for (int h = 1; h <= kSide; ++h) {
+          for (int v = 1; v <= kSide; ++v) {
+            history.noteCell(grid, h, v);
+            grid.tilePlane[h][v] += 1;
+          }
+        }
+        history.end(grid);
+        for (auto _ : state) {
+          history.undo(grid);
+          history.redo(grid);
+        }
+      },
+      "memcpy of the values the paste's step keeps, twice",
+      [pasteBytes](benchmark::State& state) { memcpyBaseline(state, 2 * pasteBytes); },
+      Goal::none());
+  registerPair(
+      "recovery write of the 256 x 256 level",
+      [](benchmark::State& state) {
+        LevelGrid grid;
+        loadLevel(grid, std::string(kLargeLevelName));
+        const std::vector<uint8_t> bytes = levelFileBytes(grid);
+        for (auto _ : state) {
+          if (!writeRecovery("LEVEL0bench-recovery.RVL", bytes)) state.SkipWithError("failed");
+        }
+        removeRecovery("LEVEL0bench-recovery.RVL");
+      },
+      "saveLevel of the same level",
+      [](benchmark::State& state) {
+        LevelGrid grid;
+        loadLevel(grid, std::string(kLargeLevelName));
+        for (auto _ : state) {
+          if (!saveLevel(grid, "bench-save")) state.SkipWithError("failed");
+        }
+      },
+      Goal::ratioAtMost(1.5));
+}
+
 void registerEditorBenchmarks() {
+  registerHistoryBenchmarks();
   for (const PollCase& poll : pollCases()) {
     const std::string name = "poll: " + poll.what;
     Body body = [poll](benchmark::State& state) {

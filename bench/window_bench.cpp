@@ -498,6 +498,8 @@ int windowBenchMain() {
     }
   } cleanup{folder};
   layOutWorkFolder(work);
+  // The editor under test keeps its recovery files here, not in the user's state folder.
+  ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
 
   const std::string levelName = "3";  // the 256 x 256 sample level
   const std::filesystem::path previous = std::filesystem::current_path();

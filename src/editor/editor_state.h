@@ -11,6 +11,8 @@
 
 #include "drawing/screen_layout.h"
 #include "drawing/tile_atlas.h"
+#include "editor/edit_history.h"
+#include "editor/unsaved_work.h"
 #include "level/cell_address.h"
 #include "level/level_grid.h"
 #include "platform/image_block.h"
@@ -45,6 +47,10 @@ struct EditorState {
   // cleared, so a block copied in one level can be pasted into the next.
   Plane copyBuffer = Plane(kPlaneSize);
   std::string levelName;
+  // The undo history of this level; cleared when another level is loaded or created.
+  EditHistory history;
+  // How the level stands against its file, and its recovery.
+  UnsavedWork unsaved;
   // The save-problem line now shown on screen ("cannot save LEVEL01.RVL: read-only file system");
   // empty when none is.
   std::string saveProblem;

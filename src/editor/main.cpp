@@ -1,21 +1,69 @@
 // brimstack-editor: the level editor in a real window, started in the working folder that holds
-// BKResources and the level files.
+// BKResources and the level files; its options choose the window's scale.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/editor.h"
 #include "platform/sdl/sdl_platform.h"
 
-int main(int, char** argv) {
+namespace {
+
+constexpr int kExitUsage = 2;
+static_assert(brimstack::kMaxWindowScale == 4, "the usage text names the largest scale");
+
+constexpr const char* kUsage =
+    "usage: brimstack-editor [--scale N|auto] [--help]\n"
+    "Edits the level files of the working folder, which holds BKResources.\n"
+    "  --scale N     shows every pixel as an N x N block, N from 1 to 4 (default 1: 800 x 600)\n"
+    "  --scale auto  the largest such N whose window fits the display\n"
+    "  --help        prints this and ends\n";
+
+// The window scale a --scale value asks for: 1..4, or kFitDisplayScale for "auto".
+std::optional<int> parseScale(std::string_view text) {
+  if (text == "auto") return brimstack::kFitDisplayScale;
+  if (text.size() == 1 && text[0] >= '1' && text[0] < '1' + brimstack::kMaxWindowScale) {
+    return text[0] - '0';
+  }
+  return std::nullopt;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "brimstack-editor: %s\n%s", message.c_str(), kUsage);
+  return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   // Nothing the editor does is expected to throw; should something (memory running out) do so,
   // the user gets a line that says so rather than an abort.
   try {
+    int scale = 1;
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view word = argv[i];
+      if (word == "--help" || word == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+      }
+      if (word != "--scale") {
+        return usageError((word.starts_with('-') ? "unknown option " : "unexpected argument ") +
+                          std::string(word));
+      }
+      if (i + 1 >= argc) return usageError("--scale needs 1 to 4 or auto");
+      const std::optional<int> asked = parseScale(argv[++i]);
+      if (!asked) {
+        return usageError("--scale needs 1 to 4 or auto, not \"" + std::string(argv[i]) + "\"");
+      }
+      scale = *asked;
+    }
     std::string title = argv[0] != nullptr ? argv[0] : "brimstack-editor";
     if (const size_t slash = title.find_last_of('/'); slash != std::string::npos) {
       title.erase(0, slash + 1);
     }
-    brimstack::SdlPlatform platform(title);
+    brimstack::SdlPlatform platform(title, scale);
     return brimstack::runEditor(platform);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brimstack-editor: %s\n", error.what());

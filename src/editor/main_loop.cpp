@@ -6,6 +6,7 @@
 #include "editor/map_editing.h"
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
+#include "editor/unsaved_work.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
 #include "platform/key_codes.h"
@@ -22,21 +23,101 @@ void saveAndTell(Editor& editor) {
   const WriteOutcome outcome = saveCommand(editor.grid, state.levelName);
   std::string problem;
   if (!outcome) problem = "cannot save " + levelFileName(state.levelName) + ": " + outcome.reason;
+  if (outcome) levelSaved(editor);
   if (problem == state.saveProblem) return;  // F5 held: told once
   if (!problem.empty()) editor.platform.reportProblem(problem);
   state.saveProblem = std::move(problem);
-  drawSaveProblem(editor.screen(), state.saveProblem);
+  drawNoticeLine(editor.screen(), kSaveProblemRow, state.saveProblem);
 }
 
-// F9 and F8 end alike: the edit zone back to the level's corner and the three panels redrawn.
-// The screen was cleared before the prompts, the save-problem line with it.
-void afterLevelChange(Editor& editor) {
-  editor.state.saveProblem.clear();
-  editor.state.ezoneX = 1;
-  editor.state.ezoneY = 1;
+void drawPanels(Editor& editor) {
   drawTileSelector(editor.screen(), editor.atlas, editor.state.selectorFirst);
   redrawMapView(editor);
   drawMonsterSelector(editor.screen(), editor.atlas);
+}
+
+// F9 and F8 end alike: the edit zone back to the level's corner and the three panels redrawn.
+// The screen was cleared before the prompts, the notice lines with it. The new level starts its
+// own history and baseline.
+void afterLevelChange(Editor& editor) {
+  editor.state.saveProblem.clear();
+  editor.state.history.clear();
+  startLevelBaseline(editor);
+  editor.state.ezoneX = 1;
+  editor.state.ezoneY = 1;
+  drawPanels(editor);
+}
+
+// Escape at F9's or F8's prompts: the same level at the same place, its panels and notice lines
+// drawn again over the cleared screen.
+void afterBackingOut(Editor& editor) {
+  drawPanels(editor);
+  drawNoticeLine(editor.screen(), kSaveProblemRow, editor.state.saveProblem);
+  drawNoticeLine(editor.screen(), kRecoveryNoticeRow, editor.state.unsaved.notice);
+}
+
+// Whether the button or key of the open undo step is still held.
+bool stepTriggerHeld(Editor& editor, EditAct act, const MouseReading& reading) {
+  switch (act) {
+    case EditAct::Stroke:
+      return reading.holds(kLeftButton);
+    case EditAct::Link:
+      return reading.holds(kMiddleButton);
+    case EditAct::Paste:
+      return editor.platform.keyDown(scan::Digit4);
+  }
+  return false;
+}
+
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), each press and each repeat once.
+void runShortcuts(Editor& editor) {
+  for (const Shortcut shortcut : editor.platform.takeShortcuts()) {
+    EditHistory& history = editor.state.history;
+    const bool changed =
+        shortcut == Shortcut::Undo ? history.undo(editor.grid) : history.redo(editor.grid);
+    if (!changed) continue;
+    // The selected door's exit follows its code, as when the door is inspected.
+    DoorSelection& door = editor.state.doorSelection;
+    const ObjectCode code = editor.grid.objectPlane[door.doorCell.h][door.doorCell.v];
+    if (isDoorCode(code)) door.exitCell = {doorExitH(code), doorExitV(code)};
+    noteEdit(editor);
+    redrawMapView(editor);
+  }
+}
+
+// The wheel over the map view scrolls it a cell a notch, within the arrow keys' limits; with
+// Shift the vertical wheel scrolls sideways.
+void scrollByWheel(Editor& editor, const MouseReading& reading) {
+  WheelSteps steps = editor.platform.takeWheelSteps();
+  if ((steps.dx == 0 && steps.dy == 0) || !reading.hasPointer() ||
+      !inMapGate(reading.x, reading.y)) {
+    return;
+  }
+  if (editor.platform.keyDown(scan::LeftShift) || editor.platform.keyDown(scan::RightShift)) {
+    steps.dx -= steps.dy;  // the wheel turned away from the user scrolls left
+    steps.dy = 0;
+  }
+  const auto scroll = [&editor](int notches, ScrollDirection less, ScrollDirection more) {
+    for (int k = 0; k < notches; ++k) scrollEditZone(editor, more);
+    for (int k = 0; k < -notches; ++k) scrollEditZone(editor, less);
+  };
+  scroll(steps.dx, ScrollDirection::ScrollLeft, ScrollDirection::ScrollRight);
+  scroll(-steps.dy, ScrollDirection::ScrollUp, ScrollDirection::ScrollDown);
+}
+
+// What the editor adds around the tests of a poll: the shortcuts and the wheel before them; after
+// them the end of an undo step whose button or key was let go, and the recovery's upkeep.
+void beforeDispatch(Editor& editor, const MouseReading& reading) {
+  runShortcuts(editor);
+  scrollByWheel(editor, reading);
+}
+
+void afterDispatch(Editor& editor, const MouseReading& reading) {
+  EditHistory& history = editor.state.history;
+  if (const auto act = history.openAct(); act && !stepTriggerHeld(editor, *act, reading)) {
+    history.end(editor.grid);
+  }
+  keepWorkIfQuiet(editor);
 }
 
 }  // namespace
@@ -107,23 +188,34 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
     return PollOutcome::CommandRan;
   }
   if (platform.keyDown(scan::F9)) {
+    keepUnsavedWork(editor);
     screen.clearScreen();
     PlatformPrompts prompts(platform);
-    chooseLevel(editor.grid, state.levelName, prompts);
-    afterLevelChange(editor);
+    if (chooseLevelOrEscape(editor.grid, state.levelName, prompts)) {
+      afterLevelChange(editor);
+      announceKeptWork(editor);
+    } else {
+      afterBackingOut(editor);
+    }
     return PollOutcome::CommandRan;
   }
   if (platform.keyDown(scan::F8)) {
+    keepUnsavedWork(editor);
     screen.clearScreen();
     PlatformPrompts prompts(platform);
-    createLevel(editor.grid, state.levelName, prompts);
-    afterLevelChange(editor);
+    if (createLevelOrEscape(editor.grid, state.levelName, prompts)) {
+      afterLevelChange(editor);
+    } else {
+      afterBackingOut(editor);
+    }
     return PollOutcome::CommandRan;
   }
   if (inMapGate(x, y)) {
     if (left) {
       printCaption(screen, kMapCaption);
+      state.history.begin(EditAct::Stroke, editor.grid);
       paintCell(editor, x, y);
+      noteEdit(editor);
       return PollOutcome::CommandRan;
     }
     if (right) {
@@ -131,7 +223,9 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
       return PollOutcome::CommandRan;
     }
     if (middle) {
+      state.history.begin(EditAct::Link, editor.grid);
       linkDoor(editor, x, y);
+      noteEdit(editor);
       return PollOutcome::CommandRan;
     }
     if (platform.keyDown(scan::Digit1)) {
@@ -147,7 +241,9 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
       return PollOutcome::CommandRan;
     }
     if (platform.keyDown(scan::Digit4)) {
+      state.history.begin(EditAct::Paste, editor.grid);
       pasteBlock(editor, x, y);
+      noteEdit(editor);
       return PollOutcome::CommandRan;
     }
   }
@@ -176,6 +272,7 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
   if (platform.keyDown(scan::F5)) saveAndTell(editor);
   drawStatusPanel(screen, editor.grid, state);
   if ((inExitArea(x, y) && left) || platform.keyDown(scan::F10)) {
+    keepUnsavedWork(editor);
     platform.endProgram(0);
     return PollOutcome::Ended;
   }
@@ -190,7 +287,9 @@ void runMainLoop(Editor& editor) {
       platform.sleepMs(30);
       const MouseReading reading = platform.getMouse();
       if (!platform.running()) return;  // a headless script that has run out
+      beforeDispatch(editor, reading);
       const PollOutcome outcome = dispatchPoll(editor, reading);
+      afterDispatch(editor, reading);
       if (outcome == PollOutcome::Ended) return;
       if (outcome == PollOutcome::CommandRan) break;
     }

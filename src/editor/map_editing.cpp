@@ -31,6 +31,7 @@ void paintCell(Editor& editor, int x, int y) {
   LevelGrid& grid = editor.grid;
   if (const auto hit = cellAt(state, x, y)) {
     const auto [h, v] = hit->cell;
+    state.history.noteCell(grid, h, v);
     if (state.currentTile < kFirstMonsterTile) {
       grid.tilePlane[h][v] = state.currentTile;
       drawTile(editor.screen(), editor.atlas, state.currentTile, hit->left, hit->top,
@@ -69,6 +70,7 @@ void linkDoor(Editor& editor, int x, int y) {
     // which belongs to no level and is never saved.
     const ObjectCode code = doorCodeFor(hit->cell.h, hit->cell.v);
     const CellAddress door = state.doorSelection.doorCell;
+    state.history.noteCell(editor.grid, door.h, door.v);
     editor.grid.objectPlane[door.h][door.v] = code;
     state.doorSelection.exitCell = {doorExitH(code), doorExitV(code)};
   }
@@ -116,6 +118,7 @@ void pasteBlock(Editor& editor, int x, int y) {
       const int v = state.editCell.v + j;
       // A block pasted near the planes' far edge loses the cells that would fall beyond them.
       if (!inPlanes(h, v)) continue;
+      state.history.noteCell(editor.grid, h, v);
       editor.grid.tilePlane[h][v] = state.copyBuffer[i][j];
     }
   }

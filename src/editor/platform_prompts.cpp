@@ -34,4 +34,14 @@ int PlatformPrompts::inputNumber(std::string_view prompt) {
   return platform_.inputNumber(prompt);
 }
 
+std::optional<std::string> PlatformPrompts::inputLineOrEscape(std::string_view prompt) {
+  blankRestOfRow(platform_.screen());
+  return platform_.inputLineOrEscape(prompt);
+}
+
+std::optional<int> PlatformPrompts::inputNumberOrEscape(std::string_view prompt) {
+  blankRestOfRow(platform_.screen());
+  return platform_.inputNumberOrEscape(prompt);
+}
+
 }  // namespace brimstack

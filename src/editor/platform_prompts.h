@@ -3,6 +3,7 @@
 #ifndef BRIMSTACK_EDITOR_PLATFORM_PROMPTS_H
 #define BRIMSTACK_EDITOR_PLATFORM_PROMPTS_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ class PlatformPrompts : public LevelPrompts {
   void locate(int row, int column) override;
   std::string inputLine(std::string_view prompt) override;
   int inputNumber(std::string_view prompt) override;
+  std::optional<std::string> inputLineOrEscape(std::string_view prompt) override;
+  std::optional<int> inputNumberOrEscape(std::string_view prompt) override;
 
  private:
   Platform& platform_;

@@ -11,6 +11,7 @@
 #include "drawing/screen_layout.h"
 #include "editor/main_loop.h"
 #include "editor/platform_prompts.h"
+#include "editor/unsaved_work.h"
 #include "level/level_commands.h"
 #include "platform/paths.h"
 
@@ -118,6 +119,8 @@ bool startEditor(Editor& editor) {
   drawTileSelector(screen, editor.atlas, state.selectorFirst);
   drawMapView(screen, editor.atlas, editor.grid, mapViewMarks(state));
   drawMonsterSelector(screen, editor.atlas);
+  startLevelBaseline(editor);
+  announceKeptWork(editor);
   return true;
 }
 

@@ -65,10 +65,10 @@ void printCaption(Screen& screen, std::string_view caption) {
   screen.printText(caption, Ending::Newline);
 }
 
-void drawSaveProblem(Screen& screen, std::string_view problem) {
-  std::string line(problem.substr(0, kSaveProblemColumns));
-  line.resize(kSaveProblemColumns, ' ');
-  screen.locate(kSaveProblemRow, 1);
+void drawNoticeLine(Screen& screen, int row, std::string_view text) {
+  std::string line(text.substr(0, kNoticeColumns));
+  line.resize(kNoticeColumns, ' ');
+  screen.locate(row, 1);
   screen.printText(line, Ending::None);
 }
 

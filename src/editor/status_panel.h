@@ -22,12 +22,14 @@ void drawStatusPanel(Screen& screen, const LevelGrid& grid, const EditorState& s
 // Prints a caption at row 51, column 1, then a newline.
 void printCaption(Screen& screen, std::string_view caption);
 
-// The row and width of the save-problem line: below everything the panels and prompts draw, and
-// within the left half so that it never crosses the divider.
+// The notice lines: a save that did not happen, and a kept recovery of the level. They lie below
+// everything the panels and prompts draw, and within the left half so that they never cross the
+// divider.
 constexpr int kSaveProblemRow = 60;
-constexpr int kSaveProblemColumns = 50;
-// Prints the problem on its row, cut to its width; an empty problem blanks the row.
-void drawSaveProblem(Screen& screen, std::string_view problem);
+constexpr int kRecoveryNoticeRow = 61;
+constexpr int kNoticeColumns = 50;
+// Prints the text on its notice row from column 1, cut to the row's width; empty text blanks it.
+void drawNoticeLine(Screen& screen, int row, std::string_view text);
 
 }  // namespace brimstack
 

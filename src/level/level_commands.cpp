@@ -9,14 +9,51 @@ namespace brimstack {
 
 namespace {
 
-int promptSize(LevelPrompts& prompts, int row, std::string_view text) {
+// Asks in place until the answer is a size the planes can hold; nothing when Escape backs out.
+std::optional<int> promptSize(LevelPrompts& prompts, int row, std::string_view text,
+                              bool escapable) {
   for (;;) {
     prompts.locate(row, kPromptColumn);
-    const int size = prompts.inputNumber(text);
-    if (size >= 0 && size <= kMaxLevelSize) {
-      return size;
-    }
+    const std::optional<int> size =
+        escapable ? prompts.inputNumberOrEscape(text) : prompts.inputNumber(text);
+    if (!size) return std::nullopt;
+    if (*size >= 0 && *size <= kMaxLevelSize) return size;
   }
+}
+
+std::optional<std::string> promptName(LevelPrompts& prompts, bool escapable) {
+  for (;;) {
+    prompts.locate(kLevelPromptRow, kPromptColumn);
+    std::optional<std::string> typed = escapable ? prompts.inputLineOrEscape(kLevelPromptText)
+                                                 : prompts.inputLine(kLevelPromptText);
+    if (!typed || isAcceptableLevelName(*typed)) return typed;
+  }
+}
+
+bool chooseLevelIn(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts, bool escapable) {
+  std::optional<std::string> name = promptName(prompts, escapable);
+  if (!name) return false;
+  levelName = std::move(*name);
+  loadLevel(grid, levelName);
+  return true;
+}
+
+// Every answer is taken before anything changes, so that Escape at the last prompt still leaves
+// the level as it was.
+bool createLevelIn(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts, bool escapable) {
+  std::optional<std::string> name = promptName(prompts, escapable);
+  if (!name) return false;
+  const std::optional<int> width =
+      promptSize(prompts, kWidthPromptRow, kWidthPromptText, escapable);
+  if (!width) return false;
+  const std::optional<int> height =
+      promptSize(prompts, kHeightPromptRow, kHeightPromptText, escapable);
+  if (!height) return false;
+  levelName = std::move(*name);
+  grid.mapH = *width;
+  grid.mapV = *height;
+  newLevel(grid);
+  return true;
 }
 
 }  // namespace
@@ -30,20 +67,12 @@ bool isAcceptableLevelName(std::string_view name) {
   return true;
 }
 
-void promptLevelName(std::string& levelName, LevelPrompts& prompts) {
-  for (;;) {
-    prompts.locate(kLevelPromptRow, kPromptColumn);
-    std::string typed = prompts.inputLine(kLevelPromptText);
-    if (isAcceptableLevelName(typed)) {
-      levelName = std::move(typed);
-      return;
-    }
-  }
+void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
+  chooseLevelIn(grid, levelName, prompts, false);
 }
 
-void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
-  promptLevelName(levelName, prompts);
-  loadLevel(grid, levelName);
+bool chooseLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
+  return chooseLevelIn(grid, levelName, prompts, true);
 }
 
 void newLevel(LevelGrid& grid) {
@@ -54,10 +83,11 @@ void newLevel(LevelGrid& grid) {
 }
 
 void createLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
-  promptLevelName(levelName, prompts);
-  grid.mapH = promptSize(prompts, kWidthPromptRow, kWidthPromptText);
-  grid.mapV = promptSize(prompts, kHeightPromptRow, kHeightPromptText);
-  newLevel(grid);
+  createLevelIn(grid, levelName, prompts, false);
+}
+
+bool createLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
+  return createLevelIn(grid, levelName, prompts, true);
 }
 
 WriteOutcome saveCommand(const LevelGrid& grid, const std::string& levelName) {

@@ -4,6 +4,7 @@
 #define BRIMSTACK_LEVEL_LEVEL_COMMANDS_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,14 @@ class LevelPrompts {
   virtual std::string inputLine(std::string_view prompt) = 0;
   // The first item of the typed line as a number, 0 when it is none.
   virtual int inputNumber(std::string_view prompt) = 0;
+  // The same, where Escape may back out of the prompt: nothing when it did. Prompts that have no
+  // Escape answer as the plain ones do.
+  virtual std::optional<std::string> inputLineOrEscape(std::string_view prompt) {
+    return inputLine(prompt);
+  }
+  virtual std::optional<int> inputNumberOrEscape(std::string_view prompt) {
+    return inputNumber(prompt);
+  }
 };
 
 constexpr int kLevelPromptRow = 40;
@@ -41,16 +50,20 @@ constexpr size_t kMaxFileNameBytes = 255;
 // Its file name must also fit the file system, so that the level can be saved.
 bool isAcceptableLevelName(std::string_view name);
 
-// Asks for the level name at row 40, column 40 until an acceptable one is typed.
-void promptLevelName(std::string& levelName, LevelPrompts& prompts);
 // Asks for a level name and loads that level.
 void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
+// The same, except that Escape at the prompt backs out: false, and neither the grid nor the name
+// has changed.
+bool chooseLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
 // Makes an empty level of the grid's current mapH by mapV: clears the grid, builds its header,
 // draws its border. Cells beyond 128 keep what they held.
 void newLevel(LevelGrid& grid);
 // Asks for a level name, a width at "X=" and a height at "Y=" (each asked again until it is 0 to
 // 256), then makes the new level in memory; nothing is read or written on disk.
 void createLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
+// The same, except that Escape at any of the three prompts backs out: false, and neither the grid
+// nor the name has changed.
+bool createLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
 // Saves the level under the name typed last, unless the last load refused that file; says why
 // when the file does not now hold the level.
 WriteOutcome saveCommand(const LevelGrid& grid, const std::string& levelName);

@@ -17,7 +17,10 @@ namespace brimstack {
 
 // The folder that holds the recoveries: $XDG_STATE_HOME/brimstack-editor/recovery, or
 // $HOME/.local/state/brimstack-editor/recovery when XDG_STATE_HOME is unset or not an absolute
-// path. Empty when neither gives a place (no HOME). Not created here.
+// path. Empty when neither gives a place (no HOME, or one that is not an absolute path). Not
+// created here. In it the recovery of LEVEL01.RVL is "<digest>-LEVEL01.RVL", the digest being the
+// 64-bit FNV-1a of the working folder's real path as 16 lower-case hex digits, and
+// "<digest>.folder" holds that real path, which tells whose a recovery is.
 std::string recoveryFolder();
 
 // One kept recovery.
@@ -30,17 +33,19 @@ struct RecoveryFile {
 
 // Writes the bytes as the recovery of levelFile (a file name in the working folder, such as
 // "LEVEL01.RVL"), atomically, as a save does, creating the recovery folder (mode 0700) when
-// missing. Nothing is written into the working folder.
+// missing. Nothing is written into the working folder. A name with a "/", or ending in
+// ".previous" (the name of recoverLevel's copy), is refused.
 WriteOutcome writeRecovery(const std::string& levelFile, std::span<const uint8_t> bytes);
 
 // Removes the recovery of levelFile, if there is one.
 void removeRecovery(const std::string& levelFile);
 
-// The recovery of levelFile in the working folder, if one is kept.
+// The recovery of levelFile in the working folder, if one is kept. One whose digest belongs to
+// another folder (its .folder file names that folder) is not.
 std::optional<RecoveryFile> findRecovery(const std::string& levelFile);
 
-// True when a recovery of levelFile is kept and is newer than the level file itself (or the
-// level file is missing): the state the editor would tell the user about.
+// True when a recovery of levelFile is kept and is not older than the level file itself (or the
+// level file is missing): the state the editor tells the user about.
 bool recoveryIsNewerThanLevel(const std::string& levelFile);
 
 // Every recovery kept for the working folder, by level file name.
@@ -49,13 +54,17 @@ std::vector<RecoveryFile> listRecoveries();
 // What `recover` did.
 struct RecoverOutcome {
   bool recovered = false;
-  std::string reason;  // why not, in the file layer's words, when not
+  // Why not, in the file layer's words, when not. When recovered, empty, or a note that the file
+  // it replaced was kept under another name than the recovery's (and where).
+  std::string reason;
 };
 
 // Writes the recovery of levelFile over the level file, atomically (as a save does, within the
 // working folder), and keeps what it replaced as the level's recovery in its place, so that a
 // restore loses nothing either: recovering twice gives back the file as it was. In no order of
-// failures is either version lost.
+// failures is either version lost. With no level file there is nothing to keep: the recovery is
+// then removed once the level file holds it. A recover that was stopped halfway is finished (or
+// refused with the reason) by the next one.
 RecoverOutcome recoverLevel(const std::string& levelFile);
 
 }  // namespace brimstack

@@ -1,8 +1,9 @@
 // brimstack-level: info, check, render (PNG), export and import (Tiled JSON) of level files, with
-// the editor's own reader and the map view's own cell drawing, and no display; and the tile
-// sheet drawn as a labelled picture for designers.
+// the editor's own reader and the map view's own cell drawing, and no display; the tile sheet
+// drawn as a labelled picture for designers; and the editor's recoveries listed and brought back.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +17,7 @@
 
 #include "level/file_io.h"
 #include "level/level_file.h"
+#include "level/recovery.h"
 #include "level_tool/level_check.h"
 #include "level_tool/level_info.h"
 #include "level_tool/level_render.h"
@@ -53,12 +55,13 @@ constexpr const char* kMainHelp =
     "  export FILE -o OUT.tmj [...]    a Tiled JSON map of the level\n"
     "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
     "  sheet -o OUT.png [...]          every tile of the tile sheet with its number\n"
+    "  recover FILE | --list           bring back the editor's unsaved state of a level\n"
     "\n"
     "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
     "may not name the input file.\n"
     "\n"
     "brimstack-level COMMAND --help tells more. Exit status: 0 done, 1 problems found (check),\n"
-    "2 a bad argument or a file that could not be read or written.\n";
+    "2 a bad argument, a file that could not be read or written, or a level not recovered.\n";
 
 constexpr const char* kInfoHelp =
     "usage: brimstack-level info FILE\n"
@@ -126,6 +129,18 @@ constexpr const char* kSheetHelp =
     "  --resources DIR   the folder holding BKResources, or the BKResources folder itself\n"
     "                    (default: ./BKResources)\n";
 
+constexpr const char* kRecoverHelp =
+    "usage: brimstack-level recover FILE\n"
+    "       brimstack-level recover --list\n"
+    "\n"
+    "The editor keeps the unsaved state of a level as its recovery, outside the working folder:\n"
+    "in $XDG_STATE_HOME/brimstack-editor/recovery, or ~/.local/state/brimstack-editor/recovery.\n"
+    "Run in the level's folder, 'recover FILE' writes the recovery of FILE (a file name in the\n"
+    "working folder, such as LEVEL01.RVL) over the file, and keeps the file it replaced as the\n"
+    "recovery in turn: recovering twice gives the file back as it was.\n"
+    "  --list            each recovery kept for the working folder: the file it is of, its\n"
+    "                    size, when it was written, and whether it is newer than the file\n";
+
 int fail(const std::string& message) {
   std::cerr << kProgram << ": " << message << "\n";
   return kExitError;
@@ -144,6 +159,7 @@ struct Arguments {
   std::string resources;
   bool noObjects = false;
   int scale = 1;
+  bool list = false;
   bool help = false;
 };
 
@@ -152,6 +168,7 @@ struct OptionsAllowed {
   bool resources = false;
   bool render = false;   // --no-objects and --scale
   bool noInput = false;  // the command reads the tile sheet alone
+  bool list = false;     // --list, in place of the input file
 };
 
 std::optional<int> parseScale(const std::string& text) {
@@ -187,6 +204,8 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       if (!value(args.resources) || args.resources.empty()) {
         return bad("--resources needs a folder");
       }
+    } else if (word == "--list" && allowed.list) {
+      args.list = true;
     } else if (word == "--no-objects" && allowed.render) {
       args.noObjects = true;
     } else if (word == "--scale" && allowed.render) {
@@ -204,7 +223,14 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       return bad("one input file only (also got " + word + ")");
     }
   }
-  if (args.input.empty() && !allowed.noInput) return bad("no input file");
+  if (allowed.list) {
+    if (args.list && !args.input.empty()) {
+      return bad("--list takes no file (got " + args.input + ")");
+    }
+    if (!args.list && args.input.empty()) return bad("no level file (or --list)");
+  } else if (args.input.empty() && !allowed.noInput) {
+    return bad("no input file");
+  }
   if (allowed.output && args.output.empty()) return bad("no output file (-o FILE)");
   return true;
 }
@@ -448,6 +474,61 @@ int runImport(const Arguments& args) {
   return kExitOk;
 }
 
+// A recovery's time as the user's clock showed it.
+std::string localTime(int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  char text[32] = "?";
+  if (const std::tm* local = std::localtime(&time)) {
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+  }
+  return text;
+}
+
+bool levelFileExists(const std::string& name) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
+}
+
+// How a recovery stands against its level file.
+const char* standingOf(const RecoveryFile& recovery) {
+  if (!levelFileExists(recovery.levelFile)) return "the file is missing";
+  return recoveryIsNewerThanLevel(recovery.levelFile) ? "newer than the file"
+                                                      : "older than the file";
+}
+
+int listRecoveryFiles() {
+  const std::vector<RecoveryFile> recoveries = listRecoveries();
+  if (recoveries.empty()) {
+    std::cout << "no recoveries kept for this folder\n";
+    return kExitOk;
+  }
+  for (const RecoveryFile& recovery : recoveries) {
+    std::error_code unknown;
+    const uintmax_t size = std::filesystem::file_size(recovery.path, unknown);
+    std::cout << recovery.levelFile << ": " << (unknown ? 0 : size) << " bytes, written "
+              << localTime(recovery.modifiedSeconds) << ", " << standingOf(recovery) << "\n";
+  }
+  return kExitOk;
+}
+
+int runRecover(const Arguments& args) {
+  if (args.list) return listRecoveryFiles();
+  const std::string& name = args.input;
+  const bool replaces = name.find('/') == std::string::npos && levelFileExists(name);
+  const RecoverOutcome outcome = recoverLevel(name);
+  if (!outcome.recovered) return fail("cannot recover " + name + ": " + outcome.reason);
+  std::cout << "recovered " << name;
+  if (!outcome.reason.empty()) {
+    std::cout << "; " << outcome.reason;
+  } else if (replaces) {
+    std::cout << "; the file it replaced is kept as its recovery";
+  } else {
+    std::cout << "; there was no file to replace";
+  }
+  std::cout << "\n";
+  return kExitOk;
+}
+
 struct Command {
   const char* name;
   const char* help;
@@ -462,6 +543,7 @@ constexpr Command kCommands[] = {
     {"export", kExportHelp, {true, true, false}, runExport},
     {"import", kImportHelp, {true, false, false}, runImport},
     {"sheet", kSheetHelp, {true, true, false, true}, runSheet},
+    {"recover", kRecoverHelp, {.list = true}, runRecover},
 };
 
 int runTool(const std::vector<std::string>& words) {

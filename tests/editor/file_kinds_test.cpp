@@ -211,16 +211,16 @@ TEST_F(FileKindsTest, FailedSaveIsToldOnceAndStaysUntilASaveWorksOrTheLevelChang
     std::string shown;
     session.platform.onPoll([&](int taken) {
       if (taken != 2) return;
-      shown = textAt(session.platform.screen(), kSaveProblemRow, 1, kSaveProblemColumns);
+      shown = textAt(session.platform.screen(), kSaveProblemRow, 1, kNoticeColumns);
       fs::remove("LEVEL01.RVL");  // the level now saves into the folder
     });
     runEditor(session.platform, *session.state, *session.grid, *session.atlas);
     const std::string line = "cannot save LEVEL01.RVL: a link out of the folder";
-    EXPECT_EQ(shown, line + std::string(kSaveProblemColumns - line.size(), ' '));
+    EXPECT_EQ(shown, line + std::string(kNoticeColumns - line.size(), ' '));
     EXPECT_EQ(session.platform.problems(), std::vector<std::string>{line});
     EXPECT_EQ(session.state->saveProblem, "");
-    EXPECT_EQ(textAt(session.platform.screen(), kSaveProblemRow, 1, kSaveProblemColumns),
-              std::string(kSaveProblemColumns, ' '));
+    EXPECT_EQ(textAt(session.platform.screen(), kSaveProblemRow, 1, kNoticeColumns),
+              std::string(kNoticeColumns, ' '));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +20,7 @@
 #include "drawing/map_view.h"
 #include "drawing/tile_atlas.h"
 #include "level/level_file.h"
+#include "level/recovery.h"
 #include "drawing/resource_bitmap.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/image_block.h"
@@ -44,7 +46,8 @@ void writeText(const std::string& name, const std::string& text) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
 }
 
-// shell runs first in the same shell, to set limits for the tool.
+// shell runs first in the same shell, to set limits for the tool. The tool inherits this
+// process's environment, and with it the fixture's state folder for its recoveries.
 ToolRun runTool(const std::vector<std::string>& args, const std::string& shell = "") {
   std::string command = shell + std::string("'") + BRIMSTACK_LEVEL_TOOL + "'";
   for (const std::string& arg : args) command += " '" + arg + "'";
@@ -485,6 +488,13 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
       {{"sheet"}, "no output file"},
       {{"sheet", "LEVEL01.RVL", "-o", "x.png"}, "takes no input file (got LEVEL01.RVL)"},
       {{"sheet", "-o", "x.png", "--resources", "nowhere"}, "no tile sheet at nowhere/"},
+      {{"recover"}, "no level file (or --list)"},
+      {{"recover", "--list", "LEVEL01.RVL"}, "--list takes no file (got LEVEL01.RVL)"},
+      {{"recover", "LEVEL01.RVL", "-o", "x.RVL"}, "unknown option -o"},
+      {{"recover", "LEVEL01.RVL"},
+       "brimstack-level: cannot recover LEVEL01.RVL: no recovery of LEVEL01.RVL is kept"},
+      {{"recover", "BKResources/LEVEL01.RVL"},
+       "cannot recover BKResources/LEVEL01.RVL: only a file name in the working folder"},
   };
   for (const auto& c : cases) {
     const ToolRun run = runTool(c.args);
@@ -495,7 +505,8 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
   EXPECT_FALSE(std::filesystem::exists("x.png"));
   EXPECT_FALSE(std::filesystem::exists("x.RVL"));
 
-  for (const char* command : {"info", "check", "render", "export", "import", "sheet"}) {
+  for (const char* command :
+       {"info", "check", "render", "export", "import", "sheet", "recover"}) {
     const ToolRun run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
@@ -503,6 +514,48 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
   EXPECT_EQ(runTool({"--help"}).status, 0);
 }
 
+TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {
+  EXPECT_EQ(runTool({"recover", "--list"}).out, "no recoveries kept for this folder\n");
+
+  const Bytes sample = readFile("LEVEL01.RVL");
+  const Bytes recovery = plainLevel(7);
+  const auto setTime = [](const std::string& path, std::time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  };
+  const auto localTime = [](std::time_t seconds) {
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&seconds));
+    return std::string(text);
+  };
+  const std::time_t earlier = 1700000000;
+  const std::time_t later = earlier + 3600;
+  for (const char* name : {"LEVEL01.RVL", "LEVEL02.RVL", "LEVEL0M.RVL"}) {
+    ASSERT_TRUE(writeRecovery(name, recovery));
+  }
+  setTime("LEVEL01.RVL", earlier);
+  setTime(findRecovery("LEVEL01.RVL").value().path, later);
+  setTime("LEVEL02.RVL", later);
+  setTime(findRecovery("LEVEL02.RVL").value().path, earlier);
+  setTime(findRecovery("LEVEL0M.RVL").value().path, later);
+  const ToolRun list = runTool({"recover", "--list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  const auto line = [&](const char* name, std::time_t written, const char* standing) {
+    return std::string(name) + ": 84 bytes, written " + localTime(written) + ", " + standing + "\n";
+  };
+  EXPECT_EQ(list.out, line("LEVEL01.RVL", later, "newer than the file") +
+                          line("LEVEL02.RVL", earlier, "older than the file") +
+                          line("LEVEL0M.RVL", later, "the file is missing"));
+
+  const ToolRun run = runTool({"recover", "LEVEL01.RVL"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "recovered LEVEL01.RVL; the file it replaced is kept as its recovery\n");
+  EXPECT_EQ(readFile("LEVEL01.RVL"), recovery);
+  EXPECT_EQ(readFile(findRecovery("LEVEL01.RVL").value().path), sample);
+  EXPECT_EQ(runTool({"recover", "LEVEL0M.RVL"}).out,
+            "recovered LEVEL0M.RVL; there was no file to replace\n");
+  EXPECT_EQ(readFile("LEVEL0M.RVL"), recovery);
+}
 
 TEST_F(LevelToolTest, OutputNamingAnInputIsRefusedAndTheInputKept) {
   writeSmallInputs();

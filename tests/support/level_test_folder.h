@@ -1,5 +1,7 @@
 // A fixture for the level tests that touch files: each test runs in a fresh empty folder that is
-// the working directory while it runs, and is removed afterwards.
+// the working directory while it runs, and is removed afterwards. Beside it lies the test's own
+// state folder (XDG_STATE_HOME, for this process and the programs it starts), so that no
+// recovery a test writes lands among the user's own, nor in the working folder.
 #ifndef BRIMSTACK_TEST_SUPPORT_LEVEL_TEST_FOLDER_H
 #define BRIMSTACK_TEST_SUPPORT_LEVEL_TEST_FOLDER_H
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,18 +22,30 @@ namespace brimstack {
 class LevelFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Taken first: TearDown puts it back even when the rest of SetUp fails.
+    if (const char* state = std::getenv("XDG_STATE_HOME")) previousState_ = state;
     previous_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "brim-level-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    top_ = pattern;
+    folder_ = top_ / "work";
+    stateFolder_ = top_ / "state";
+    std::filesystem::create_directory(folder_);
     std::filesystem::current_path(folder_);
+    ::setenv("XDG_STATE_HOME", stateFolder_.c_str(), 1);
   }
   void TearDown() override {
+    if (previousState_) {
+      ::setenv("XDG_STATE_HOME", previousState_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_STATE_HOME");
+    }
     std::filesystem::current_path(previous_);
+    if (top_.empty()) return;
     std::error_code ignored;
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(top_, ignored);
   }
 
   static void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -52,10 +67,13 @@ class LevelFolderTest : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path folder_;
+  std::filesystem::path folder_;       // the working folder
+  std::filesystem::path stateFolder_;  // XDG_STATE_HOME while the test runs
 
  private:
+  std::filesystem::path top_;  // holds both
   std::filesystem::path previous_;
+  std::optional<std::string> previousState_;
 };
 
 }  // namespace brimstack

@@ -147,6 +147,18 @@ Region clipped(Region region, int width, int height) {
   return region;
 }
 
+// Every pixel as a scale x scale block.
+IndexImage scaledUp(const IndexImage& image, int scale) {
+  IndexImage scaled;
+  scaled.width = image.width * scale;
+  scaled.height = image.height * scale;
+  scaled.indices.reserve(static_cast<size_t>(scaled.width) * scaled.height);
+  for (int y = 0; y < scaled.height; ++y) {
+    for (int x = 0; x < scaled.width; ++x) scaled.indices.push_back(image.at(x / scale, y / scale));
+  }
+  return scaled;
+}
+
 long long regionArea(Region region) {
   if (region.right < region.left || region.bottom < region.top) return 0;
   return static_cast<long long>(region.right - region.left + 1) * (region.bottom - region.top + 1);
@@ -246,7 +258,7 @@ std::string runOnDisplay(const std::string& display, const std::string& command)
   return output;
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int width, int height) {
   // The server picks a free display itself and writes its number to descriptor 3 once it listens,
   // so servers started side by side by parallel tests never share a display. Key auto-repeat is
   // off: a key held while a loaded machine runs slowly must still type once, as in the headless
@@ -258,7 +270,8 @@ XvfbServer::XvfbServer() {
   ChildSetup setup;
   setup.passFd = ends[1];
   try {
-    pid_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    pid_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
+                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
                   "-noreset", "-r"},
                  setup);
   } catch (...) {
@@ -288,7 +301,8 @@ XvfbServer::XvfbServer() {
 XvfbServer::~XvfbServer() { stopProcess(pid_); }
 
 EditorWindow::EditorWindow(const XvfbServer& server, const std::filesystem::path& editor,
-                           const std::filesystem::path& workFolder)
+                           const std::filesystem::path& workFolder,
+                           const std::vector<std::string>& options)
     : display_(server.display()),
       outputFile_(workFolder / "console.txt"),
       errorFile_(workFolder / "errors.txt") {
@@ -304,7 +318,9 @@ EditorWindow::EditorWindow(const XvfbServer& server, const std::filesystem::path
                     std::string("ASAN_OPTIONS=") +
                         (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") +
                         "detect_leaks=0"};
-  pid_ = spawn({editor.string()}, setup);
+  std::vector<std::string> command{editor.string()};
+  command.insert(command.end(), options.begin(), options.end());
+  pid_ = spawn(command, setup);
   // A loaded machine can take many seconds to set up SDL's renderer.
   waitUntil(
       [&] {
@@ -345,6 +361,7 @@ void EditorWindow::buttonDown(int button) { xdotool("mousedown " + std::to_strin
 void EditorWindow::buttonUp(int button) { xdotool("mouseup " + std::to_string(button)); }
 void EditorWindow::keyDown(const std::string& keysym) { xdotool("keydown " + keysym); }
 void EditorWindow::keyUp(const std::string& keysym) { xdotool("keyup " + keysym); }
+void EditorWindow::pressKeys(const std::string& keysyms) { xdotool("key " + keysyms); }
 void EditorWindow::typeText(const std::string& text) { xdotool("type --delay 30 '" + text + "'"); }
 void EditorWindow::typeLine(const std::string& text) {
   if (!text.empty()) typeText(text);
@@ -375,8 +392,10 @@ IndexImage EditorWindow::picture(const Palette& palette) {
 }
 
 std::string EditorWindow::waitForPicture(const Screen& expected, std::chrono::milliseconds limit,
-                                         Region region) {
-  const IndexImage wanted = screenIndices(expected);
+                                         Region region, int scale) {
+  const IndexImage wanted = scaledUp(screenIndices(expected), scale);
+  region = {region.left * scale, region.top * scale, region.right * scale + scale - 1,
+            region.bottom * scale + scale - 1};
   std::string difference;
   const bool matched = waitUntil(
       [&] {

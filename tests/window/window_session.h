@@ -56,8 +56,9 @@ std::string describeDifferences(const IndexImage& actual, const IndexImage& expe
 
 class XvfbServer {
  public:
-  // Starts the server on a display it picks; throws std::runtime_error when it cannot.
-  XvfbServer();
+  // Starts the server, with a screen of this size, on a display it picks; throws
+  // std::runtime_error when it cannot.
+  explicit XvfbServer(int width = 1024, int height = 768);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -70,9 +71,11 @@ class XvfbServer {
 
 class EditorWindow {
  public:
-  // Starts the editor binary in the folder on the server's display and waits for its window.
+  // Starts the editor binary with these options in the folder on the server's display and waits
+  // for its window.
   EditorWindow(const XvfbServer& server, const std::filesystem::path& editor,
-               const std::filesystem::path& workFolder);
+               const std::filesystem::path& workFolder,
+               const std::vector<std::string>& options = {});
   ~EditorWindow();  // kills the editor if it still runs
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
@@ -84,6 +87,8 @@ class EditorWindow {
   void buttonUp(int button);
   void keyDown(const std::string& keysym);
   void keyUp(const std::string& keysym);
+  // A press and release of each key in turn, as xdotool key takes them ("ctrl+z Escape").
+  void pressKeys(const std::string& keysyms);
   void typeText(const std::string& text);
   // The text, then Enter.
   void typeLine(const std::string& text);
@@ -95,9 +100,10 @@ class EditorWindow {
   // A screenshot through this palette.
   IndexImage picture(const Palette& palette);
   // Screenshots until the region matches the headless screen or the time runs out; empty on a
-  // match, otherwise the last difference (describeDifferences).
+  // match, otherwise the last difference (describeDifferences). At a scale above 1 the window
+  // must show every pixel of the screen as a scale x scale block; the region is in screen pixels.
   std::string waitForPicture(const Screen& expected, std::chrono::milliseconds limit,
-                             Region region = kWholeWindow);
+                             Region region = kWholeWindow, int scale = 1);
   // Waits for the process to end; its exit status, or nothing when it still runs at the limit.
   std::optional<int> waitForExit(std::chrono::milliseconds limit);
   // What the editor wrote on standard output and on standard error so far.

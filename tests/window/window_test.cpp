@@ -62,6 +62,12 @@ constexpr int kButtonX = 704;
 constexpr int kUpButtonY = 108;
 constexpr int kDownButtonY = 258;
 
+// The editor's options, and the scale they give its window.
+struct Launch {
+  std::vector<std::string> options;
+  int scale = 1;
+};
+
 class WindowTest : public EditorSessionTest {
  protected:
   // What the headless run showed while an input was held, and once it had been let go.
@@ -158,27 +164,38 @@ class WindowTest : public EditorSessionTest {
     }
   }
 
-  // Starts the editor on a display of its own; it shows the level prompt.
-  EditorWindow& startWindow() {
-    server_ = std::make_unique<XvfbServer>();
-    window_ = std::make_unique<EditorWindow>(*server_, BRIMSTACK_EDITOR, windowFolder());
+  // Starts the editor on a display of its own; it shows the level prompt. A scaled window gets a
+  // display with room for it but not for the next scale up, so that --scale auto has one answer.
+  EditorWindow& startWindow(const Launch& launch = {}) {
+    scale_ = launch.scale;
+    server_ = launch.scale == 1 ? std::make_unique<XvfbServer>()
+                                : std::make_unique<XvfbServer>(kScreenWidth * launch.scale + 100,
+                                                               kScreenHeight * launch.scale + 100);
+    window_ =
+        std::make_unique<EditorWindow>(*server_, BRIMSTACK_EDITOR, windowFolder(), launch.options);
     return *window_;
   }
   // Starts the editor, answers the start-up prompt and waits for the first screen.
-  AssertionResult openLevel(const std::string& name, const Screen& firstScreen) {
-    startWindow();
+  AssertionResult openLevel(const std::string& name, const Screen& firstScreen,
+                            const Launch& launch = {}) {
+    startWindow(launch);
     if (AssertionResult prompt = shows(levelPromptWith("")); !prompt) {
       return prompt << " (the start-up prompt)";
     }
     window_->focus();
-    window_->movePointer(380, 560);
+    pointAt(380, 560);
     window_->typeLine(name);
     return shows(firstScreen);
+  }
+  // The pointer on this screen pixel: at a scale above 1, on the last window pixel of its block,
+  // which a rounding (rather than truncating) mapping would read as the next pixel.
+  void pointAt(int x, int y) {
+    window_->movePointer(x * scale_ + scale_ - 1, y * scale_ + scale_ - 1);
   }
 
   AssertionResult shows(const Screen& expected, Region region = kWholeWindow,
                         std::chrono::milliseconds limit = kStepLimit) {
-    const std::string difference = window_->waitForPicture(expected, limit, region);
+    const std::string difference = window_->waitForPicture(expected, limit, region, scale_);
     if (difference.empty()) return AssertionSuccess();
     return AssertionFailure() << difference;
   }
@@ -189,7 +206,7 @@ class WindowTest : public EditorSessionTest {
                             const Screen& settled, Region region = kWholeWindow,
                             std::chrono::milliseconds limit = kStepLimit) {
     press();
-    const std::string reached = window_->waitForPicture(whileHeld, limit, region);
+    const std::string reached = window_->waitForPicture(whileHeld, limit, region, scale_);
     release();
     if (!reached.empty()) return AssertionFailure() << "while held: " << reached;
     return shows(settled);
@@ -208,21 +225,21 @@ class WindowTest : public EditorSessionTest {
   }
   AssertionResult holdKeyAt(int x, int y, const std::string& keysym, const Step& step,
                             const HeadlessRun& run) {
-    window_->movePointer(x, y);
+    pointAt(x, y);
     return holdUntil([&] { window_->keyDown(keysym); }, [&] { window_->keyUp(keysym); },
                      run.picture(step.held), run.picture(step.settled));
   }
   AssertionResult clickAt(int x, int y, int button, const Step& step, const HeadlessRun& run) {
-    window_->movePointer(x, y);
+    pointAt(x, y);
     return holdUntil([&] { window_->buttonDown(button); }, [&] { window_->buttonUp(button); },
                      run.picture(step.held), run.picture(step.settled));
   }
   // Drags across the cells, waiting at each until it shows as painted.
   AssertionResult drag(const Cells& cells, const Drag& marks, const HeadlessRun& run) {
-    window_->movePointer(cellX(cells[0].first), cellY(cells[0].second));
+    pointAt(cellX(cells[0].first), cellY(cells[0].second));
     window_->buttonDown(kLeftX);
     for (size_t i = 0; i < cells.size(); ++i) {
-      window_->movePointer(cellX(cells[i].first), cellY(cells[i].second));
+      pointAt(cellX(cells[i].first), cellY(cells[i].second));
       if (AssertionResult painted = shows(run.picture(marks.held[i])); !painted) {
         window_->buttonUp(kLeftX);
         return painted << " (cell " << i << " of the drag)";
@@ -293,6 +310,7 @@ class WindowTest : public EditorSessionTest {
 
   std::unique_ptr<XvfbServer> server_;
   std::unique_ptr<EditorWindow> window_;
+  int scale_ = 1;  // of the window: each screen pixel a scale_ x scale_ block
 };
 
 TEST_F(WindowTest, StartUpMatchesTheHeadlessScreenAndF10Ends) {
@@ -679,6 +697,103 @@ TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveChangesNoPix
   EXPECT_EQ(readFile((folder_ / "outside" / "LEVEL01.RVL").string()), level);
 }
 
+// Ctrl+Z undoes a stroke, and Ctrl+Y or Ctrl+Shift+Z redoes it, once a press; none of them types a
+// letter, so F9's prompt then opens with nothing typed and takes a name as usual.
+TEST_F(WindowTest, CtrlShortcutsUndoAndRedoAndTypeNothing) {
+  writeLevel("1", 30, 30, 5);
+  writeLevel("2", 20, 20, 7);
+  copyLevelsToWindowFolder();
+  // Undo and redo alternate, so each press changes the picture and must be seen to be taken.
+  const std::pair<std::string, Shortcut> presses[] = {{"ctrl+z", Shortcut::Undo},
+                                                      {"ctrl+y", Shortcut::Redo},
+                                                      {"ctrl+z", Shortcut::Undo},
+                                                      {"ctrl+shift+z", Shortcut::Redo}};
+  HeadlessRun run;
+  run.type("1\r2\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
+  const Step paint = run.hold(at(cellX(3), cellY(4), kLeftButton));
+  std::vector<size_t> afterPress;
+  for (const auto& [keys, shortcut] : presses) {
+    ScriptedPoll poll = holding({});
+    poll.shortcuts = {shortcut};
+    run.add(poll);
+    afterPress.push_back(run.settle());
+  }
+  run.add(holding({scan::F9}));
+  const size_t loaded = run.settle();
+  run.run();
+  ASSERT_GT(countDifferences(screenIndices(run.picture(afterPress[0])),
+                             screenIndices(run.picture(afterPress[1])), kMapViewRegion),
+            0);
+  ASSERT_EQ(run.session().grid->mapH, 20);
+  const Screen atPrompt = levelPromptWith("");
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(clickAt(tileSelectorX(4), tileSelectorY(2), kLeftX, tilePick, run));
+  ASSERT_TRUE(clickAt(cellX(3), cellY(4), kLeftX, paint, run));
+  pointAt(380, 560);
+  for (size_t i = 0; i < afterPress.size(); ++i) {
+    window_->pressKeys(presses[i].first);
+    ASSERT_TRUE(shows(run.picture(afterPress[i]))) << presses[i].first << ", press " << i;
+  }
+  ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
+  window_->typeLine("2");
+  ASSERT_TRUE(shows(run.picture(loaded)));
+}
+
+// Escape pressed while editing is dropped rather than kept for the next prompt. Kept, it would back
+// F9's prompt out at once, and F9, still held, would open it again, empty: so a digit is typed
+// before it, which the prompt must still begin with.
+TEST_F(WindowTest, EscapeWhileEditingLeavesTheNextPromptWaiting) {
+  writeLevel("1", 30, 30, 5);
+  writeLevel("2", 20, 20, 7);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r2\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.add(holding({scan::F9}));
+  const size_t loaded = run.settle();
+  run.run();
+  const Screen promptWithDigit = levelPromptWith("2");
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  window_->pressKeys("2 Escape");
+  ASSERT_TRUE(holdKeyUntilShown("F9", promptWithDigit));
+  window_->typeLine("");
+  ASSERT_TRUE(shows(run.picture(loaded)));
+}
+
+// At --scale 2, and at --scale auto on a display with room for 2 but not for 3, the window is
+// 1600 x 1200 with every pixel a 2 x 2 block, and the pointer reads the pixel whose block it is in:
+// a click on the last window pixel of the block of a tile's last pixel picks that tile.
+class WindowScaleTest : public WindowTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WindowScaleTest, EveryPixelIsABlockAndThePointerReadsThePixelOfItsBlock) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  // The last pixel of tile (4, 2)'s pick square; the one after it lies between the squares.
+  const int x = tileSelectorX(4) + 8;
+  const int y = tileSelectorY(2) + 8;
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step tilePick = run.hold(at(x, y, kLeftButton));
+  run.run();
+  ASSERT_EQ(run.session().state->currentTile, 30);
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll), {{"--scale", GetParam()}, 2}));
+  ASSERT_TRUE(clickAt(x, y, kLeftX, tilePick, run));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowScaleTest, ::testing::Values("2", "auto"),
+                         [](const auto& scale) {
+                           return scale.param == "auto" ? std::string("Auto") : "By" + scale.param;
+                         });
+
 // With no display to show it on, the editor says so and ends, instead of waiting at a level prompt
 // in a window that no one can see.
 using WindowlessStartTest = EditorSessionTest;
@@ -694,6 +809,47 @@ TEST_F(WindowlessStartTest, WithoutADisplayTheEditorSaysSoAndEnds) {
   std::ifstream errors("errors.txt");
   const std::string text{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("cannot open the window: no display answered"), std::string::npos) << text;
+}
+
+// The command line is read before any window opens: --help prints the usage and ends with 0; a
+// good --scale goes on to the window (here none answers: status 1); anything else is told with the
+// usage on the error stream and ends with 2.
+TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
+  struct Case {
+    std::string arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"--help", 0},  {"--scale 4", 1},  {"--scale auto", 1}, {"--scale 0", 2},   {"--scale 5", 2},
+      {"--scale", 2}, {"--scale 2x", 2}, {"--fullscreen", 2}, {"LEVEL01.RVL", 2},
+  };
+  const auto text = [](const std::string& name) {
+    const std::vector<uint8_t> bytes = readFile(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  writeFile("no-input.txt", {});
+  for (const Case& c : cases) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") +
+        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
+        BRIMSTACK_EDITOR + "' " + c.arguments + " <no-input.txt >console.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
+    const std::string console = text("console.txt");
+    const std::string errors = text("errors.txt");
+    // The usage goes where it was asked for: on the console for --help, else with the complaint.
+    const std::string& told = c.status == 0 ? console : errors;
+    const std::string wanted = c.status == 1 ? "cannot open the window"
+                                             : "usage: brimstack-editor [--scale N|auto] [--help]";
+    EXPECT_NE(told.find(wanted), std::string::npos) << c.arguments << ": " << told;
+    if (c.status == 0) {
+      EXPECT_EQ(errors, "") << c.arguments;
+    }
+    if (c.status == 2) {
+      EXPECT_EQ(console, "") << c.arguments;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The SDL2 backend. The editor draws into the shared Screen; this file only presents that frame
-// through the palette and turns window events into the editor's input readings.
+// through the palette, at the window's scale, and turns window events into the editor's input
+// readings.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL2/SDL.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/argb_frame.h"
@@ -30,9 +32,34 @@ bool isInvisibleDriver(const char* driver) {
           std::strcmp(driver, "evdev") == 0);
 }
 
+// The largest scale at which a window of this size fits the usable area (the screen less panels
+// and docks) of the display it opens on; 1 when even that does not fit or the display says nothing.
+int scaleToFit(int width, int height) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = kMaxWindowScale;
+  while (scale > 1 && (width * scale > usable.w || height * scale > usable.h)) --scale;
+  return scale;
+}
+
+// Shows each pixel of the 1x ARGB frame as a scale x scale block of the target, whose rows lie
+// pitch bytes apart. Each block row is built once and copied, so the cost stays that of writing
+// the target.
+void replicatePixels(const uint32_t* frame, int scale, uint32_t* target, int pitch) {
+  const size_t rowBytes = static_cast<size_t>(kScreenWidth) * scale * sizeof(uint32_t);
+  auto* rowStart = reinterpret_cast<uint8_t*>(target);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    uint8_t* first = rowStart + static_cast<ptrdiff_t>(y) * scale * pitch;
+    auto* row = reinterpret_cast<uint32_t*>(first);
+    const uint32_t* from = frame + static_cast<ptrdiff_t>(y) * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) std::fill_n(row + x * scale, scale, from[x]);
+    for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * pitch, first, rowBytes);
+  }
+}
+
 }  // namespace
 
-SdlPlatform::SdlPlatform(std::string title) : title_(std::move(title)) {}
+SdlPlatform::SdlPlatform(std::string title, int scale) : title_(std::move(title)), scale_(scale) {}
 
 SdlPlatform::~SdlPlatform() {
   // After endProgram the window goes with the process: the display server removes it when the
@@ -75,8 +102,10 @@ bool SdlPlatform::openScreen(int width, int height, int, std::string& whyNot) {
   // machine without a GPU that is a software rasteriser and its compiler (under Xvfb: 105 MB
   // resident instead of 15, and some 70 ms more before the first prompt).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, 0);
+  scale_ = scale_ == kFitDisplayScale ? scaleToFit(width, height)
+                                      : std::clamp(scale_, 1, kMaxWindowScale);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width * scale_, height * scale_, 0);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     whyNot = SDL_GetError();
     closeWindow();
@@ -98,25 +127,43 @@ void SdlPlatform::presentNow() {
   SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
   if (surface == nullptr) return;
   const uint32_t format = surface->format->format;
+  const int width = kScreenWidth * scale_;
+  const int height = kScreenHeight * scale_;
   const bool direct = (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
-                      surface->w == kScreenWidth && surface->h == kScreenHeight;
-  if (direct) {
-    // The usual case: 32-bit pixels of the window's size, written in place.
+                      surface->w == width && surface->h == height;
+  if (direct && scale_ == 1) {
+    // The usual case: 32-bit pixels of the picture's size, written in place.
     if (SDL_LockSurface(surface) == 0) {
       convertToArgb(screen(), static_cast<uint32_t*>(surface->pixels), surface->pitch);
       SDL_UnlockSurface(surface);
     }
   } else {
-    // Any other window format or size: our ARGB frame, converted and scaled by SDL.
     argbFrame_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     convertToArgb(screen(), argbFrame_.data(), kScreenWidth * 4);
-    SDL_Surface* frame =
-        SDL_CreateRGBSurfaceWithFormatFrom(argbFrame_.data(), kScreenWidth, kScreenHeight, 32,
-                                           kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (frame != nullptr) {
-      SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-      SDL_BlitScaled(frame, nullptr, surface, nullptr);
-      SDL_FreeSurface(frame);
+    if (direct) {
+      // A scaled window: every pixel an exact block, replicated here rather than left to a
+      // stretching blit, whose rounding need not give every pixel the same number of columns.
+      if (SDL_LockSurface(surface) == 0) {
+        replicatePixels(argbFrame_.data(), scale_, static_cast<uint32_t*>(surface->pixels),
+                        surface->pitch);
+        SDL_UnlockSurface(surface);
+      }
+    } else {
+      // Any other window format or size: our ARGB frame at our scale, converted by SDL, and
+      // stretched (nearest neighbour) should the window have been given another size.
+      uint32_t* shown = argbFrame_.data();
+      if (scale_ > 1) {
+        scaledFrame_.resize(static_cast<size_t>(width) * height);
+        replicatePixels(argbFrame_.data(), scale_, scaledFrame_.data(), width * 4);
+        shown = scaledFrame_.data();
+      }
+      SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(shown, width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+      if (frame != nullptr) {
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(frame, nullptr, surface, nullptr);
+        SDL_FreeSurface(frame);
+      }
     }
   }
   SDL_UpdateWindowSurface(window_);
@@ -142,20 +189,39 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue_.push(typed::CloseRequest);
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
       break;
-    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEWHEEL: {
       wheel_ += event.wheel.y;
+      // A wheel turned at a prompt is not kept for the editing after it.
+      if (atPrompt_) break;
+      const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+      wheelSteps_.dx += sign * event.wheel.x;
+      wheelSteps_.dy += sign * event.wheel.y;
       break;
+    }
     case SDL_TEXTINPUT:
+      // Text typed with Ctrl held is a shortcut's letter (or a control character), never a name.
+      if ((SDL_GetModState() & KMOD_CTRL) != 0) break;
       for (const int code : typedCodesForText(event.text.text)) queue_.push(code);
       break;
     case SDL_KEYDOWN: {
-      const SDL_Scancode code = event.key.keysym.scancode;
+      const SDL_Keysym& key = event.key.keysym;
+      const SDL_Scancode code = key.scancode;
+      // Shortcuts go by the letter the layout gives the key, not by its place, so that Ctrl+Z is
+      // the Z key on a German keyboard too. Repeats count: held, they step on a step a repeat.
+      // One pressed at a prompt is dropped, as the prompt takes no shortcuts.
+      if ((key.mod & KMOD_CTRL) != 0 && (key.sym == SDLK_z || key.sym == SDLK_y)) {
+        const bool redo = key.sym == SDLK_y || (key.mod & KMOD_SHIFT) != 0;
+        if (!atPrompt_) shortcuts_.push_back(redo ? Shortcut::Redo : Shortcut::Undo);
+        break;
+      }
       if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {
         queue_.push(typed::Enter);
       } else if (code == SDL_SCANCODE_BACKSPACE) {
         queue_.push(typed::Backspace);
       } else if (code == SDL_SCANCODE_ESCAPE) {
-        queue_.push(27);
+        // Escape backs out of the prompt it is pressed at; kept from editing, it would back out
+        // of the next F9 or F8 prompt as soon as that opened.
+        if (atPrompt_) queue_.push(typed::Escape);
       } else if (isExtendedKey(code)) {
         queue_.push(typed::extended(setOneCodeForSdlScancode(code)));
       }
@@ -191,9 +257,9 @@ void SdlPlatform::waitUntil(uint64_t deadline, bool stopAtTypedKey) {
   }
 }
 
-std::vector<Shortcut> SdlPlatform::takeShortcuts() { return {}; }
+std::vector<Shortcut> SdlPlatform::takeShortcuts() { return std::exchange(shortcuts_, {}); }
 
-WheelSteps SdlPlatform::takeWheelSteps() { return {}; }
+WheelSteps SdlPlatform::takeWheelSteps() { return std::exchange(wheelSteps_, {}); }
 
 uint64_t SdlPlatform::nowMs() const { return SDL_GetTicks64(); }
 
@@ -209,10 +275,13 @@ MouseReading SdlPlatform::getMouse() {
   int x = 0;
   int y = 0;
   const uint32_t state = SDL_GetMouseState(&x, &y);
-  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return kNoPointer;
+  if (x < 0 || y < 0 || x >= kScreenWidth * scale_ || y >= kScreenHeight * scale_) {
+    return kNoPointer;
+  }
+  // Window pixels back to picture pixels: the block a pointer is in is the pixel it points at.
   MouseReading reading;
-  reading.x = x;
-  reading.y = y;
+  reading.x = x / scale_;
+  reading.y = y / scale_;
   reading.wheel = wheel_;
   reading.buttons = ((state & SDL_BUTTON_LMASK) ? kLeftButton : 0) |
                     ((state & SDL_BUTTON_RMASK) ? kRightButton : 0) |
@@ -239,7 +308,9 @@ bool SdlPlatform::keyDown(int scanCode) {
 }
 
 int SdlPlatform::waitTypedKey() {
+  atPrompt_ = true;
   while (queue_.empty()) waitUntil(SDL_GetTicks64() + 1000, true);
+  atPrompt_ = false;
   return queue_.pop();
 }
 

@@ -1,5 +1,6 @@
-// The SDL2 backend: a real 800 x 600 window showing the shared 8-bit screen through its palette,
-// held keys as set-1 scan codes, and the typed-key queue fed from the window's key presses.
+// The SDL2 backend: a real window showing the shared 800 x 600 8-bit screen through its palette,
+// each pixel as a block of 1 to 4 window pixels a side; held keys as set-1 scan codes, the
+// typed-key queue fed from the window's key presses, Ctrl shortcuts and wheel notches as data.
 // It presents only when the frame changed, at most every 16 ms, so an idle editor sleeps.
 #ifndef BRIMSTACK_PLATFORM_SDL_SDL_PLATFORM_H
 #define BRIMSTACK_PLATFORM_SDL_SDL_PLATFORM_H
@@ -19,9 +20,15 @@ namespace brimstack {
 // The set-1 scan code (1..127) for an SDL scan code, 0 for keys without one.
 int setOneCodeForSdlScancode(int sdlScancode);
 
+// The window's scale: each picture pixel is shown as a scale x scale block of window pixels.
+constexpr int kMaxWindowScale = 4;
+// Asks for the largest scale whose window fits the display's usable area (at least 1).
+constexpr int kFitDisplayScale = 0;
+
 class SdlPlatform : public Platform {
  public:
-  explicit SdlPlatform(std::string title);
+  // scale is 1..kMaxWindowScale, or kFitDisplayScale; openScreen settles it.
+  explicit SdlPlatform(std::string title, int scale = 1);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -31,6 +38,8 @@ class SdlPlatform : public Platform {
   bool openScreen(int width, int height, int bitsPerPixel, std::string& whyNot) override;
   MouseReading getMouse() override;
   bool keyDown(int scanCode) override;
+  // Shortcuts and wheel notches made while a prompt waits are dropped: the prompt takes neither,
+  // and the editing after it must not act on them late.
   std::vector<Shortcut> takeShortcuts() override;
   WheelSteps takeWheelSteps() override;
   void sleepMs(int ms) override;
@@ -52,8 +61,13 @@ class SdlPlatform : public Platform {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
-  std::vector<uint32_t> argbFrame_;  // only for a window surface we cannot write directly
+  std::vector<uint32_t> argbFrame_;    // the frame at 1x, for a scaled or unusual window surface
+  std::vector<uint32_t> scaledFrame_;  // the frame at our scale, for an unusual window surface
+  int scale_ = 1;
   TypedKeyQueue queue_;
+  std::vector<Shortcut> shortcuts_;
+  WheelSteps wheelSteps_;
+  bool atPrompt_ = false;  // inside waitTypedKey: Escape is a prompt key only then
   uint64_t shownChange_ = UINT64_MAX;
   uint64_t lastPresentMs_ = 0;
   int wheel_ = 0;

@@ -1,0 +1,49 @@
+// Unsaved work: whether the level in memory differs from its file, and the recovery file that
+// keeps it outside the working folder (after a quiet spell, and whenever the level is about to
+// be dropped), so that quitting, a crash or a slip of F9 never loses an afternoon's work.
+#ifndef BRIMSTACK_EDITOR_UNSAVED_WORK_H
+#define BRIMSTACK_EDITOR_UNSAVED_WORK_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brimstack {
+
+struct Editor;
+
+// How long the level must stay unchanged before its unsaved state is written.
+constexpr uint64_t kQuietMsBeforeKeeping = 2000;
+
+struct UnsavedWork {
+  // The level's file bytes as it was loaded, created or last saved.
+  std::vector<uint8_t> baseline;
+  // An edit was made since the recovery was last brought up to date, at this time.
+  bool editPending = false;
+  uint64_t lastEditMs = 0;
+  // A recovery of this level was written in this run (and may be removed again).
+  bool keptThisRun = false;
+  // A recovery write that failed has been told; told again only after one works.
+  bool keepProblemTold = false;
+  // The notice on the recovery-notice row (status_panel.h); empty when none is shown.
+  std::string notice;
+};
+
+// A level was just loaded or created: it is its own baseline, with nothing pending.
+void startLevelBaseline(Editor& editor);
+// When a recovery newer than the chosen level's file is kept, says so: one console line, and the
+// command that brings it back on the notice row.
+void announceKeptWork(Editor& editor);
+// An edit ran in this poll (the quiet spell starts again).
+void noteEdit(Editor& editor);
+// Every poll: writes the recovery once the level has been quiet long enough after an edit.
+void keepWorkIfQuiet(Editor& editor);
+// Before the level is dropped (the program ends, or F9 or F8 replace it): writes the recovery now
+// if the level differs from its baseline.
+void keepUnsavedWork(Editor& editor);
+// F5 worked: the file holds the level, so the recovery goes and the saved bytes are the baseline.
+void levelSaved(Editor& editor);
+
+}  // namespace brimstack
+
+#endif
