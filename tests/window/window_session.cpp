@@ -406,6 +406,14 @@ std::string EditorWindow::waitForPicture(const Screen& expected, std::chrono::mi
   return matched ? std::string() : difference;
 }
 
+void EditorWindow::killNow() {
+  if (exitStatus_) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  exitStatus_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
 std::optional<int> EditorWindow::waitForExit(std::chrono::milliseconds limit) {
   if (exitStatus_) return exitStatus_;
   const auto end = std::chrono::steady_clock::now() + limit;

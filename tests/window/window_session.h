@@ -106,6 +106,8 @@ class EditorWindow {
                              Region region = kWholeWindow, int scale = 1);
   // Waits for the process to end; its exit status, or nothing when it still runs at the limit.
   std::optional<int> waitForExit(std::chrono::milliseconds limit);
+  // Ends the editor at once with SIGKILL, as a crash would: nothing of its own runs after it.
+  void killNow();
   // What the editor wrote on standard output and on standard error so far.
   std::string consoleOutput() const;
   std::string errorOutput() const;

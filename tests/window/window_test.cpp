@@ -7,6 +7,8 @@
 // A command running in every poll leaves the divider whole where the status panel's rows 54 and 56
 // cross it, so even a command that changes nothing else (a copy) shows that it has been seen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +23,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include "editor/startup.h"
 #include "level/level_file.h"
@@ -670,9 +669,9 @@ TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveChangesNoPix
   fs::current_path(folder_);
   const std::string line = "cannot save LEVEL01.RVL: a link out of the folder";
   ASSERT_EQ(run.session().platform.problems(), std::vector<std::string>{line});
-  ASSERT_GT(countDifferences(screenIndices(run.picture(refused)),
-                             screenIndices(run.picture(firstPoll))),
-            0);
+  ASSERT_GT(
+      countDifferences(screenIndices(run.picture(refused)), screenIndices(run.picture(firstPoll))),
+      0);
 
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
   ASSERT_TRUE(holdUntil([&] { window_->keyDown("F5"); }, [&] { window_->keyUp("F5"); },
@@ -690,7 +689,8 @@ TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveChangesNoPix
     return info.st_ino;
   };
   const ino_t saved = inode();
-  ASSERT_TRUE(holdKeyUntil("F5", [&] { return inode() != saved; }, "the second save"));
+  ASSERT_TRUE(holdKeyUntil(
+      "F5", [&] { return inode() != saved; }, "the second save"));
   EXPECT_TRUE(shows(run.picture(firstPoll)));
   EXPECT_TRUE(endsWithStatusZero());
   EXPECT_EQ(window_->errorOutput(), line + "\n");
@@ -741,6 +741,84 @@ TEST_F(WindowTest, CtrlShortcutsUndoAndRedoAndTypeNothing) {
   ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
   window_->typeLine("2");
   ASSERT_TRUE(shows(run.picture(loaded)));
+}
+
+// Escape at F9's prompt backs out: the same level at the same view position, its panels drawn
+// again exactly as the headless run draws them, and editing goes on.
+TEST_F(WindowTest, EscapeAtF9KeepsTheLevelAndItsView) {
+  // Every column its own tile, so that each view position looks different.
+  LevelGrid striped;
+  striped.mapH = 30;
+  striped.mapV = 30;
+  striped.header = buildHeader(30, 30);
+  for (int h = 1; h <= 30; ++h) {
+    for (int v = 1; v <= 30; ++v) striped.tilePlane[h][v] = h;
+  }
+  ASSERT_TRUE(saveLevel(striped, "1"));
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.add(holding({scan::Right}), 15);  // to the right-hand limit, column 11
+  const size_t atLimit = run.settle();
+  run.add(holding({scan::F9}));
+  run.typeKey(typed::Escape);
+  const size_t backedOut = run.settle();
+  run.run();
+  EXPECT_EQ(run.session().state->ezoneX, 11);
+  const Screen atPrompt = levelPromptWith("");
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  window_->movePointer(380, 560);
+  ASSERT_TRUE(holdToLimit([&] { window_->keyDown("Right"); }, [&] { window_->keyUp("Right"); },
+                          run.picture(atLimit), kMapViewRegion));
+  ASSERT_TRUE(shows(run.picture(atLimit)));
+  ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
+  window_->pressKeys("Escape");
+  ASSERT_TRUE(shows(run.picture(backedOut)));
+  EXPECT_TRUE(endsWithStatusZero());
+  expectSameLevelFiles();
+}
+
+// A crash after painting loses nothing: once the level has been quiet for two seconds its state is
+// kept outside the working folder, and after a kill -9 `brimstack-level recover` puts exactly the
+// painted level in place of the file.
+TEST_F(WindowTest, AfterAKillRecoverGivesBackThePaintedLevel) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  const Cells stroke{{3, 4}, {4, 4}, {5, 4}};
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Drag painted = run.drag(stroke);
+  run.run();
+  const std::vector<uint8_t> paintedLevel = levelFileBytes(*run.session().grid);
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(drag(stroke, painted, run));
+  const std::filesystem::path kept = stateFolder_ / "brimstack-editor" / "recovery";
+  const auto recoveryKept = [&] {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(kept, ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with("-LEVEL01.RVL") && readFile(entry.path().string()) == paintedLevel) {
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(recoveryKept, kStepLimit)) << "no recovery of the painted level";
+  window_->killNow();
+  EXPECT_NE(readFile((windowFolder() / "LEVEL01.RVL").string()), paintedLevel);
+
+  const std::string command = "cd '" + windowFolder().string() + "' && '" + BRIMSTACK_LEVEL_TOOL +
+                              "' recover LEVEL01.RVL > recover.txt 2>&1";
+  const int status = std::system(command.c_str());
+  const std::vector<uint8_t> told = readFile((windowFolder() / "recover.txt").string());
+  ASSERT_EQ(status, 0) << std::string(told.begin(), told.end());
+  EXPECT_EQ(readFile((windowFolder() / "LEVEL01.RVL").string()), paintedLevel);
 }
 
 // Escape pressed while editing is dropped rather than kept for the next prompt. Kept, it would back
