@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/key_codes.h"
 #include "support/editor_session.h"
@@ -46,19 +49,22 @@ TEST_F(MainLoopTest, DispatchOrder) {
     std::function<void(Session&)> check;
   };
   const Case cases[] = {
-      {"left and right held in the map gate paint", {at(kCellX, kCellY, kL | kR)},
+      {"left and right held in the map gate paint",
+       {at(kCellX, kCellY, kL | kR)},
        [](Session& s) {
          EXPECT_EQ(s.grid->tilePlane[2][1], 0);
          EXPECT_EQ(s.state->editCell, (CellAddress{0, 0}));
        }},
-      {"right and digit 1 inspect, never mark", {at(kCellX, kCellY, kR, {scan::Digit1})},
+      {"right and digit 1 inspect, never mark",
+       {at(kCellX, kCellY, kR, {scan::Digit1})},
        [](Session& s) {
          EXPECT_EQ(s.state->editCell, (CellAddress{2, 1}));
          EXPECT_EQ(s.state->copyRegion.corner1, (CellAddress{0, 0}));
          EXPECT_EQ(s.state->currentTile, 5);
        }},
       {"F10 while painting ends in the first poll after the release",
-       join({times(at(kCellX, kCellY, kL, {scan::F10}), 3), {at(kCellX, kCellY, 0, {scan::F10})},
+       join({times(at(kCellX, kCellY, kL, {scan::F10}), 3),
+             {at(kCellX, kCellY, 0, {scan::F10})},
              times(holding({}), 2)}),
        [](Session& s) {
          EXPECT_EQ(s.platform.exitStatus(), 0);
@@ -77,7 +83,8 @@ TEST_F(MainLoopTest, DispatchOrder) {
          EXPECT_FALSE(s.platform.exitStatus().has_value());
          EXPECT_EQ(s.platform.pollsTaken(), 3);
        }},
-      {"left click in the exit area ends", {at(kExitX, kExitY, kL), holding({})},
+      {"left click in the exit area ends",
+       {at(kExitX, kExitY, kL), holding({})},
        [](Session& s) {
          EXPECT_EQ(s.platform.exitStatus(), 0);
          EXPECT_EQ(s.platform.pollsTaken(), 1);
@@ -89,7 +96,8 @@ TEST_F(MainLoopTest, DispatchOrder) {
          return outside;
        }()},
        [](Session& s) { EXPECT_EQ(s.state->selectorFirst, 169); }},
-      {"the wheel does nothing", {[] {
+      {"the wheel does nothing",
+       {[] {
          ScriptedPoll wheel = at(kCellX, kCellY);
          wheel.mouse.wheel = 3;
          return wheel;
@@ -111,8 +119,8 @@ TEST_F(MainLoopTest, ScrollingStopsAtTheMapsEdge) {
     int presses;
     int expectedX;
   };
-  for (const Case c : {Case{25, scan::Right, 10, 6}, Case{20, scan::Right, 3, 1},
-                       Case{30, scan::Left, 2, 1}}) {
+  for (const Case c :
+       {Case{25, scan::Right, 10, 6}, Case{20, scan::Right, 3, 1}, Case{30, scan::Left, 2, 1}}) {
     writeLevel("1", c.width, 30);
     auto session = runScript(times(holding({c.key}), c.presses));
     EXPECT_EQ(session->state->ezoneX, c.expectedX) << c.width;
@@ -120,6 +128,51 @@ TEST_F(MainLoopTest, ScrollingStopsAtTheMapsEdge) {
   writeLevel("1", 30, 256);
   auto tall = runScript(times(holding({scan::Down}), 300));
   EXPECT_EQ(tall->state->ezoneY, 237);
+}
+
+// The wheel over the map view scrolls a cell a notch, within the arrow keys' limits: turned away
+// from the user, up; with Shift, or a sideways wheel, left and right. Elsewhere it does nothing.
+TEST_F(MainLoopTest, WheelOverTheMapViewScrollsItAsTheArrowsDo) {
+  const auto turning = [](int x, int y, WheelSteps wheel, std::set<int> keys = {}) {
+    ScriptedPoll poll = at(x, y, 0, std::move(keys));
+    poll.wheel = wheel;
+    return poll;
+  };
+  struct Case {
+    const char* label;
+    std::vector<ScriptedPoll> polls;
+    int expectedX;
+    int expectedY;
+  };
+  const Case cases[] = {
+      {"down three, up one",
+       {turning(kCellX, kCellY, {0, -3}), turning(kCellX, kCellY, {0, 1})},
+       1,
+       3},
+      {"sideways right two", {turning(kCellX, kCellY, {2, 0})}, 3, 1},
+      {"Shift: down the wheel is right",
+       {turning(kCellX, kCellY, {0, -4}, {scan::LeftShift})},
+       5,
+       1},
+      {"past the edge", {turning(kCellX, kCellY, {40, -40})}, 11, 11},
+      {"over the Tiles Selector", {turning(500, 100, {3, -3})}, 1, 1},
+      {"no pointer",
+       {[&] {
+         ScriptedPoll poll = holding({});
+         poll.mouse = kNoPointer;
+         poll.wheel = {3, -3};
+         return poll;
+       }()},
+       1,
+       1},
+  };
+  writeLevel("1", 30, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto session = runScript(c.polls);
+    EXPECT_EQ(session->state->ezoneX, c.expectedX);
+    EXPECT_EQ(session->state->ezoneY, c.expectedY);
+  }
 }
 
 TEST_F(MainLoopTest, HeldUpButtonPagesEachPollAndKeepsItsCaption) {
@@ -156,9 +209,9 @@ TEST_F(MainLoopTest, KeysTypedWhileEditingOpenTheNextPrompt) {
 TEST_F(MainLoopTest, BlockCopiedInOneLevelPastesIntoTheNext) {
   writeLevel("1", 30, 30, 5);
   platform.typeAtPrompt("1\r7\r30\r20\r");
-  platform.addPoll(at(kCellX, kCellY, 0, {scan::Digit1}));       // corner1 (2, 1)
+  platform.addPoll(at(kCellX, kCellY, 0, {scan::Digit1}));            // corner1 (2, 1)
   platform.addPoll(at(kCellX + 16, kCellY + 16, 0, {scan::Digit2}));  // corner2 (3, 2)
-  platform.addPoll(at(kCellX, kCellY, 0, {scan::Digit3}));       // copy 2 x 2 of tile 5
+  platform.addPoll(at(kCellX, kCellY, 0, {scan::Digit3}));            // copy 2 x 2 of tile 5
   platform.addPoll(holding({scan::F8}));
   platform.addPoll(at(kCellX + 16 * 5, kCellY + 16 * 5, 0, {scan::Digit4}));  // paste at (7, 6)
   run();
