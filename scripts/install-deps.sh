@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and with --window-tests those of the real-window
-# tests too. Packages already present are skipped; installs go through apt-get as root or sudo.
+# tests too; --windows adds the MinGW-w64 cross compilers, Wine to run what they build, and what
+# the Windows build needs to fetch, unpack and package the sources of its third-party libraries.
+# Packages already present are skipped; installs go through apt-get as root or sudo.
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libsdl2-dev libgtest-dev libgmock-dev
@@ -8,7 +10,11 @@ packages=(cmake g++ make ninja-build pkg-config libsdl2-dev libgtest-dev libgmoc
 for arg in "$@"; do
   case "$arg" in
     --window-tests) packages+=(xvfb xdotool imagemagick x11-utils) ;;
+    --package) packages+=(dpkg-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+                          binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine64 googletest
+                          dpkg-dev xz-utils zip) ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
   esac
 done

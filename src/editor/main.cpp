@@ -1,7 +1,10 @@
 // brimstack-editor: the level editor in a real window, started in the working folder that holds
 // BKResources and the level files; its options choose the window's scale.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +31,17 @@ std::optional<int> parseScale(std::string_view text) {
     return text[0] - '0';
   }
   return std::nullopt;
+}
+
+// The window is named for the program as it was started, without its folder, nor the ".exe" that
+// Windows programs carry (so that it reads alike, and tests find it by the same name, everywhere).
+std::string windowTitle(const char* started) {
+  if (started == nullptr || *started == '\0') return "brimstack-editor";
+  const std::filesystem::path name = std::filesystem::path(started).filename();
+  std::string extension = name.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return (extension == ".exe" ? name.stem() : name).string();
 }
 
 int usageError(const std::string& message) {
@@ -59,11 +73,7 @@ int main(int argc, char** argv) {
       }
       scale = *asked;
     }
-    std::string title = argv[0] != nullptr ? argv[0] : "brimstack-editor";
-    if (const size_t slash = title.find_last_of('/'); slash != std::string::npos) {
-      title.erase(0, slash + 1);
-    }
-    brimstack::SdlPlatform platform(title, scale);
+    brimstack::SdlPlatform platform(windowTitle(argv[0]), scale);
     return brimstack::runEditor(platform);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brimstack-editor: %s\n", error.what());

@@ -29,7 +29,8 @@ struct FileStart {
 
 // Reads at most maxBytes from the start of the regular file at path (links followed). Opens
 // without blocking, so a FIFO of that name cannot hold the caller, and refuses folders, FIFOs,
-// sockets and devices. Allocates what the file holds, not maxBytes.
+// sockets and devices (on Windows also the device names such as NUL, CON or COM1 in any folder,
+// before opening them). Allocates what the file holds, not maxBytes.
 FileStart readFileStart(const std::string& path, size_t maxBytes);
 
 // Creates an empty file at path unless something of that name exists already (a link too, even
@@ -58,21 +59,35 @@ enum class WriteScope {
 // over the target, so the target holds either its old contents or all the new ones, whatever
 // fails on the way; on failure the temporary file is gone. A symbolic link is written through to
 // the file it names. Never replaced: a folder, FIFO, socket or device in the target's place, a
-// link that leads nowhere, a file that may not be written. A replaced file keeps its permission
-// bits, and its owner and group when the program runs as root.
+// link that leads nowhere, a file that may not be written (on Windows: a read-only file, or one
+// that another program holds open without letting it be removed). A replaced file keeps its
+// permission bits, and its owner and group when the program runs as root; on Windows its hidden
+// and system attributes.
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes,
                          WriteScope scope = WriteScope::Anywhere);
 
-// The level tool's output: "-" is standard output; an existing FIFO or device (/dev/null,
-// /dev/stdout) is opened and written in place, never replaced or removed; anything else is
-// replaced as by replaceFile. A failed write (a full disk, /dev/full) is reported.
+// The level tool's output: "-" is standard output (in binary mode); an existing FIFO or device
+// (/dev/null, /dev/stdout; NUL or a named pipe on Windows) is opened and written in place, never
+// replaced or removed; anything else is replaced as by replaceFile. A failed write (a full disk,
+// /dev/full) is reported.
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes);
 
-// True when both paths name the same existing file (same device and inode, links followed).
+// True when both paths name the same existing file (same device and inode, or on Windows same
+// volume and file index; links followed).
 bool isSameFile(const std::string& first, const std::string& second);
 
 // The words for an errno value as a reason: strerror's text with a lower-case first letter.
 std::string errnoReason(int error);
+
+// True for a character no file name may hold on this system: the path separators / and \ on
+// every system (a level named "..\x" must not be a path on one and a name on the other), and on
+// Windows also < > : " | ? * (":" would name an alternate data stream of another file). Control
+// characters are not judged here; the callers refuse them everywhere.
+bool isReservedInFileNames(char c);
+
+// True for a character this system silently drops from the end of a file name (Windows drops
+// trailing dots and spaces), so that a name ending in it would be written as another name.
+bool isDroppedAtEndOfFileNames(char c);
 
 }  // namespace brimstack
 

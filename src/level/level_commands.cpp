@@ -59,12 +59,15 @@ bool createLevelIn(LevelGrid& grid, std::string& levelName, LevelPrompts& prompt
 }  // namespace
 
 bool isAcceptableLevelName(std::string_view name) {
-  if (levelFileName(name).size() > kMaxFileNameBytes) return false;
+  const std::string fileName = levelFileName(name);
+  if (fileName.size() > kMaxFileNameBytes) return false;
   for (const char c : name) {
     const auto code = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || code < 0x20 || code >= 0x7F) return false;
+    if (code < 0x20 || code >= 0x7F || isReservedInFileNames(c)) return false;
   }
-  return true;
+  // The file name ends in ".RVL" today, so this never refuses; it holds the rule should the
+  // name's form change.
+  return !isDroppedAtEndOfFileNames(fileName.back());
 }
 
 void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {

@@ -45,9 +45,11 @@ constexpr std::string_view kHeightPromptText = "Y=";
 constexpr size_t kMaxFileNameBytes = 255;
 
 // The level name becomes part of a file name in the working directory, so it may hold printable
-// ASCII only: no path separator ("/" or "\"), no NUL or other control character, and no letter
-// beyond ASCII (the prompt shows those as "?", so the name typed would not be the name seen).
-// Its file name must also fit the file system, so that the level can be saved.
+// ASCII only: no path separator ("/" or "\"), nothing else the system refuses in file names
+// (isReservedInFileNames: on Windows also < > : " | ? *), no NUL or other control character, and
+// no letter beyond ASCII (the prompt shows those as "?", so the name typed would not be the name
+// seen). Its file name must also fit the file system, and must not end in what the system would
+// drop (a dot or space on Windows), so that the level is saved under the name typed.
 bool isAcceptableLevelName(std::string_view name);
 
 // Asks for a level name and loads that level.

@@ -1,19 +1,16 @@
-// POSIX implementation of the recovery store: where recoveries lie, how they are named, and the
-// swap that brings one back without losing either version.
+// The recovery store: where recoveries lie, how they are named, and the swap that brings one
+// back without losing either version. One file for both systems: what differs (where the user's
+// state lives, folder modes, file times, renames) comes from the file layer's file_system.h.
 #include "level/recovery.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
+#include "level/file_system.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
 
@@ -30,10 +27,11 @@ constexpr size_t kFolderTextLimit = size_t(64) << 10;
 constexpr std::string_view kPreviousSuffix = ".previous";
 constexpr std::string_view kFolderSuffix = ".folder";
 
-std::string realPathOf(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                       &std::free);
-  return resolved ? std::string(resolved.get()) : std::string();
+namespace fs = std::filesystem;
+
+// A file name within a folder, with the system's own separator.
+std::string inFolder(const std::string& folder, const std::string& name) {
+  return textOf(pathOf(folder) / pathOf(name));
 }
 
 // 64-bit FNV-1a: short, stable across builds and machines, and enough to keep folders apart; the
@@ -57,7 +55,8 @@ std::span<const uint8_t> bytesOf(std::string_view text) {
 // ".previous" would share its file with the swap's copy of another level.
 bool isLevelFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string::npos &&
+         std::none_of(name.begin(), name.end(),
+                      [](char c) { return c == '\0' || isReservedInFileNames(c); }) &&
          !name.ends_with(kPreviousSuffix);
 }
 
@@ -67,6 +66,7 @@ constexpr const char* kNotAFileName = "only a file name in the working folder ha
 struct Store {
   std::string folder;   // the recovery folder
   std::string working;  // the working folder's real path
+  std::string digest;   // of working
   std::string prefix;   // "<folder>/<digest>"
   std::string reason;   // why not, when folder is empty
 
@@ -84,13 +84,14 @@ Store openStore() {
     store.reason = "the working folder is gone";
     return store;
   }
-  store.folder = recoveryFolder();
-  if (store.folder.empty()) {
-    store.reason =
-        "there is no place for recoveries (neither XDG_STATE_HOME nor HOME is an absolute path)";
+  const StateFolder state = userStateFolder();
+  if (state.path.empty()) {
+    store.reason = "there is no place for recoveries (" + state.whyNone + ")";
     return store;
   }
-  store.prefix = store.folder + "/" + digestOf(store.working);
+  store.folder = recoveryFolder();
+  store.digest = digestOf(store.working);
+  store.prefix = inFolder(store.folder, store.digest);
   return store;
 }
 
@@ -110,26 +111,31 @@ bool belongsToOtherFolder(const Store& store) {
   return !named.empty() && named != store.working;
 }
 
-// mkdir -p, each folder made here private to the user: recoveries are unsaved work.
+// mkdir -p, each folder made here private to the user: recoveries are unsaved work. Folders
+// that exist already are left as they are.
 WriteOutcome makeFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) == 0) {
-      ::chmod(part.c_str(), 0700);  // whatever the umask took away
-    } else if (errno != EEXIST) {
-      return WriteOutcome{false, "cannot create " + part + ": " + errnoReason(errno)};
-    } else if (struct stat info{}; ::stat(part.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-      return WriteOutcome{false, "cannot create " + part + ": something else has its name"};
+  std::vector<fs::path> missing;
+  for (fs::path part = pathOf(path); !part.empty(); part = part.parent_path()) {
+    std::error_code unknown;
+    const fs::file_status status = fs::status(part, unknown);
+    if (fs::is_directory(status)) break;
+    if (fs::exists(status)) {
+      return WriteOutcome{false, "cannot create " + textOf(part) + ": something else has its name"};
     }
-    if (slash == std::string::npos) return WriteOutcome{true, {}};
+    missing.push_back(part);
+    if (part == part.root_path() || part.parent_path() == part) break;
   }
+  for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+    if (const std::string why = makePrivateFolder(textOf(*part)); !why.empty()) {
+      return WriteOutcome{false, "cannot create " + textOf(*part) + ": " + why};
+    }
+  }
+  return WriteOutcome{true, {}};
 }
 
-void syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+void removeFile(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(pathOf(path), ignored);
 }
 
 // A file of the swap, read whole: present, missing, or a reason it cannot be used.
@@ -167,13 +173,9 @@ RecoverOutcome notRecovered(std::string reason) { return RecoverOutcome{false, s
 }  // namespace
 
 std::string recoveryFolder() {
-  constexpr const char* kBelow = "/brimstack-editor/recovery";
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return std::string(state) + kBelow;
-  // A relative HOME would put the recoveries wherever the editor happens to run.
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state" + kBelow;
-  return {};
+  const StateFolder state = userStateFolder();
+  if (state.path.empty()) return {};
+  return textOf(pathOf(state.path) / "brimstack-editor" / "recovery");
 }
 
 WriteOutcome writeRecovery(const std::string& levelFile, std::span<const uint8_t> bytes) {
@@ -195,9 +197,9 @@ WriteOutcome writeRecovery(const std::string& levelFile, std::span<const uint8_t
 void removeRecovery(const std::string& levelFile) {
   const std::optional<RecoveryFile> recovery = findRecovery(levelFile);
   if (!recovery) return;
-  ::unlink(recovery->path.c_str());
+  removeFile(recovery->path);
   // The last recovery of the folder takes its .folder file with it, so none pile up.
-  if (listRecoveries().empty()) ::unlink(openStore().folderFilePath().c_str());
+  if (listRecoveries().empty()) removeFile(openStore().folderFilePath());
 }
 
 std::optional<RecoveryFile> findRecovery(const std::string& levelFile) {
@@ -205,48 +207,46 @@ std::optional<RecoveryFile> findRecovery(const std::string& levelFile) {
   const Store store = openStore();
   if (store.folder.empty()) return std::nullopt;
   const std::string path = store.recoveryPath(levelFile);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::error_code unknown;
+  if (!fs::is_regular_file(pathOf(path), unknown)) return std::nullopt;
+  const std::optional<FileTime> modified = modificationTimeOf(path);
+  if (!modified) return std::nullopt;
   if (belongsToOtherFolder(store)) return std::nullopt;
-  return RecoveryFile{path, store.working, levelFile, static_cast<int64_t>(info.st_mtim.tv_sec)};
+  return RecoveryFile{path, store.working, levelFile, modified->seconds};
 }
 
 bool recoveryIsNewerThanLevel(const std::string& levelFile) {
   const std::optional<RecoveryFile> recovery = findRecovery(levelFile);
   if (!recovery) return false;
-  struct stat kept {};
-  struct stat level {};
-  if (::stat(recovery->path.c_str(), &kept) != 0) return false;
+  const std::optional<FileTime> kept = modificationTimeOf(recovery->path);
+  if (!kept) return false;
   // A level file that cannot be looked at is no newer than the recovery: the user should hear.
-  if (::stat(levelFile.c_str(), &level) != 0) return true;
-  if (kept.st_mtim.tv_sec != level.st_mtim.tv_sec) {
-    return kept.st_mtim.tv_sec > level.st_mtim.tv_sec;
-  }
+  const std::optional<FileTime> level = modificationTimeOf(levelFile);
+  if (!level) return true;
   // The same time says nothing of which came last (file times tick in milliseconds on some file
   // systems); the user hears of it rather than missing it.
-  return kept.st_mtim.tv_nsec >= level.st_mtim.tv_nsec;
+  return *kept >= *level;
 }
 
 std::vector<RecoveryFile> listRecoveries() {
   std::vector<RecoveryFile> found;
   const Store store = openStore();
   if (store.folder.empty() || belongsToOtherFolder(store)) return found;
-  DIR* dir = ::opendir(store.folder.c_str());
-  if (dir == nullptr) return found;
-  const std::string start = store.prefix.substr(store.folder.size() + 1) + "-";
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
+  const std::string start = store.digest + "-";
+  std::error_code unknown;
+  for (fs::directory_iterator entry(pathOf(store.folder), unknown), end; !unknown && entry != end;
+       entry.increment(unknown)) {
+    const std::string name = textOf(entry->path().filename());
     if (!name.starts_with(start) || name.size() == start.size()) continue;
-    const std::string levelFile(name.substr(start.size()));
+    const std::string levelFile = name.substr(start.size());
     if (!isLevelFileName(levelFile)) continue;  // the swap's copy of a level, mid-recover
-    struct stat info {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) {
-      continue;
-    }
-    found.push_back(RecoveryFile{store.folder + "/" + std::string(name), store.working, levelFile,
-                                 static_cast<int64_t>(info.st_mtim.tv_sec)});
+    std::error_code notRegular;
+    if (!entry->is_regular_file(notRegular)) continue;
+    const std::string path = inFolder(store.folder, name);
+    const std::optional<FileTime> modified = modificationTimeOf(path);
+    if (!modified) continue;
+    found.push_back(RecoveryFile{path, store.working, levelFile, modified->seconds});
   }
-  ::closedir(dir);
   std::sort(found.begin(), found.end(),
             [](const RecoveryFile& a, const RecoveryFile& b) { return a.levelFile < b.levelFile; });
   return found;
@@ -277,13 +277,12 @@ RecoverOutcome recoverLevel(const std::string& levelFile) {
   if (!previous.reason.empty()) return notRecovered(previous.reason);
   if (previous.exists) {
     if (level.exists && previous.bytes == level.bytes) {
-      ::unlink(previousPath.c_str());
+      removeFile(previousPath);
     } else if (level.exists && kept.bytes == level.bytes) {
-      if (::rename(previousPath.c_str(), recovery->path.c_str()) != 0) {
+      if (const WriteOutcome moved = moveOver(previousPath, recovery->path); !moved) {
         return notRecovered("an earlier recover left the file it replaced at " + previousPath +
-                            ", and it cannot be made the recovery (" + errnoReason(errno) + ")");
+                            ", and it cannot be made the recovery (" + moved.reason + ")");
       }
-      syncFolder(store.folder);
       return RecoverOutcome{true, {}};
     } else {
       return notRecovered("an earlier recover left a file at " + previousPath +
@@ -297,28 +296,24 @@ RecoverOutcome recoverLevel(const std::string& levelFile) {
       return notRecovered("the file cannot be kept in the recovery folder (" + copied.reason + ")");
     }
     // The kept version shows when it was last changed, not when it was moved aside.
-    if (struct stat info{}; ::stat(levelFile.c_str(), &info) == 0) {
-      const timespec times[2] = {info.st_atim, info.st_mtim};
-      ::utimensat(AT_FDCWD, previousPath.c_str(), times, 0);
-    }
+    copyModificationTime(levelFile, previousPath);
   }
   if (WriteOutcome restored = replaceFile(levelFile, kept.bytes, WriteScope::WorkingFolder);
       !restored) {
     // The level file is as it was, so the copy is not needed.
-    if (level.exists) ::unlink(previousPath.c_str());
+    if (level.exists) removeFile(previousPath);
     return notRecovered(restored.reason);
   }
   if (!level.exists) {
     // Nothing was replaced, and the level file now holds the recovery.
-    ::unlink(recovery->path.c_str());
+    removeFile(recovery->path);
     syncFolder(store.folder);
     return RecoverOutcome{true, {}};
   }
-  if (::rename(previousPath.c_str(), recovery->path.c_str()) != 0) {
+  if (const WriteOutcome moved = moveOver(previousPath, recovery->path); !moved) {
     return RecoverOutcome{true, "the file it replaced is kept as " + previousPath +
-                                    ", not as its recovery (" + errnoReason(errno) + ")"};
+                                    ", not as its recovery (" + moved.reason + ")"};
   }
-  syncFolder(store.folder);
   return RecoverOutcome{true, {}};
 }
 

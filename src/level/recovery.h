@@ -17,10 +17,11 @@ namespace brimstack {
 
 // The folder that holds the recoveries: $XDG_STATE_HOME/brimstack-editor/recovery, or
 // $HOME/.local/state/brimstack-editor/recovery when XDG_STATE_HOME is unset or not an absolute
-// path. Empty when neither gives a place (no HOME, or one that is not an absolute path). Not
-// created here. In it the recovery of LEVEL01.RVL is "<digest>-LEVEL01.RVL", the digest being the
-// 64-bit FNV-1a of the working folder's real path as 16 lower-case hex digits, and
-// "<digest>.folder" holds that real path, which tells whose a recovery is.
+// path; on Windows %LOCALAPPDATA%\brimstack-editor\recovery. Empty when none gives a place (no
+// HOME, or one that is not an absolute path; no absolute LOCALAPPDATA). Not created here. In it
+// the recovery of LEVEL01.RVL is "<digest>-LEVEL01.RVL", the digest being the 64-bit FNV-1a of
+// the working folder's real path as 16 lower-case hex digits, and "<digest>.folder" holds that
+// real path, which tells whose a recovery is.
 std::string recoveryFolder();
 
 // One kept recovery.
@@ -32,8 +33,9 @@ struct RecoveryFile {
 };
 
 // Writes the bytes as the recovery of levelFile (a file name in the working folder, such as
-// "LEVEL01.RVL"), atomically, as a save does, creating the recovery folder (mode 0700) when
-// missing. Nothing is written into the working folder. A name with a "/", or ending in
+// "LEVEL01.RVL"), atomically, as a save does, creating the recovery folder (private to the user:
+// mode 0700 on POSIX) when missing. Nothing is written into the working folder. A name with a
+// character no file name may hold (isReservedInFileNames: a "/" or "\" everywhere), or ending in
 // ".previous" (the name of recoverLevel's copy), is refused.
 WriteOutcome writeRecovery(const std::string& levelFile, std::span<const uint8_t> bytes);
 

@@ -1,6 +1,7 @@
 // brimstack-level: info, check, render (PNG), export and import (Tiled JSON) of level files, with
 // the editor's own reader and the map view's own cell drawing, and no display; the tile sheet
-// drawn as a labelled picture for designers; and the editor's recoveries listed and brought back.
+// drawn as a labelled picture for designers; the editor's recoveries listed and brought back; and
+// a working folder laid out from our assets.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +25,7 @@
 #include "level_tool/png_writer.h"
 #include "level_tool/tile_sheet_picture.h"
 #include "level_tool/tiled_json.h"
+#include "level_tool/working_folder.h"
 
 namespace brimstack {
 namespace {
@@ -56,12 +58,23 @@ constexpr const char* kMainHelp =
     "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
     "  sheet -o OUT.png [...]          every tile of the tile sheet with its number\n"
     "  recover FILE | --list           bring back the editor's unsaved state of a level\n"
+    "  init DIR                        a working folder for the editor: BKResources, samples\n"
     "\n"
     "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
     "may not name the input file.\n"
     "\n"
     "brimstack-level COMMAND --help tells more. Exit status: 0 done, 1 problems found (check),\n"
     "2 a bad argument, a file that could not be read or written, or a level not recovered.\n";
+
+constexpr const char* kInitHelp =
+    "usage: brimstack-level init DIR\n"
+    "\n"
+    "Lays out DIR (created when missing) as a working folder for brimstack-editor: our resource\n"
+    "bitmaps in DIR/BKResources, replacing what is there, and each sample level (LEVEL01.RVL\n"
+    "...) in DIR where no file of that name exists, so a level of yours is never overwritten.\n"
+    "Prints the assets' folder, then a line for each file written or level kept. The assets\n"
+    "come from the installed share/brimstack-editor beside the program's bin/ folder, or from\n"
+    "the source tree it was built from. Then: cd DIR && brimstack-editor\n";
 
 constexpr const char* kInfoHelp =
     "usage: brimstack-level info FILE\n"
@@ -161,6 +174,7 @@ struct Arguments {
   int scale = 1;
   bool list = false;
   bool help = false;
+  const char* argv0 = nullptr;  // how the program was started, for init to find its assets
 };
 
 struct OptionsAllowed {
@@ -169,6 +183,7 @@ struct OptionsAllowed {
   bool render = false;   // --no-objects and --scale
   bool noInput = false;  // the command reads the tile sheet alone
   bool list = false;     // --list, in place of the input file
+  bool folder = false;   // the one argument names a folder, not a file
 };
 
 std::optional<int> parseScale(const std::string& text) {
@@ -220,7 +235,8 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
     } else if (args.input.empty()) {
       args.input = word;
     } else {
-      return bad("one input file only (also got " + word + ")");
+      return bad(std::string(allowed.folder ? "one folder" : "one input file") +
+                 " only (also got " + word + ")");
     }
   }
   if (allowed.list) {
@@ -229,7 +245,7 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
     }
     if (!args.list && args.input.empty()) return bad("no level file (or --list)");
   } else if (args.input.empty() && !allowed.noInput) {
-    return bad("no input file");
+    return bad(allowed.folder ? "no folder" : "no input file");
   }
   if (allowed.output && args.output.empty()) return bad("no output file (-o FILE)");
   return true;
@@ -529,6 +545,30 @@ int runRecover(const Arguments& args) {
   return kExitOk;
 }
 
+// Where init takes the assets from when the program is not installed: the tree it was built from.
+#ifdef BRIMSTACK_SOURCE_ASSETS
+constexpr const char* kSourceAssets = BRIMSTACK_SOURCE_ASSETS;
+#else
+constexpr const char* kSourceAssets = "";
+#endif
+
+int runInit(const Arguments& args) {
+  const std::filesystem::path executable = executablePath(args.argv0);
+  const std::optional<std::filesystem::path> assets = findAssets(executable, kSourceAssets);
+  if (!assets) {
+    std::string looked = executable.empty() ? std::string("the program's own folder is unknown")
+                                            : installedAssetsFor(executable).string();
+    if (*kSourceAssets != '\0') looked += std::string(", ") + kSourceAssets;
+    return fail("cannot find our assets (BKResources and levels) in " + looked);
+  }
+  std::cout << "assets: " << assets->string() << "\n";
+  if (const auto failed = layOutWorkingFolder(*assets, args.input, std::cout)) {
+    std::cout.flush();  // the files written come before the failure
+    return fail(*failed);
+  }
+  return kExitOk;
+}
+
 struct Command {
   const char* name;
   const char* help;
@@ -544,9 +584,10 @@ constexpr Command kCommands[] = {
     {"import", kImportHelp, {true, false, false}, runImport},
     {"sheet", kSheetHelp, {true, true, false, true}, runSheet},
     {"recover", kRecoverHelp, {.list = true}, runRecover},
+    {"init", kInitHelp, {.folder = true}, runInit},
 };
 
-int runTool(const std::vector<std::string>& words) {
+int runTool(const char* argv0, const std::vector<std::string>& words) {
   if (words.empty()) {
     std::cerr << kMainHelp;
     return kExitError;
@@ -559,6 +600,7 @@ int runTool(const std::vector<std::string>& words) {
   for (const Command& command : kCommands) {
     if (name != command.name) continue;
     Arguments args;
+    args.argv0 = argv0;
     if (!parseArguments(name, {words.begin() + 1, words.end()}, command.options, args)) {
       return kExitError;
     }
@@ -583,7 +625,7 @@ int runTool(const std::vector<std::string>& words) {
 int main(int argc, char** argv) {
   // Whatever goes wrong (memory above all) ends as a message and the error status, not an abort.
   try {
-    return brimstack::runTool(std::vector<std::string>(argv + 1, argv + argc));
+    return brimstack::runTool(argv[0], std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
     std::cerr << brimstack::kProgram << ": " << e.what() << "\n";
   } catch (...) {

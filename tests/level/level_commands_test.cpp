@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,7 +82,8 @@ TEST_F(LevelCommandsTest, ChooseLevelAsksForTheNameAndLoadsItsFile) {
 }
 
 TEST_F(LevelCommandsTest, AnyOtherNameIsTakenAsTyped) {
-  for (const std::string name : {"", "12", "x y", "..", "?*"}) {
+  // A trailing dot or space is kept: the file name goes on to ".RVL".
+  for (const std::string name : {"", "12", "x y", "..", "x.", "x "}) {
     LevelGrid grid;
     std::string levelName;
     ScriptedPrompts prompts({name}, {});
@@ -103,6 +106,40 @@ TEST_F(LevelCommandsTest, NameThatIsNoPlainFileNameIsAskedAgainInItsPlace) {
     EXPECT_EQ(prompts.log, joined({kAskName, kAskName, kAskName}));
   }
   EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL07.RVL"}));
+}
+
+// The path separators are refused on every system, < > : " | ? * where the system refuses them
+// in file names (Windows, where ":" would write a stream of another file); the rest of printable
+// ASCII is taken. The two Windows rules hold together or not at all.
+TEST_F(LevelCommandsTest, NameWithWhatTheSystemRefusesInFileNamesIsAskedAgain) {
+  const bool windowsRules = isReservedInFileNames(':');
+  EXPECT_EQ(isDroppedAtEndOfFileNames('.'), windowsRules);
+  EXPECT_EQ(isDroppedAtEndOfFileNames(' '), windowsRules);
+  EXPECT_FALSE(isDroppedAtEndOfFileNames('L'));
+  const struct {
+    char c;
+    bool reserved;
+  } cases[] = {
+      {'/', true},         {'\\', true},        {'<', windowsRules}, {'>', windowsRules},
+      {':', windowsRules}, {'"', windowsRules}, {'|', windowsRules}, {'?', windowsRules},
+      {'*', windowsRules}, {'.', false},        {' ', false},        {'-', false},
+      {'_', false},        {'~', false},        {'#', false},        {'a', false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isReservedInFileNames(c.c), c.reserved) << c.c;
+    const std::string name = std::string("a") + c.c + "b";
+    LevelGrid grid;
+    std::string levelName;
+    ScriptedPrompts prompts({name, "7"}, {});
+    chooseLevel(grid, levelName, prompts);
+    EXPECT_EQ(levelName, c.reserved ? "7" : name);
+    EXPECT_EQ(prompts.log, c.reserved ? joined({kAskName, kAskName}) : kAskName) << name;
+    EXPECT_TRUE(std::filesystem::exists(levelFileName(levelName))) << levelFileName(levelName);
+  }
+  const auto taken =
+      std::count_if(std::begin(cases), std::end(cases), [](const auto& c) { return !c.reserved; });
+  EXPECT_EQ(entries().size(), static_cast<size_t>(taken) + 1)
+      << "only the names taken and level 7 have files";
 }
 
 TEST_F(LevelCommandsTest, CreateLevelMakesABorderedLevelInMemoryOnly) {

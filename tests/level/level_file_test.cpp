@@ -1,13 +1,12 @@
 // The level file: cell and header bytes, the reader with its run records, short and refused
-// files, and a writer that never leaves a broken file behind.
+// files, and a writer that never leaves a broken file behind (level_file_posix_test.cpp holds the
+// cases that need POSIX's file modes, owners and file size limits).
 #include "level/level_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
+#include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <ostream>
 #include <vector>
@@ -288,29 +287,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OversizedFileTest,
                          ::testing::Values(std::pair{257, 10}, std::pair{10, 257},
                                            std::pair{65535, 65535}));
 
-// Lowers the largest file this process may write, so that a write fails as on a full disk.
-// Works for root too, where file permissions do not stop writes.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit lowered = previous_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // fail the write with EFBIG instead
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 LevelGrid level20By15() {
   LevelGrid grid;
   grid.mapH = 20;
@@ -320,17 +296,6 @@ LevelGrid level20By15() {
   return grid;
 }
 
-TEST_F(LevelFileTest, WriteThatFailsPartWayLeavesTheOldFile) {
-  const Bytes old = {1, 2, 3, 4, 5};
-  writeFile("LEVEL01.RVL", old);
-  {
-    FileSizeLimit limit(100);
-    EXPECT_EQ(saveLevel(level20By15(), "1").reason, "file too large");
-  }
-  EXPECT_EQ(readFile("LEVEL01.RVL"), old);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL01.RVL"}));
-}
-
 TEST_F(LevelFileTest, TargetThatIsAFolderIsLeftAlone) {
   std::filesystem::create_directory("LEVEL01.RVL");
   EXPECT_FALSE(saveLevel(level20By15(), "1"));
@@ -338,26 +303,11 @@ TEST_F(LevelFileTest, TargetThatIsAFolderIsLeftAlone) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL01.RVL"}));
 }
 
-TEST_F(LevelFileTest, ReadOnlyFolderOrFileIsLeftAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the permissions say";
-  const Bytes old = {1, 2, 3};
-  writeFile("LEVEL01.RVL", old);
-  writeFile("LEVEL02.RVL", old);
-  ASSERT_EQ(::chmod("LEVEL02.RVL", 0444), 0);
-  EXPECT_FALSE(saveLevel(level20By15(), "2"));
-  ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
-  EXPECT_FALSE(saveLevel(level20By15(), "1"));
-  ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
-  EXPECT_EQ(readFile("LEVEL01.RVL"), old);
-  EXPECT_EQ(readFile("LEVEL02.RVL"), old);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL01.RVL", "LEVEL02.RVL"}));
-}
-
 // A read takes what the reader can use and allocates what the file holds: a 2 GiB sparse file
 // gives its first bytes up to the cap, a small file no more than itself.
 TEST_F(LevelFileTest, ReadTakesAtMostItsCapAndAllocatesWhatTheFileHolds) {
   writeFile("sparse.bmp", {'B', 'M'});
-  ASSERT_EQ(::truncate("sparse.bmp", off_t{2} << 30), 0);
+  std::filesystem::resize_file("sparse.bmp", uintmax_t{2} << 30);
   const FileStart sparse = readFileStart("sparse.bmp", size_t{1} << 20);
   EXPECT_EQ(sparse.outcome, ReadOutcome::Read);
   EXPECT_EQ(sparse.bytes.size(), size_t{1} << 20);
@@ -366,25 +316,6 @@ TEST_F(LevelFileTest, ReadTakesAtMostItsCapAndAllocatesWhatTheFileHolds) {
   const FileStart small = readFileStart("small.RVL", size_t{64} << 20);
   EXPECT_EQ(small.bytes, Bytes(44, 7));
   EXPECT_LT(small.bytes.capacity(), size_t{4096});
-}
-
-// The saved level is a new file renamed into place; it takes over the old one's mode bits and,
-// when root saves, its owner and group, so that a designer's shared level stays theirs.
-TEST_F(LevelFileTest, ReplacedFileKeepsItsModeAndOwner) {
-  writeFile("LEVEL01.RVL", {1, 2, 3});
-  ASSERT_EQ(::chmod("LEVEL01.RVL", 0640), 0);
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown("LEVEL01.RVL", 1234, 5678), 0);
-  }
-  struct stat before {};
-  ASSERT_EQ(::stat("LEVEL01.RVL", &before), 0);
-  ASSERT_TRUE(saveLevel(level20By15(), "1"));
-  struct stat after {};
-  ASSERT_EQ(::stat("LEVEL01.RVL", &after), 0);
-  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written in place
-  EXPECT_EQ(after.st_mode & 07777, 0640u);
-  EXPECT_EQ(after.st_uid, before.st_uid);
-  EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
 TEST_F(LevelFileTest, LevelBeyondThePlanesIsNotSaved) {

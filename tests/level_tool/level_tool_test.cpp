@@ -21,6 +21,7 @@
 #include "drawing/tile_atlas.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
+#include "level_tool/working_folder.h"
 #include "drawing/resource_bitmap.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/image_block.h"
@@ -495,6 +496,10 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
        "brimstack-level: cannot recover LEVEL01.RVL: no recovery of LEVEL01.RVL is kept"},
       {{"recover", "BKResources/LEVEL01.RVL"},
        "cannot recover BKResources/LEVEL01.RVL: only a file name in the working folder"},
+      {{"init"}, "no folder"},
+      {{"init", "a", "b"}, "one folder only (also got b)"},
+      {{"init", "LEVEL01.RVL/work"},
+       "brimstack-level: cannot create LEVEL01.RVL/work/BKResources: not a directory"},
   };
   for (const auto& c : cases) {
     const ToolRun run = runTool(c.args);
@@ -506,7 +511,7 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
   EXPECT_FALSE(std::filesystem::exists("x.RVL"));
 
   for (const char* command :
-       {"info", "check", "render", "export", "import", "sheet", "recover"}) {
+       {"info", "check", "render", "export", "import", "sheet", "recover", "init"}) {
     const ToolRun run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
@@ -764,6 +769,84 @@ TEST_F(LevelToolTest, GidsAreMappedThroughTheirTilesetsFirstGid) {
   EXPECT_NE(below.err.find("cell (1, 1) holds gid 4, not a tile of the sheet"), std::string::npos)
       << below.err;
   EXPECT_FALSE(std::filesystem::exists("LEVEL0I.RVL"));
+}
+
+// What init writes, as paths inside its folder.
+const char* const kInitFiles[] = {"BKResources/BTN_BlankH.bmp", "BKResources/BTN_BlankV.bmp",
+                                  "BKResources/House_Exit.bmp", "BKResources/RVLTILES.bmp",
+                                  "LEVEL01.RVL", "LEVEL02.RVL", "LEVEL03.RVL"};
+
+// The committed asset that init copies to a path of kInitFiles.
+std::filesystem::path committedAsset(const std::string& name) {
+  return name.starts_with("BKResources/") ? assetsFolder() / name
+                                          : assetsFolder() / "levels" / name;
+}
+
+TEST_F(LevelToolTest, InitLaysOutAFreshFolderWithTheCommittedFiles) {
+  const ToolRun run = runTool({"init", "fresh/work"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected = "assets: " + assetsFolder().string() + "\n";
+  for (const std::string name : kInitFiles) {
+    expected += "wrote fresh/work/" + name + "\n";
+    EXPECT_EQ(readFile("fresh/work/" + name), readFile(committedAsset(name))) << name;
+  }
+  EXPECT_EQ(run.out, expected);
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::recursive_directory_iterator("fresh/work")) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, std::size(kInitFiles) + 1);  // and the BKResources folder: nothing else
+}
+
+TEST_F(LevelToolTest, InitAgainKeepsEveryLevelThereAndRefreshesTheBitmaps) {
+  ASSERT_EQ(runTool({"init", "work"}).status, 0);
+  const Bytes changed = plainLevel();
+  writeFile("work/LEVEL02.RVL", changed);
+  writeFile("work/BKResources/RVLTILES.bmp", {'o', 'l', 'd'});
+  std::filesystem::remove("work/LEVEL03.RVL");
+  ASSERT_EQ(::symlink("nowhere.RVL", "work/LEVEL03.RVL"), 0);
+
+  const ToolRun run = runTool({"init", "work"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile("work/LEVEL02.RVL"), changed);
+  EXPECT_EQ(readFile("work/BKResources/RVLTILES.bmp"),
+            readFile(committedAsset("BKResources/RVLTILES.bmp")));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("work/LEVEL03.RVL")));
+  EXPECT_FALSE(std::filesystem::exists("work/nowhere.RVL"));
+  for (const char* name : {"LEVEL01.RVL", "LEVEL02.RVL", "LEVEL03.RVL"}) {
+    EXPECT_NE(run.out.find("kept work/" + std::string(name) + ": a file of that name is there"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+TEST_F(LevelToolTest, InitLeavesAFifoInALevelsPlaceAlone) {
+  ASSERT_EQ(::mkdir("work", 0755), 0);
+  ASSERT_EQ(::mkfifo("work/LEVEL01.RVL", 0644), 0);  // no reader: a blocking open would wait
+  const ToolRun run = runTool({"init", "work"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct stat info {};
+  ASSERT_EQ(::lstat("work/LEVEL01.RVL", &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_NE(run.out.find("kept work/LEVEL01.RVL"), std::string::npos) << run.out;
+  EXPECT_EQ(readFile("work/LEVEL02.RVL"), readFile(committedAsset("LEVEL02.RVL")));
+}
+
+TEST_F(LevelToolTest, InitTakesTheInstalledAssetsBeforeTheSourceTree) {
+  namespace fs = std::filesystem;
+  const fs::path program = folder_ / "usr/bin/brimstack-level";
+  const fs::path installed = folder_ / "usr/share/brimstack-editor";
+  const fs::path source = folder_ / "source/assets";
+  EXPECT_EQ(findAssets(program, source), std::nullopt);
+  fs::create_directories(source / "BKResources");
+  fs::create_directories(source / "levels");
+  EXPECT_EQ(findAssets(program, source), source);
+  fs::create_directories(installed / "BKResources");
+  EXPECT_EQ(findAssets(program, source), source);  // levels/ is missing: not our assets
+  fs::create_directories(installed / "levels");
+  EXPECT_EQ(findAssets(program, source), installed);
+  EXPECT_EQ(installedAssetsFor(program), installed);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using BadInputTest = EditorSessionTest;
 // palette keeps its default colours, the paging buttons are their captions alone, and the editor
 // still edits, saves and ends as usual.
 TEST_F(BadInputTest, MissingResourceFolderStillEditsSavesAndEnds) {
-  std::filesystem::remove("BKResources");
+  std::filesystem::remove_all("BKResources");  // the shared folder's link, or its copy
   auto session = runScript({holding({scan::F8}),
                             at(500, 100, kLeftButton),  // pick from the empty Tiles Selector
                             at(43, 30, kLeftButton),    // paint map cell (2, 1)

@@ -207,7 +207,7 @@ class SoakTest : public EditorSessionTest {
     // The working folder sits in a parent of its own, so that anything written beside it shows.
     work_ = folder_ / "work";
     fs::create_directory(work_);
-    fs::create_directory_symlink(sharedResources() / "BKResources", work_ / "BKResources");
+    shareFolder(sharedResources() / "BKResources", work_ / "BKResources");
     fs::current_path(work_);
   }
 

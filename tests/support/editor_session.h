@@ -14,8 +14,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include "drawing/tile_atlas.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
@@ -24,23 +22,19 @@
 #include "platform/headless/headless_platform.h"
 #include "support/assets.h"
 #include "support/level_test_folder.h"
+#include "support/temporary_folder.h"
 
 namespace brimstack {
 
 // A copy of our committed resource bitmaps, made once per test program in a folder of its own,
 // so that no test can change the committed files through a link. The folder goes when the
-// program ends (only in the process that made it: a forked child must not take it away).
+// program ends (the tests' children end by _exit or a kill, so no child takes it away).
 class SharedResourcesFolder {
  public:
-  SharedResourcesFolder() : owner_(::getpid()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brim-resources-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+  SharedResourcesFolder() : path_(makeTemporaryFolder("brim-resources")) {
     layOutWorkFolder(path_, /*withLevels=*/false);
   }
   ~SharedResourcesFolder() {
-    if (::getpid() != owner_) return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -49,7 +43,6 @@ class SharedResourcesFolder {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  pid_t owner_;
   std::filesystem::path path_;
 };
 
@@ -62,8 +55,7 @@ class EditorSessionTest : public LevelFolderTest {
  protected:
   void SetUp() override {
     LevelFolderTest::SetUp();
-    std::filesystem::create_directory_symlink(sharedResources() / "BKResources",
-                                              folder_ / "BKResources");
+    shareFolder(sharedResources() / "BKResources", folder_ / "BKResources");
   }
 
   // Runs start-up and the main loop until the script runs out or the program ends.

@@ -1,7 +1,8 @@
 // A fixture for the level tests that touch files: each test runs in a fresh empty folder that is
 // the working directory while it runs, and is removed afterwards. Beside it lies the test's own
-// state folder (XDG_STATE_HOME, for this process and the programs it starts), so that no
-// recovery a test writes lands among the user's own, nor in the working folder.
+// state folder (XDG_STATE_HOME, or LOCALAPPDATA on Windows, for this process and the programs it
+// starts), so that no recovery a test writes lands among the user's own, nor in the working
+// folder.
 #ifndef BRIMSTACK_TEST_SUPPORT_LEVEL_TEST_FOLDER_H
 #define BRIMSTACK_TEST_SUPPORT_LEVEL_TEST_FOLDER_H
 
@@ -17,28 +18,29 @@
 #include <string>
 #include <vector>
 
+#include "support/environment.h"
+#include "support/temporary_folder.h"
+
 namespace brimstack {
 
 class LevelFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Taken first: TearDown puts it back even when the rest of SetUp fails.
-    if (const char* state = std::getenv("XDG_STATE_HOME")) previousState_ = state;
+    if (const char* state = std::getenv(stateFolderVariable())) previousState_ = state;
     previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "brim-level-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    top_ = pattern;
+    top_ = makeTemporaryFolder("brim-level");
     folder_ = top_ / "work";
     stateFolder_ = top_ / "state";
     std::filesystem::create_directory(folder_);
     std::filesystem::current_path(folder_);
-    ::setenv("XDG_STATE_HOME", stateFolder_.c_str(), 1);
+    setEnvironment(stateFolderVariable(), stateFolder_.string());
   }
   void TearDown() override {
     if (previousState_) {
-      ::setenv("XDG_STATE_HOME", previousState_->c_str(), 1);
+      setEnvironment(stateFolderVariable(), *previousState_);
     } else {
-      ::unsetenv("XDG_STATE_HOME");
+      unsetEnvironment(stateFolderVariable());
     }
     std::filesystem::current_path(previous_);
     if (top_.empty()) return;
@@ -68,7 +70,7 @@ class LevelFolderTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;       // the working folder
-  std::filesystem::path stateFolder_;  // XDG_STATE_HOME while the test runs
+  std::filesystem::path stateFolder_;  // the state folder while the test runs
 
  private:
   std::filesystem::path top_;  // holds both

@@ -106,6 +106,17 @@ void stopProcess(pid_t pid) {
   ::waitpid(pid, nullptr, 0);
 }
 
+// The editor as BRIMSTACK_EDITOR_COMMAND names it (words split at spaces: a program and its first
+// arguments, such as Wine's wrapper and a Windows editor), or else the one built beside us.
+std::vector<std::string> editorCommand(const std::filesystem::path& builtEditor) {
+  const char* named = std::getenv("BRIMSTACK_EDITOR_COMMAND");
+  std::vector<std::string> words;
+  std::istringstream text(named != nullptr ? named : "");
+  for (std::string word; text >> word;) words.push_back(word);
+  if (words.empty()) words.push_back(builtEditor.string());
+  return words;
+}
+
 RgbImage readPpm(const std::string& bytes) {
   std::istringstream in(bytes);
   std::string magic;
@@ -318,7 +329,7 @@ EditorWindow::EditorWindow(const XvfbServer& server, const std::filesystem::path
                     std::string("ASAN_OPTIONS=") +
                         (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") +
                         "detect_leaks=0"};
-  std::vector<std::string> command{editor.string()};
+  std::vector<std::string> command = editorCommand(editor);
   command.insert(command.end(), options.begin(), options.end());
   pid_ = spawn(command, setup);
   // A loaded machine can take many seconds to set up SDL's renderer.
@@ -429,9 +440,14 @@ std::optional<int> EditorWindow::waitForExit(std::chrono::milliseconds limit) {
 }
 
 namespace {
+// A Windows editor ends its console lines with CR LF; they are compared as lines.
 std::string fileText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(file, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
 }
 }  // namespace
 

@@ -72,7 +72,8 @@ class XvfbServer {
 class EditorWindow {
  public:
   // Starts the editor binary with these options in the folder on the server's display and waits
-  // for its window.
+  // for its window. BRIMSTACK_EDITOR_COMMAND, when set, names the command that starts the editor
+  // instead (such as "scripts/wine-run.sh build-windows/brimstack-editor.exe").
   EditorWindow(const XvfbServer& server, const std::filesystem::path& editor,
                const std::filesystem::path& workFolder,
                const std::vector<std::string>& options = {});

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +19,11 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -819,6 +822,97 @@ TEST_F(WindowTest, AfterAKillRecoverGivesBackThePaintedLevel) {
   const std::vector<uint8_t> told = readFile((windowFolder() / "recover.txt").string());
   ASSERT_EQ(status, 0) << std::string(told.begin(), told.end());
   EXPECT_EQ(readFile((windowFolder() / "LEVEL01.RVL").string()), paintedLevel);
+}
+
+// A save cut short by a crash leaves the level whole. The editor, saving our 256 x 256 sample over
+// and over with F5 held after a stroke, is killed, every other time (the last time too) once a
+// save's temporary file is there, in the middle of that save, and otherwise at moments spread over
+// its first saves: the file is then the level as loaded or as painted, whole, with at most the
+// temporary file of the save cut short beside it, and a save that works clears that away.
+// BRIMSTACK_WINDOW_KILLS sets the number of kills (4 unless set).
+TEST_F(WindowTest, KilledSavesLeaveTheOldOrTheNewLevelWhole) {
+  const char* killsText = std::getenv("BRIMSTACK_WINDOW_KILLS");
+  const int kills = killsText != nullptr && *killsText != '\0' ? std::atoi(killsText) : 4;
+  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
+  copyLevelsToWindowFolder();
+  const std::vector<uint8_t> loaded = readFile("LEVEL03.RVL");
+  const Cells stroke{{3, 4}, {4, 4}, {5, 4}};
+  HeadlessRun run;
+  run.type("3\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
+  const Drag painted = run.drag(stroke);
+  run.run();
+  const std::vector<uint8_t> paintedLevel = levelFileBytes(*run.session().grid);
+  ASSERT_NE(paintedLevel, loaded);
+
+  const std::filesystem::path level = windowFolder() / "LEVEL03.RVL";
+  // What the window's folder holds beside the level, the resources and the console's files.
+  const auto strayFiles = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(windowFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "LEVEL03.RVL" && name != "BKResources" && name != "console.txt" &&
+          name != "errors.txt") {
+        names.push_back(name);
+      }
+    }
+    return names;
+  };
+  // Every editor starts from the level as loaded, with no recovery of an earlier one to tell of.
+  const auto startPainted = [&]() -> AssertionResult {
+    writeFile(level.string(), loaded);
+    std::filesystem::remove_all(stateFolder_ / "brimstack-editor");
+    if (AssertionResult opened = openLevel("3", run.picture(firstPoll)); !opened) return opened;
+    if (AssertionResult picked = clickAt(tileSelectorX(4), tileSelectorY(2), kLeftX, tilePick, run);
+        !picked) {
+      return picked;
+    }
+    return drag(stroke, painted, run);
+  };
+
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> delayMs(0, 100);
+  int sawLoaded = 0;
+  int sawPainted = 0;
+  int leftTemporary = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    // What the kill before left goes, so that a temporary file seen below is this editor's.
+    for (const std::string& name : strayFiles()) std::filesystem::remove_all(windowFolder() / name);
+    ASSERT_TRUE(startPainted()) << "kill " << kill;
+    window_->keyDown("F5");
+    if ((kills - 1 - kill) % 2 == 0) {
+      const auto end = std::chrono::steady_clock::now() + kStepLimit;
+      while (strayFiles().empty() && std::chrono::steady_clock::now() < end) {
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    }
+    window_->killNow();
+    window_->keyUp("F5");
+    const std::vector<uint8_t> now = readFile(level.string());
+    if (now == loaded) {
+      ++sawLoaded;
+    } else if (now == paintedLevel) {
+      ++sawPainted;
+    } else {
+      FAIL() << "after kill " << kill << " the level file holds " << now.size()
+             << " bytes of neither version";
+    }
+    const std::vector<std::string> stray = strayFiles();
+    ASSERT_LE(stray.size(), 1u) << "after kill " << kill << ": " << stray[0] << ", " << stray[1];
+    leftTemporary += static_cast<int>(stray.size());
+  }
+  ASSERT_TRUE(startPainted()) << "after the kills";
+  ASSERT_TRUE(holdKeyUntil(
+      "F5", [&] { return readFile(level.string()) == paintedLevel; }, "the save"));
+  EXPECT_TRUE(endsWithStatusZero());
+  EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+  std::printf(
+      "kills: %d; the level as loaded after %d, as painted after %d; killed while writing "
+      "its temporary file: %d\n",
+      kills, sawLoaded, sawPainted, leftTemporary);
 }
 
 // Escape pressed while editing is dropped rather than kept for the next prompt. Kept, it would back

@@ -1,6 +1,5 @@
-// POSIX implementation of the file layer.
-#include "level/file_io.h"
-
+// POSIX implementation of the file layer (file_io.h, file_system.h); file_io_windows.cpp is its
+// twin.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -8,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "level/file_io.h"
+#include "level/file_system.h"
 
 namespace brimstack {
 
@@ -60,13 +61,6 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The real path of an existing path, or empty (errno set).
-std::string realPathOf(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                       &std::free);
-  return resolved ? std::string(resolved.get()) : std::string();
-}
-
 // What a file that is not a regular one is, for a reason.
 std::string notRegularReason(mode_t mode) {
   if (S_ISDIR(mode)) return "it is a folder";
@@ -74,44 +68,6 @@ std::string notRegularReason(mode_t mode) {
   if (S_ISSOCK(mode)) return "not a regular file (a socket)";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
   return "not a regular file";
-}
-
-// Makes the rename itself durable; a failure here no longer puts any data at risk.
-void syncFolder(const std::string& folder) {
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-}
-
-// Temporary files are named ".brim-<pid>-<attempt>.tmp": short, so that any name the file
-// system takes for a level can also be saved, and recognisably ours.
-constexpr std::string_view kTemporaryPrefix = ".brim-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
-
-std::string temporaryName(int attempt) {
-  return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-         std::to_string(attempt) + std::string(kTemporarySuffix);
-}
-
-// The pid in a name of our temporaries' form, or 0 when the name is not of that form.
-pid_t temporaryOwner(std::string_view name) {
-  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
-      name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
-      name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
-    return 0;
-  }
-  const std::string_view rest = name.substr(
-      kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
-  const size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == rest.size()) {
-    return 0;
-  }
-  pid_t pid = 0;
-  for (size_t i = 0; i < rest.size(); ++i) {
-    if (i == dash) continue;
-    if (rest[i] < '0' || rest[i] > '9') return 0;
-    if (i < dash) pid = pid * 10 + (rest[i] - '0');
-  }
-  return pid;
 }
 
 // A save killed between making its temporary file and the rename cannot remove that file, so
@@ -122,8 +78,10 @@ void removeAbandonedTemporaries(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = temporaryOwner(entry->d_name);
-    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    const uint64_t named = temporaryOwner(entry->d_name);
+    if (named == 0 || named > INT_MAX) continue;
+    const auto owner = static_cast<pid_t>(named);
+    if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
     struct stat info {};
     if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
@@ -182,10 +140,65 @@ WriteOutcome resolveTarget(const std::string& path, WriteScope scope, ReplaceTar
 
 }  // namespace
 
-std::string errnoReason(int error) {
-  std::string text = std::strerror(error);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
+bool isReservedInFileNames(char c) { return c == '/' || c == '\\'; }
+
+bool isDroppedAtEndOfFileNames(char) { return false; }
+
+std::string realPathOf(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                       &std::free);
+  return resolved ? std::string(resolved.get()) : std::string();
+}
+
+// A failure here no longer puts any data at risk: the rename or removal is done, only not yet
+// certain to survive a power cut.
+void syncFolder(const std::string& folder) {
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+WriteOutcome moveOver(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return failure(errnoReason(errno));
+  syncFolder(folderOf(to));
+  return WriteOutcome{true, {}};
+}
+
+std::string makePrivateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) == 0) {
+    ::chmod(path.c_str(), 0700);  // whatever the umask took away
+    return {};
+  }
+  if (errno != EEXIST) return errnoReason(errno);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return "something else has its name";
+  }
+  return {};
+}
+
+std::optional<FileTime> modificationTimeOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileTime{static_cast<int64_t>(info.st_mtim.tv_sec),
+                  static_cast<int64_t>(info.st_mtim.tv_nsec)};
+}
+
+void copyModificationTime(const std::string& from, const std::string& to) {
+  struct stat info {};
+  if (::stat(from.c_str(), &info) != 0) return;
+  const timespec times[2] = {info.st_atim, info.st_mtim};
+  ::utimensat(AT_FDCWD, to.c_str(), times, 0);
+}
+
+StateFolder userStateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return StateFolder{state, {}};
+  // A relative HOME would put the state wherever the program happens to run.
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') {
+    return StateFolder{std::string(home) + "/.local/state", {}};
+  }
+  return StateFolder{{}, "neither XDG_STATE_HOME nor HOME is an absolute path"};
 }
 
 FileStart readFileStart(const std::string& path, size_t maxBytes) {
@@ -268,7 +281,7 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
   std::string tempPath;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = folder + "/" + temporaryName(attempt);
+    tempPath = folder + "/" + temporaryName(static_cast<uint64_t>(::getpid()), attempt);
     fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) {
       if (errno == ENOENT) return failure("its folder is gone");

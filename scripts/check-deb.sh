@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# CI: builds the .deb in its own build folder (default build-deb, or the folder named), unpacks it
+# into a scratch root and runs the programs installed there: brimstack-level init lays out a
+# working folder from the installed assets, check and info read its LEVEL01.RVL, and
+# brimstack-editor --help answers without a display.
+#
+# The package is unpacked with dpkg -x, not installed with dpkg --root: --root wants a dpkg
+# database of its own in the scratch root, checks the dependencies against that empty database
+# (SDL2 and libpng would have to be forced) and, run as root, records and chowns as a real install
+# does. dpkg -x lays out the package's files exactly where an install puts them (the package has
+# no maintainer scripts), needs no root and changes nothing outside the scratch folder. The
+# dependencies themselves are checked on the package's Depends field.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$top/build-deb"}
+started=$(date +%s%N)
+
+fail() {
+  echo "check-deb: $*" >&2
+  exit 1
+}
+
+"$top/scripts/install-deps.sh" --package
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBRIMSTACK_BENCH=OFF \
+  >/dev/null
+# The package holds the two programs alone; the tests and the rest need not be built for it.
+cmake --build "$build" --parallel "$(nproc)" --target brimstack-editor brimstack-level
+rm -f "$build"/brimstack-editor_*.deb
+if ! (cd "$build" && cpack -G DEB >cpack.log 2>&1); then
+  cat "$build/cpack.log" >&2
+  fail "cpack failed"
+fi
+debs=("$build"/brimstack-editor_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single brimstack-editor .deb"
+deb=${debs[0]}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/check-deb.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+# The control fields: name, version, our maintainer, and the libraries the programs link.
+[ "$(dpkg-deb -f "$deb" Package)" = brimstack-editor ] || fail "the package is not brimstack-editor"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package names no maintainer"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+  [[ "$depends" == *"$library "* || "$depends" == *"$library," || "$depends" == *"$library" ]] ||
+    fail "Depends does not name $library: $depends"
+done
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+share=$root/usr/share/brimstack-editor
+for program in brimstack-editor brimstack-level; do
+  [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program is not installed"
+done
+[ -f "$root/usr/share/doc/brimstack-editor/README.md" ] || fail "the README is not installed"
+for asset in "$top"/assets/BKResources/*.bmp "$top"/assets/levels/*.RVL; do
+  installed=$share/${asset#"$top/assets/"}
+  cmp -s "$asset" "$installed" || fail "${installed#"$root"} is not the committed ${asset#"$top/"}"
+done
+
+# init into a folder that does not exist yet, in the scratch folder: seven files, from the
+# installed assets, not from the source tree the programs were built in.
+work=$scratch/home/levels
+tool=$root/usr/bin/brimstack-level
+"$tool" init "$work" >"$scratch/init.out" || fail "init ended with status $?"
+[ "$(head -n 1 "$scratch/init.out")" = "assets: $share" ] ||
+  fail "init did not take the installed assets: $(head -n 1 "$scratch/init.out")"
+[ "$(grep -c '^wrote ' "$scratch/init.out")" -eq 7 ] || fail "init did not write seven files"
+for asset in "$top"/assets/BKResources/*.bmp "$top"/assets/levels/*.RVL; do
+  name=${asset#"$top/assets/"}
+  cmp -s "$asset" "$work/${name#levels/}" || fail "init's ${name#levels/} is not the committed one"
+done
+
+cd "$work"
+[ "$("$tool" check LEVEL01.RVL)" = "LEVEL01.RVL: sound, 60 x 30 cells" ] ||
+  fail "check LEVEL01.RVL did not find it sound"
+"$tool" info LEVEL01.RVL >"$scratch/info.out" || fail "info ended with status $?"
+grep -q '60 x 30' "$scratch/info.out" || fail "info did not give LEVEL01's size"
+
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brimstack-editor" --help >"$scratch/help.out" ||
+  fail "brimstack-editor --help ended with status $?"
+grep -q '^usage: brimstack-editor' "$scratch/help.out" ||
+  fail "brimstack-editor --help gave no usage"
+
+elapsed=$((($(date +%s%N) - started) / 1000000))
+echo "check-deb: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) built, unpacked and run:" \
+  "init, check, info, --help; $((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s"

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Tests the Windows build under Wine: its unit and whole-run tests (ctest, with the Wine wrapper as
+# the emulator, in one Wine prefix made for the run), the Windows level tool's output held to the
+# Linux tool's byte for byte, and the real-window scenarios of the Linux window_tests program
+# driving the Windows editor, each editor in a Wine prefix of its own on an Xvfb of its own.
+#
+#   scripts/test-windows.sh [WINDOWS_BUILD [LINUX_BUILD]]   (build-windows and build by default)
+#
+# The Windows build comes from scripts/build-windows.sh; the Linux build (for window_tests and the
+# Linux level tool) is built here if it lacks them. BRIMSTACK_WINDOW_KILLS sets the number of kills
+# of the Windows editor's saves (8 unless set).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+windows=$(realpath -m "${1:-$top/build-windows}")
+linux=$(realpath -m "${2:-$top/build}")
+wine_run="$top/scripts/wine-run.sh"
+jobs=$(nproc)
+
+stage_times=()
+stage() {
+  stage_name=$1
+  stage_start=$(date +%s%N)
+  echo "test-windows: $stage_name"
+}
+stage_done() {
+  local ms=$((($(date +%s%N) - stage_start) / 1000000))
+  stage_times+=("$(printf '%-26s %4d.%01d s' "$stage_name" $((ms / 1000)) $((ms % 1000 / 100)))")
+}
+
+"$top/scripts/install-deps.sh" --windows --window-tests
+[ -x "$windows/brimstack-editor.exe" ] || {
+  echo "test-windows: no Windows build in $windows (scripts/build-windows.sh makes one)" >&2
+  exit 1
+}
+if [ ! -x "$linux/window_tests" ] || [ ! -x "$linux/brimstack-level" ]; then
+  "$top/scripts/build.sh" "$linux"
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/brim-windows-tests-XXXXXX")
+export WINEPREFIX="$scratch/prefix"
+finish() {
+  WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+stage "Wine prefix"
+"$wine_run" --prepare
+stage_done
+
+failed=()
+stage "unit tests under Wine"
+ctest --test-dir "$windows" --output-on-failure --parallel "$jobs" || failed+=("unit tests")
+stage_done
+
+# The tool in a working folder of its own on drive Z:, each command beside the Linux tool's.
+stage "level tool under Wine"
+tool_folder="$scratch/tool"
+mkdir -p "$tool_folder/BKResources"
+cp "$top"/assets/BKResources/*.bmp "$tool_folder/BKResources/"
+cp "$top"/assets/levels/LEVEL0*.RVL "$tool_folder/"
+tool_failures=0
+tool_runs=0
+compare_tool() {  # compare_tool OUTPUT COMMAND...: the same status, console text and output file
+  local output=$1
+  shift
+  local linux_status=0 windows_status=0
+  tool_runs=$((tool_runs + 1))
+  (cd "$tool_folder" && "$linux/brimstack-level" "$@" >linux.txt 2>&1) || linux_status=$?
+  [ "$output" = - ] || mv "$tool_folder/$output" "$tool_folder/linux-$output"
+  (cd "$tool_folder" && "$wine_run" "$windows/brimstack-level.exe" "$@" >windows.txt 2>&1) ||
+    windows_status=$?
+  local problem=""
+  [ "$windows_status" -eq "$linux_status" ] ||
+    problem="status $windows_status, not $linux_status"
+  tr -d '\r' <"$tool_folder/windows.txt" | cmp -s - "$tool_folder/linux.txt" ||
+    problem+="${problem:+; }its console text differs: $(tr -d '\r' <"$tool_folder/windows.txt")"
+  if [ "$output" != - ] && ! cmp -s "$tool_folder/$output" "$tool_folder/linux-$output"; then
+    problem+="${problem:+; }$output differs from the Linux tool's"
+  fi
+  if [ -n "$problem" ]; then
+    echo "test-windows: brimstack-level.exe $*: $problem" >&2
+    tool_failures=$((tool_failures + 1))
+  else
+    echo "test-windows: brimstack-level.exe $*: as on Linux (status $linux_status)"
+  fi
+}
+compare_tool - info LEVEL01.RVL
+compare_tool - check LEVEL03.RVL
+compare_tool level01.png render LEVEL01.RVL -o level01.png
+compare_tool level03.png render LEVEL03.RVL -o level03.png --scale 2 --no-objects
+compare_tool level02.tmj export LEVEL02.RVL -o level02.tmj
+cp "$tool_folder/linux-level02.tmj" "$tool_folder/level02.tmj"
+compare_tool IMPORTED.RVL import level02.tmj -o IMPORTED.RVL
+cmp -s "$tool_folder/IMPORTED.RVL" "$tool_folder/LEVEL02.RVL" || {
+  echo "test-windows: the Windows tool's import of LEVEL02's export is not LEVEL02.RVL" >&2
+  tool_failures=$((tool_failures + 1))
+}
+compare_tool sheet.png sheet -o sheet.png
+compare_tool - check NOSUCH.RVL
+echo "test-windows: level tool: $((tool_runs - tool_failures)) of $tool_runs commands as on Linux"
+[ "$tool_failures" -eq 0 ] || failed+=("level tool")
+stage_done
+
+# Every editor gets a prefix of its own, copied from the run's (which nothing uses any more), so
+# that no Wine desktop outlives the Xvfb it was started on into the next scenario. Left out: the
+# Linux-only starts without a display and, as the recovery is the Windows tool's to bring back
+# from the Windows user's folder, the recovery after a kill.
+stage "window scenarios under Wine"
+/usr/lib/wine/wineserver -w
+template=$WINEPREFIX
+BRIMSTACK_WINE_TEMPLATE="$template" \
+  BRIMSTACK_EDITOR_COMMAND="$wine_run $windows/brimstack-editor.exe" \
+  BRIMSTACK_WINDOW_KILLS="${BRIMSTACK_WINDOW_KILLS:-8}" \
+  WINEPREFIX="" \
+  ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" \
+  -R '^(WindowTest|Arrows/WindowScrollTest|Scales/WindowScaleTest)\.' \
+  -E 'AfterAKillRecoverGivesBackThePaintedLevel' || failed+=("window scenarios")
+stage_done
+
+printf 'test-windows: %s\n' "${stage_times[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test-windows: failed: ${failed[*]}" >&2
+  exit 1
+fi

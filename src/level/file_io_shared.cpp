@@ -1,0 +1,61 @@
+// The parts of the file layer both systems share: errno's words, the temporary files' names, and
+// paths as UTF-8.
+#include <cctype>
+#include <cstring>
+
+#include "level/file_io.h"
+#include "level/file_system.h"
+
+namespace brimstack {
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".brim-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// A pid of up to ten digits: any 32-bit one.
+constexpr size_t kMostPidDigits = 10;
+
+}  // namespace
+
+std::string errnoReason(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::filesystem::path pathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string textOf(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+std::string temporaryName(uint64_t pid, int attempt) {
+  return std::string(kTemporaryPrefix) + std::to_string(pid) + "-" + std::to_string(attempt) +
+         std::string(kTemporarySuffix);
+}
+
+uint64_t temporaryOwner(std::string_view name) {
+  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+    return 0;
+  }
+  const std::string_view rest = name.substr(
+      kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > kMostPidDigits ||
+      dash + 1 == rest.size()) {
+    return 0;
+  }
+  uint64_t pid = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (i == dash) continue;
+    if (rest[i] < '0' || rest[i] > '9') return 0;
+    if (i < dash) pid = pid * 10 + static_cast<uint64_t>(rest[i] - '0');
+  }
+  return pid;
+}
+
+}  // namespace brimstack

@@ -1,0 +1,183 @@
+// Laying out a working folder: the assets are read and written through the file layer, so that a
+// FIFO or device in either place is never opened, and a written file is whole or not there.
+#include "level_tool/working_folder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "level/file_io.h"
+
+namespace brimstack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far above any of our assets (the tile sheet, the largest, is about 230 KB), so that a stray
+// huge file in their place is refused early rather than copied.
+constexpr size_t kAssetLimit = size_t(16) << 20;
+
+#ifdef _WIN32
+constexpr char kSearchPathSeparator = ';';
+#else
+constexpr char kSearchPathSeparator = ':';
+#endif
+
+std::string reasonOf(const std::error_code& error) {
+  std::string text = error.message();
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+bool holdsAssets(const fs::path& folder) {
+  std::error_code ignored;
+  return fs::is_directory(folder / "BKResources", ignored) &&
+         fs::is_directory(folder / "levels", ignored);
+}
+
+// True when anything at all has this name, a link that leads nowhere included.
+bool nameTaken(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// The regular files of one kind in an asset folder, sorted, so that every run reports the same.
+std::optional<std::string> listAssets(const fs::path& folder, std::string_view extension,
+                                      std::vector<fs::path>& files) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (it->path().extension() == extension && it->is_regular_file(ignored)) {
+      files.push_back(it->path());
+    }
+  }
+  if (error) return "cannot read " + folder.string() + ": " + reasonOf(error);
+  if (files.empty()) {
+    return "cannot find our assets: " + folder.string() + " holds no " + std::string(extension) +
+           " file";
+  }
+  std::sort(files.begin(), files.end());
+  return std::nullopt;
+}
+
+std::optional<std::string> readAsset(const fs::path& path, std::vector<uint8_t>& bytes) {
+  FileStart file = readFileStart(path.string(), kAssetLimit + 1);
+  if (file.outcome != ReadOutcome::Read) {
+    return "cannot read " + path.string() + ": " + file.reason;
+  }
+  if (file.bytes.size() > kAssetLimit) {
+    return "cannot read " + path.string() + ": it is larger than any of our assets";
+  }
+  bytes = std::move(file.bytes);
+  return std::nullopt;
+}
+
+std::optional<std::string> writeFailure(const fs::path& target, const WriteOutcome& outcome) {
+  if (outcome) return std::nullopt;
+  return "cannot write " + target.string() + ": " + outcome.reason;
+}
+
+// A sample level goes only where nothing has its name. The name is claimed by an exclusive
+// create before the level is written, so a file that appears meanwhile (a save from an editor
+// running there) is never replaced.
+std::optional<std::string> writeSampleLevel(const fs::path& target,
+                                            const std::vector<uint8_t>& bytes, bool& written) {
+  written = false;
+  if (nameTaken(target)) return std::nullopt;
+  const std::string path = target.string();
+  if (!createEmptyFile(path)) {
+    if (nameTaken(target)) return std::nullopt;
+    // Nothing there, yet no file could be made: the folder refuses it, and replaceFile says why.
+    const WriteOutcome outcome = replaceFile(path, bytes);
+    written = outcome.written;
+    return writeFailure(target, outcome);
+  }
+  const WriteOutcome outcome = replaceFile(path, bytes);
+  if (!outcome) {
+    // The empty claim would be taken for a user's level by the next init.
+    std::error_code ignored;
+    fs::remove(target, ignored);
+  }
+  written = outcome.written;
+  return writeFailure(target, outcome);
+}
+
+}  // namespace
+
+fs::path executablePath(const char* argv0) {
+  std::error_code error;
+  // Linux names the program's own file here, however it was started and through whatever links.
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error && self.is_absolute()) return self;
+
+  if (argv0 == nullptr || *argv0 == '\0') return {};
+  fs::path named = argv0;
+  if (!named.has_parent_path()) {
+    // A bare name was found by the shell in PATH: look it up the same way.
+    named.clear();
+    const char* search = std::getenv("PATH");
+    std::string_view rest = search != nullptr ? search : "";
+    while (named.empty() && !rest.empty()) {
+      const size_t end = std::min(rest.find(kSearchPathSeparator), rest.size());
+      const fs::path candidate = fs::path(rest.substr(0, end)) / argv0;
+      if (end > 0 && fs::is_regular_file(candidate, error)) named = candidate;
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    if (named.empty()) return {};
+  }
+  // Links resolved: a link in /usr/local/bin to an installed tree leads to that tree's share/.
+  fs::path real = fs::canonical(named, error);
+  return error ? fs::path{} : real;
+}
+
+fs::path installedAssetsFor(const fs::path& executable) {
+  return executable.parent_path().parent_path() / "share" / "brimstack-editor";
+}
+
+std::optional<fs::path> findAssets(const fs::path& executable, const fs::path& sourceAssets) {
+  if (!executable.empty() && holdsAssets(installedAssetsFor(executable))) {
+    return installedAssetsFor(executable);
+  }
+  if (!sourceAssets.empty() && holdsAssets(sourceAssets)) return sourceAssets;
+  return std::nullopt;
+}
+
+std::optional<std::string> layOutWorkingFolder(const fs::path& assets, const fs::path& folder,
+                                               std::ostream& report) {
+  std::vector<fs::path> bitmaps;
+  std::vector<fs::path> levels;
+  if (auto failed = listAssets(assets / "BKResources", ".bmp", bitmaps)) return failed;
+  if (auto failed = listAssets(assets / "levels", ".RVL", levels)) return failed;
+
+  const fs::path resources = folder / "BKResources";
+  std::error_code error;
+  fs::create_directories(resources, error);
+  if (error) return "cannot create " + resources.string() + ": " + reasonOf(error);
+
+  std::vector<uint8_t> bytes;
+  for (const fs::path& bitmap : bitmaps) {
+    if (auto failed = readAsset(bitmap, bytes)) return failed;
+    const fs::path target = resources / bitmap.filename();
+    if (auto failed = writeFailure(target, replaceFile(target.string(), bytes))) return failed;
+    report << "wrote " << target.string() << "\n";
+  }
+  for (const fs::path& level : levels) {
+    if (auto failed = readAsset(level, bytes)) return failed;
+    const fs::path target = folder / level.filename();
+    bool written = false;
+    if (auto failed = writeSampleLevel(target, bytes, written)) return failed;
+    if (written) {
+      report << "wrote " << target.string() << "\n";
+    } else {
+      report << "kept " << target.string() << ": a file of that name is there\n";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace brimstack

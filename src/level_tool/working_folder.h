@@ -1,0 +1,37 @@
+// brimstack-level init: lays out a working folder for the editor from our own assets (the
+// resource bitmaps and the sample levels), wherever they were installed or left in the source tree.
+#ifndef BRIMSTACK_LEVEL_TOOL_WORKING_FOLDER_H
+#define BRIMSTACK_LEVEL_TOOL_WORKING_FOLDER_H
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace brimstack {
+
+// The running program's own file, links resolved, from the system where it can say, else from
+// argv[0] (a path, or a name looked up in PATH). Empty when neither tells.
+std::filesystem::path executablePath(const char* argv0);
+
+// Where an installed program at executable keeps its assets: ../share/brimstack-editor from bin/.
+std::filesystem::path installedAssetsFor(const std::filesystem::path& executable);
+
+// Where the assets lie for the program at executable: the installed share/brimstack-editor beside
+// its bin/ folder, else sourceAssets (the source tree's assets/, for runs from a build tree).
+// A folder counts only when it holds both BKResources/ and levels/.
+std::optional<std::filesystem::path> findAssets(const std::filesystem::path& executable,
+                                                const std::filesystem::path& sourceAssets);
+
+// Creates folder (and its parents) when missing, writes every bitmap of assets/BKResources into
+// folder/BKResources, replacing what is there, and each sample level of assets/levels into folder
+// where nothing of that name exists (a FIFO, a folder and a link that leads nowhere count too),
+// so a user's level is never overwritten. Tells each file written, and each level kept, on
+// report. On the first failure returns the reason ("cannot write ...: ...") and stops.
+std::optional<std::string> layOutWorkingFolder(const std::filesystem::path& assets,
+                                               const std::filesystem::path& folder,
+                                               std::ostream& report);
+
+}  // namespace brimstack
+
+#endif
