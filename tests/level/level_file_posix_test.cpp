@@ -41,15 +41,6 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = nullptr;
 };
 
-LevelGrid level20By15() {
-  LevelGrid grid;
-  grid.mapH = 20;
-  grid.mapV = 15;
-  grid.header = buildHeader(20, 15);
-  grid.tilePlane[4][4] = 3;
-  return grid;
-}
-
 TEST_F(LevelFileTest, WriteThatFailsPartWayLeavesTheOldFile) {
   const Bytes old = {1, 2, 3, 4, 5};
   writeFile("LEVEL01.RVL", old);

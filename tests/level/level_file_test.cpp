@@ -287,15 +287,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OversizedFileTest,
                          ::testing::Values(std::pair{257, 10}, std::pair{10, 257},
                                            std::pair{65535, 65535}));
 
-LevelGrid level20By15() {
-  LevelGrid grid;
-  grid.mapH = 20;
-  grid.mapV = 15;
-  grid.header = buildHeader(20, 15);
-  grid.tilePlane[4][4] = 3;
-  return grid;
-}
-
 TEST_F(LevelFileTest, TargetThatIsAFolderIsLeftAlone) {
   std::filesystem::create_directory("LEVEL01.RVL");
   EXPECT_FALSE(saveLevel(level20By15(), "1"));

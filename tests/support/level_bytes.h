@@ -37,6 +37,17 @@ inline Bytes headerWithSize(int mapH, int mapV) {
   return header;
 }
 
+// A 20 x 15 level in memory, as a new level's header makes it, with tile 3 at (4, 4): what the
+// save tests write.
+inline LevelGrid level20By15() {
+  LevelGrid grid;
+  grid.mapH = 20;
+  grid.mapV = 15;
+  grid.header = buildHeader(20, 15);
+  grid.tilePlane[4][4] = 3;
+  return grid;
+}
+
 }  // namespace brimstack
 
 #endif
