@@ -2,9 +2,17 @@
 #include "level/level_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "level/file_io.h"
+#include "level/level_file_paths.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <immintrin.h>
+#define BRIMSTACK_LEVEL_SSE2 1
+#endif
 
 namespace brimstack {
 
@@ -83,7 +91,10 @@ int32_t LevelReader::nextCell() {
   return high * 256 + low;
 }
 
-void readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file) {
+namespace {
+
+// The plain reading of the format, cell by cell: run records, short files and all.
+void readCarefully(LevelGrid& grid, std::span<const uint8_t> file) {
   LevelReader reader{file};
   const int mapH = reader.byte(4) + 256 * reader.byte(5);
   const int mapV = reader.byte(6) + 256 * reader.byte(7);
@@ -111,7 +122,7 @@ void readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file) {
   }
 }
 
-std::vector<uint8_t> levelFileBytes(const LevelGrid& grid) {
+std::vector<uint8_t> writeCarefully(const LevelGrid& grid) {
   std::vector<uint8_t> out;
   if (!sizeFitsPlanes(grid.mapH, grid.mapV)) {
     return out;
@@ -127,6 +138,348 @@ std::vector<uint8_t> levelFileBytes(const LevelGrid& grid) {
     }
   }
   return out;
+}
+
+// ---- The fast ways ----
+// A clean file (no run record, every cell present) is a row-major array of 16-bit cells, while
+// the planes are held column by column ([h][v]); so reading and writing are a transpose, done in
+// 8 x 8 blocks of cells in SSE2 or AVX2 vectors, and cell by cell at the edges and elsewhere.
+
+constexpr uint16_t kRunMarkerPair = kRunMarker * 257;
+
+uint16_t loadCell(const uint8_t* at) {
+  uint16_t cell;
+  std::memcpy(&cell, at, 2);  // little-endian only: the callers check
+  return cell;
+}
+
+// Copies the cells of rows vFrom..vTo, columns hFrom..hTo from the row-major cells into the
+// plane; true when one of them is the run marker pair.
+bool copyCellsIn(Plane& plane, const uint8_t* cells, int mapH, int hFrom, int hTo, int vFrom,
+                 int vTo) {
+  bool marker = false;
+  for (int v = vFrom; v <= vTo; ++v) {
+    const uint8_t* row = cells + 2 * size_t(v - 1) * size_t(mapH);
+    for (int h = hFrom; h <= hTo; ++h) {
+      const uint16_t cell = loadCell(row + 2 * (h - 1));
+      marker |= cell == kRunMarkerPair;
+      plane[h][v] = cell;
+    }
+  }
+  return marker;
+}
+
+// The other way: the plane's cells of those rows and columns into the row-major cells, each as
+// encodeCell stores it.
+void copyCellsOut(uint8_t* cells, const Plane& plane, int mapH, int hFrom, int hTo, int vFrom,
+                  int vTo) {
+  for (int v = vFrom; v <= vTo; ++v) {
+    uint8_t* row = cells + 2 * size_t(v - 1) * size_t(mapH);
+    for (int h = hFrom; h <= hTo; ++h) {
+      const std::array<uint8_t, 2> cell = encodeCell(plane[h][v]);
+      row[2 * (h - 1)] = cell[0];
+      row[2 * (h - 1) + 1] = cell[1];
+    }
+  }
+}
+
+#ifdef BRIMSTACK_LEVEL_SSE2
+// The largest multiple of 8 cells from 1 up that fits a size: what the 8 x 8 blocks cover.
+int blockedEnd(int size) { return size / 8 * 8; }
+
+// Reads one plane of a clean file; true when a run marker pair was met.
+bool readPlaneFast(Plane& plane, const uint8_t* cells, int mapH, int mapV) {
+  const int hEnd = blockedEnd(mapH);
+  const int vEnd = blockedEnd(mapV);
+  const __m128i markers = _mm_set1_epi16(static_cast<short>(kRunMarkerPair));
+  const __m128i zero = _mm_setzero_si128();
+  __m128i met = zero;
+  for (int v0 = 1; v0 <= vEnd; v0 += 8) {
+    const uint8_t* rows = cells + 2 * size_t(v0 - 1) * size_t(mapH);
+    for (int h0 = 1; h0 <= hEnd; h0 += 8) {
+      __m128i r[8];
+      for (int b = 0; b < 8; ++b) {
+        r[b] = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(rows + 2 * (size_t(b) * size_t(mapH) + h0 - 1)));
+        met = _mm_or_si128(met, _mm_cmpeq_epi16(r[b], markers));
+      }
+      // Two rounds of interleaving leave, in u[j] and u[j + 4], rows 0..3 and 4..7 of columns
+      // 2j and 2j + 1; widening each half with zeros gives four int32 cells of one column.
+      __m128i t[8];
+      for (int b = 0; b < 4; ++b) {
+        t[2 * b] = _mm_unpacklo_epi16(r[2 * b], r[2 * b + 1]);
+        t[2 * b + 1] = _mm_unpackhi_epi16(r[2 * b], r[2 * b + 1]);
+      }
+      __m128i u[8];
+      for (int half = 0; half < 2; ++half) {
+        const __m128i* tt = t + 4 * half;
+        u[4 * half + 0] = _mm_unpacklo_epi32(tt[0], tt[2]);
+        u[4 * half + 1] = _mm_unpackhi_epi32(tt[0], tt[2]);
+        u[4 * half + 2] = _mm_unpacklo_epi32(tt[1], tt[3]);
+        u[4 * half + 3] = _mm_unpackhi_epi32(tt[1], tt[3]);
+      }
+      for (int j = 0; j < 4; ++j) {
+        int32_t* even = &plane[h0 + 2 * j][v0];
+        int32_t* odd = &plane[h0 + 2 * j + 1][v0];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(even), _mm_unpacklo_epi16(u[j], zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(even + 4), _mm_unpacklo_epi16(u[j + 4], zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(odd), _mm_unpackhi_epi16(u[j], zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(odd + 4), _mm_unpackhi_epi16(u[j + 4], zero));
+      }
+    }
+  }
+  bool marker = _mm_movemask_epi8(met) != 0;
+  marker |= copyCellsIn(plane, cells, mapH, hEnd + 1, mapH, 1, vEnd);
+  marker |= copyCellsIn(plane, cells, mapH, 1, mapH, vEnd + 1, mapV);
+  return marker;
+}
+
+// Writes one plane; false when a cell of the 8 x 8 blocks lies outside 0..65535, whose stored
+// bytes the careful writer then works out (the cells at the edges go through encodeCell here).
+bool writePlaneFast(uint8_t* cells, const Plane& plane, int mapH, int mapV) {
+  const int hEnd = blockedEnd(mapH);
+  const int vEnd = blockedEnd(mapV);
+  __m128i seen = _mm_setzero_si128();
+  for (int v0 = 1; v0 <= vEnd; v0 += 8) {
+    uint8_t* rows = cells + 2 * size_t(v0 - 1) * size_t(mapH);
+    for (int h0 = 1; h0 <= hEnd; h0 += 8) {
+      // With every cell in 0..65535, an even column's int32 cells or'ed with the next column's
+      // shifted up by 16 bits interleave the two columns' 16-bit cells: t[2k] holds rows 0..3 of
+      // columns 2k and 2k + 1, t[2k + 1] rows 4..7. Two more rounds of interleaving give rows.
+      __m128i t[8];
+      for (int k = 0; k < 4; ++k) {
+        const int32_t* even = &plane[h0 + 2 * k][v0];
+        const int32_t* odd = &plane[h0 + 2 * k + 1][v0];
+        for (int half = 0; half < 2; ++half) {
+          const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(even + 4 * half));
+          const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(odd + 4 * half));
+          seen = _mm_or_si128(seen, _mm_or_si128(low, high));
+          t[2 * k + half] = _mm_or_si128(low, _mm_slli_epi32(high, 16));
+        }
+      }
+      __m128i u[8];
+      for (int half = 0; half < 2; ++half) {
+        const __m128i* tt = t + 4 * half;
+        u[4 * half + 0] = _mm_unpacklo_epi32(tt[0], tt[2]);
+        u[4 * half + 1] = _mm_unpackhi_epi32(tt[0], tt[2]);
+        u[4 * half + 2] = _mm_unpacklo_epi32(tt[1], tt[3]);
+        u[4 * half + 3] = _mm_unpackhi_epi32(tt[1], tt[3]);
+      }
+      for (int j = 0; j < 4; ++j) {
+        uint8_t* at = rows + 2 * (h0 - 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2 * size_t(2 * j) * size_t(mapH)),
+                         _mm_unpacklo_epi64(u[j], u[j + 4]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2 * size_t(2 * j + 1) * size_t(mapH)),
+                         _mm_unpackhi_epi64(u[j], u[j + 4]));
+      }
+    }
+  }
+  copyCellsOut(cells, plane, mapH, hEnd + 1, mapH, 1, vEnd);
+  copyCellsOut(cells, plane, mapH, 1, mapH, vEnd + 1, mapV);
+  const __m128i outside = _mm_srli_epi32(seen, 16);
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(outside, _mm_setzero_si128())) == 0xFFFF;
+}
+
+#if defined(__GNUC__) || defined(__clang__)
+// The same blocks in 32-byte vectors, on machines that have AVX2 (asked once, at run time):
+// half the instructions of the 16-byte way, which is what bounds both.
+#define BRIMSTACK_LEVEL_AVX2 1
+
+bool haveWideVectors() {
+  static const bool have = __builtin_cpu_supports("avx2") != 0;
+  return have;
+}
+
+__attribute__((target("avx2"))) bool readPlaneWide(Plane& plane, const uint8_t* cells, int mapH,
+                                                   int mapV) {
+  const int hEnd = blockedEnd(mapH);
+  const int vEnd = blockedEnd(mapV);
+  const size_t rowBytes = 2 * size_t(mapH);
+  const __m256i markers = _mm256_set1_epi16(static_cast<short>(kRunMarkerPair));
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i met = zero;
+  for (int v0 = 1; v0 <= vEnd; v0 += 8) {
+    const uint8_t* rows = cells + rowBytes * size_t(v0 - 1);
+    for (int h0 = 1; h0 <= hEnd; h0 += 8) {
+      const uint8_t* at = rows + 2 * (h0 - 1);
+      // r[b]: row b, then row b + 4, eight cells each; every step below works on both halves.
+      __m256i r[4];
+      for (int b = 0; b < 4; ++b) {
+        const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + b * rowBytes));
+        const __m128i lower =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + (b + 4) * rowBytes));
+        r[b] = _mm256_inserti128_si256(_mm256_castsi128_si256(upper), lower, 1);
+        met = _mm256_or_si256(met, _mm256_cmpeq_epi16(r[b], markers));
+      }
+      const __m256i t0 = _mm256_unpacklo_epi16(r[0], r[1]);
+      const __m256i t1 = _mm256_unpackhi_epi16(r[0], r[1]);
+      const __m256i t2 = _mm256_unpacklo_epi16(r[2], r[3]);
+      const __m256i t3 = _mm256_unpackhi_epi16(r[2], r[3]);
+      // u[j]: rows 0..3 (and 4..7) of columns 2j and 2j + 1; widened, one whole column each.
+      const __m256i u[4] = {_mm256_unpacklo_epi32(t0, t2), _mm256_unpackhi_epi32(t0, t2),
+                            _mm256_unpacklo_epi32(t1, t3), _mm256_unpackhi_epi32(t1, t3)};
+      for (int j = 0; j < 4; ++j) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&plane[h0 + 2 * j][v0]),
+                            _mm256_unpacklo_epi16(u[j], zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&plane[h0 + 2 * j + 1][v0]),
+                            _mm256_unpackhi_epi16(u[j], zero));
+      }
+    }
+  }
+  bool marker = _mm256_testz_si256(met, met) == 0;
+  marker |= copyCellsIn(plane, cells, mapH, hEnd + 1, mapH, 1, vEnd);
+  marker |= copyCellsIn(plane, cells, mapH, 1, mapH, vEnd + 1, mapV);
+  return marker;
+}
+
+__attribute__((target("avx2"))) bool writePlaneWide(uint8_t* cells, const Plane& plane, int mapH,
+                                                    int mapV) {
+  const int hEnd = blockedEnd(mapH);
+  const int vEnd = blockedEnd(mapV);
+  const size_t rowBytes = 2 * size_t(mapH);
+  __m256i seen = _mm256_setzero_si256();
+  for (int v0 = 1; v0 <= vEnd; v0 += 8) {
+    uint8_t* rows = cells + rowBytes * size_t(v0 - 1);
+    for (int h0 = 1; h0 <= hEnd; h0 += 8) {
+      uint8_t* at = rows + 2 * (h0 - 1);
+      // t[k], lane m: row m's cells of columns 2k and 2k + 1 side by side, as in the 16-byte way.
+      __m256i t[4];
+      for (int k = 0; k < 4; ++k) {
+        const __m256i even =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plane[h0 + 2 * k][v0]));
+        const __m256i odd =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plane[h0 + 2 * k + 1][v0]));
+        seen = _mm256_or_si256(seen, _mm256_or_si256(even, odd));
+        t[k] = _mm256_or_si256(even, _mm256_slli_epi32(odd, 16));
+      }
+      const __m256i w0 = _mm256_unpacklo_epi32(t[0], t[1]);
+      const __m256i w1 = _mm256_unpackhi_epi32(t[0], t[1]);
+      const __m256i w2 = _mm256_unpacklo_epi32(t[2], t[3]);
+      const __m256i w3 = _mm256_unpackhi_epi32(t[2], t[3]);
+      // x[m]: row m, then row m + 4.
+      const __m256i x[4] = {_mm256_unpacklo_epi64(w0, w2), _mm256_unpackhi_epi64(w0, w2),
+                            _mm256_unpacklo_epi64(w1, w3), _mm256_unpackhi_epi64(w1, w3)};
+      for (int m = 0; m < 4; ++m) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + m * rowBytes),
+                         _mm256_castsi256_si128(x[m]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + (m + 4) * rowBytes),
+                         _mm256_extracti128_si256(x[m], 1));
+      }
+    }
+  }
+  copyCellsOut(cells, plane, mapH, hEnd + 1, mapH, 1, vEnd);
+  copyCellsOut(cells, plane, mapH, 1, mapH, vEnd + 1, mapV);
+  return _mm256_testz_si256(seen, _mm256_set1_epi32(static_cast<int>(0xFFFF0000u))) != 0;
+}
+#endif
+#else
+bool readPlaneFast(Plane& plane, const uint8_t* cells, int mapH, int mapV) {
+  return copyCellsIn(plane, cells, mapH, 1, mapH, 1, mapV);
+}
+
+bool writePlaneFast(uint8_t* cells, const Plane& plane, int mapH, int mapV) {
+  copyCellsOut(cells, plane, mapH, 1, mapH, 1, mapV);
+  return true;
+}
+#endif
+
+// Reads a file that holds every cell and no run record; false (the grid then half written, which
+// the careful reading overwrites whole) for any other file or on a big-endian machine.
+// One plane each way, in the widest vectors allowed and at hand.
+bool readPlane(Plane& plane, const uint8_t* cells, int mapH, int mapV, bool wide) {
+#ifdef BRIMSTACK_LEVEL_AVX2
+  if (wide && haveWideVectors()) {
+    return readPlaneWide(plane, cells, mapH, mapV);
+  }
+#endif
+  static_cast<void>(wide);
+  return readPlaneFast(plane, cells, mapH, mapV);
+}
+
+bool writePlane(uint8_t* cells, const Plane& plane, int mapH, int mapV, bool wide) {
+#ifdef BRIMSTACK_LEVEL_AVX2
+  if (wide && haveWideVectors()) {
+    return writePlaneWide(cells, plane, mapH, mapV);
+  }
+#endif
+  static_cast<void>(wide);
+  return writePlaneFast(cells, plane, mapH, mapV);
+}
+
+bool readFast(LevelGrid& grid, std::span<const uint8_t> file, bool wide) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  }
+  if (file.size() < kHeaderSize) {
+    return false;
+  }
+  const int mapH = file[4] + 256 * file[5];
+  const int mapV = file[6] + 256 * file[7];
+  if (mapH < 1 || mapV < 1 || !sizeFitsPlanes(mapH, mapV)) {
+    return false;
+  }
+  const size_t planeBytes = 2 * size_t(mapH) * size_t(mapV);
+  if (file.size() < kHeaderSize + 2 * planeBytes) {
+    return false;
+  }
+  const uint8_t* tiles = file.data() + kHeaderSize;
+  if (readPlane(grid.tilePlane, tiles, mapH, mapV, wide) ||
+      readPlane(grid.objectPlane, tiles + planeBytes, mapH, mapV, wide)) {
+    return false;
+  }
+  grid.mapH = mapH;
+  grid.mapV = mapV;
+  grid.fileRefused = false;
+  grid.header.assign(file.begin(), file.begin() + kHeaderSize);
+  return true;
+}
+
+// Writes a level of 1..256 by 1..256 cells on a little-endian machine; false for anything else,
+// and for cells outside 0..65535 in the blocks.
+bool writeFast(const LevelGrid& grid, std::vector<uint8_t>& out, bool wide) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  }
+  if (grid.mapH < 1 || grid.mapV < 1 || !sizeFitsPlanes(grid.mapH, grid.mapV)) {
+    return false;
+  }
+  const size_t planeBytes = 2 * size_t(grid.mapH) * size_t(grid.mapV);
+  out.resize(grid.header.size() + 2 * planeBytes);
+  std::copy(grid.header.begin(), grid.header.end(), out.begin());
+  uint8_t* tiles = out.data() + grid.header.size();
+  return writePlane(tiles, grid.tilePlane, grid.mapH, grid.mapV, wide) &&
+         writePlane(tiles + planeBytes, grid.objectPlane, grid.mapH, grid.mapV, wide);
+}
+
+}  // namespace
+
+LevelPath readLevelBytesBy(LevelGrid& grid, std::span<const uint8_t> file, LevelPath allowed) {
+  if (allowed != LevelPath::Careful && readFast(grid, file, allowed == LevelPath::Fast)) {
+    return LevelPath::Fast;
+  }
+  readCarefully(grid, file);
+  return LevelPath::Careful;
+}
+
+std::vector<uint8_t> levelFileBytesBy(const LevelGrid& grid, LevelPath allowed, LevelPath* taken) {
+  std::vector<uint8_t> out;
+  const bool fast =
+      allowed != LevelPath::Careful && writeFast(grid, out, allowed == LevelPath::Fast);
+  if (taken != nullptr) {
+    *taken = fast ? LevelPath::Fast : LevelPath::Careful;
+  }
+  if (fast) {
+    return out;  // moved, not copied
+  }
+  return writeCarefully(grid);
+}
+
+void readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file) {
+  readLevelBytesBy(grid, file, LevelPath::Fast);
+}
+
+std::vector<uint8_t> levelFileBytes(const LevelGrid& grid) {
+  return levelFileBytesBy(grid, LevelPath::Fast);
 }
 
 void loadLevel(LevelGrid& grid, const std::string& levelName) {
