@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Measures the editor: the benchmarks, each case beside its baseline with a summary of the ratios
-# and goals, then the real window under Xvfb (start-up times, idle CPU, peak memory). Builds an
-# optimised tree in build-bench; arguments go to brimstack-bench (e.g. --benchmark_filter=poll).
+# and goals, then the real window under Xvfb (start-up times, idle CPU, peak memory), then
+# brimstack-level as whole processes beside peers (scripts/bench-peers.sh: render against Tiled's
+# tmxrasterizer, check against cat). Builds an optimised tree in build-bench; arguments go to
+# brimstack-bench (e.g. --benchmark_filter=poll).
 # Everything printed is also kept in build-bench/bench-results.txt.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-bench"
-"$top/scripts/install-deps.sh" --window-tests
+"$top/scripts/install-deps.sh" --window-tests --bench
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 # Warnings are not errors here: a compiler's false alarm at -O3 must not stop a measurement.
 cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBRIMSTACK_BENCH=ON \
   -DBRIMSTACK_WERROR=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target brimstack-bench brimstack-window-bench
+cmake --build "$build" --parallel "$(nproc)" --target brimstack-bench brimstack-window-bench \
+  brimstack-level
 cd "$build"
 # The build leaves much unwritten to disk; flushed now, so that the saves' fsyncs time the save.
 sync
@@ -23,5 +26,7 @@ load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
   ./brimstack-bench "$@"
   load
   ./brimstack-window-bench
+  load
+  "$top/scripts/bench-peers.sh" "$build/brimstack-level" "$build/bench-peers"
   load
 } 2>&1 | tee "$build/bench-results.txt"

@@ -11,6 +11,7 @@ for arg in "$@"; do
   case "$arg" in
     --window-tests) packages+=(xvfb xdotool imagemagick x11-utils) ;;
     --package) packages+=(dpkg-dev) ;;
+    --bench) packages+=(tiled) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
                           binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine64 googletest

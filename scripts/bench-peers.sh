@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Times brimstack-level as whole processes beside peers doing the same job: render of LEVEL03
+# against Tiled's tmxrasterizer of the same level exported as a .tmj (the two pictures must be
+# identical pixel for pixel), and check over a folder of 1,000 level files against cat of the
+# same files, one process per file for each. Five runs of each; medians and ratios are printed.
+# Usage: bench-peers.sh PATH/TO/brimstack-level WORKDIR
+set -euo pipefail
+tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$2
+runs=5
+rm -rf "$work"
+"$tool" init "$work" >/dev/null
+cd "$work"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+"$tool" export LEVEL03.RVL -o level03.tmj >/dev/null
+
+# Milliseconds taken by the command line given, as a whole process.
+timeMs() {
+  local from to
+  from=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  to=$(date +%s%N)
+  awk -v ns=$(( to - from )) 'BEGIN { printf "%.1f\n", ns / 1e6 }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+render() { "$tool" render LEVEL03.RVL -o ours.png; }
+rasterize() { tmxrasterizer --tilesize 16 level03.tmj peer.png; }
+render >/dev/null 2>&1; rasterize >/dev/null 2>&1   # warm-up
+ours=$(for _ in $(seq $runs); do timeMs render; done | median)
+peer=$(for _ in $(seq $runs); do timeMs rasterize; done | median)
+differing=$(compare -metric AE ours.png peer.png null: 2>&1 || true)
+[ "$differing" = 0 ] && same="identical" || same="DIFFERENT ($differing pixels differ)"
+
+# 1,000 level files: the samples over and over, with a few variants (a truncated file, one with
+# a byte more, one with a header field changed) among them.
+mkdir levels
+for i in $(seq 0 999); do
+  sample=LEVEL0$(( i % 3 + 1 )).RVL
+  out=levels/L$(printf %04d "$i").RVL
+  case $(( i % 50 )) in
+    7) head -c 1000 "$sample" >"$out" ;;
+    17) { cat "$sample"; printf 'x'; } >"$out" ;;
+    27) cp "$sample" "$out"; printf '\377\377' | dd of="$out" bs=1 seek=18 conv=notrunc 2>/dev/null ;;
+    *) cp "$sample" "$out" ;;
+  esac
+done
+checkAll() { for f in levels/*.RVL; do "$tool" check "$f" >/dev/null || true; done; }
+catAll() { for f in levels/*.RVL; do cat "$f" >/dev/null; done; }
+checkAll; catAll    # warm-up
+checked=$(for _ in $(seq $runs); do timeMs checkAll; done | median)
+catted=$(for _ in $(seq $runs); do timeMs catAll; done | median)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+met() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "NO" }'; }
+renderRatio=$(ratio "$ours" "$peer")
+checkRatio=$(ratio "$checked" "$catted")
+echo
+echo "brimstack-level beside peers, as whole processes (median of $runs runs after a warm-up)"
+printf '%-52s %10s %10s %7s  %-10s %s\n' case time peer ratio goal met
+printf '%-52s %7s ms %7s ms %7s  %-10s %s\n' "render LEVEL03 vs tmxrasterizer of its .tmj" \
+  "$ours" "$peer" "$renderRatio" "<= 0.2" "$(met "$renderRatio" 0.2)"
+printf '%-52s %7s ms %7s ms %7s  %-10s %s\n' "check, 1,000 files, one process each, vs cat" \
+  "$checked" "$catted" "$checkRatio" "<= 3" "$(met "$checkRatio" 3)"
+echo "pictures of render and tmxrasterizer: $same"
