@@ -13,8 +13,9 @@ wine_dir=/usr/lib/wine
 [ $# -ge 1 ] || { echo "usage: wine-run.sh PROGRAM.exe [ARGUMENT...] | --prepare" >&2; exit 2; }
 [ -x "$wine_dir/wine64" ] || { echo "wine-run: no $wine_dir/wine64 (install wine64)" >&2; exit 127; }
 export WINEDEBUG=-all
-# Mono and Gecko, which a new prefix offers to install, are not wanted.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Mono and Gecko, which a new prefix offers to install, are not wanted; nor is the menu builder,
+# which would write menu entries and file types into the user's own ~/.local/share.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 make_prefix() {
   # Without a display, as the prefix holds nothing of one. Its complaint about the 32-bit
