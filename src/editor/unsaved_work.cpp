@@ -61,7 +61,12 @@ void keepUnsavedWork(Editor& editor) {
     work.keptThisRun = true;
     work.keepProblemTold = false;
   } else if (!work.keepProblemTold) {
-    editor.platform.reportProblem("cannot keep the unsaved work of " + file + ": " + kept.reason);
+    // Told as a failed save is: on the console and on the notice row, where it stays until the
+    // level is saved or changed.
+    const std::string problem = "cannot keep the unsaved work of " + file + ": " + kept.reason;
+    editor.platform.reportProblem(problem);
+    work.notice = problem;
+    drawNoticeLine(editor.screen(), kRecoveryNoticeRow, work.notice);
     work.keepProblemTold = true;
   }
 }

@@ -25,7 +25,8 @@ struct UnsavedWork {
   bool keptThisRun = false;
   // A recovery write that failed has been told; told again only after one works.
   bool keepProblemTold = false;
-  // The notice on the recovery-notice row (status_panel.h); empty when none is shown.
+  // The line on the recovery-notice row (status_panel.h): the command that brings a kept recovery
+  // back, or why the unsaved work could not be kept; empty when none is shown.
   std::string notice;
 };
 

@@ -187,6 +187,18 @@ void copyCellsOut(uint8_t* cells, const Plane& plane, int mapH, int hFrom, int h
 // The largest multiple of 8 cells from 1 up that fits a size: what the 8 x 8 blocks cover.
 int blockedEnd(int size) { return size / 8 * 8; }
 
+// The 32-bit round that the reader's and the writer's 8 x 8 transposes share: within each half of
+// t, pairs 0 and 2, then 1 and 3, interleaved by 32-bit lanes into u.
+void interleavePairs(const __m128i (&t)[8], __m128i (&u)[8]) {
+  for (int half = 0; half < 2; ++half) {
+    const __m128i* tt = t + 4 * half;
+    u[4 * half + 0] = _mm_unpacklo_epi32(tt[0], tt[2]);
+    u[4 * half + 1] = _mm_unpackhi_epi32(tt[0], tt[2]);
+    u[4 * half + 2] = _mm_unpacklo_epi32(tt[1], tt[3]);
+    u[4 * half + 3] = _mm_unpackhi_epi32(tt[1], tt[3]);
+  }
+}
+
 // Reads one plane of a clean file; true when a run marker pair was met.
 bool readPlaneFast(Plane& plane, const uint8_t* cells, int mapH, int mapV) {
   const int hEnd = blockedEnd(mapH);
@@ -211,13 +223,7 @@ bool readPlaneFast(Plane& plane, const uint8_t* cells, int mapH, int mapV) {
         t[2 * b + 1] = _mm_unpackhi_epi16(r[2 * b], r[2 * b + 1]);
       }
       __m128i u[8];
-      for (int half = 0; half < 2; ++half) {
-        const __m128i* tt = t + 4 * half;
-        u[4 * half + 0] = _mm_unpacklo_epi32(tt[0], tt[2]);
-        u[4 * half + 1] = _mm_unpackhi_epi32(tt[0], tt[2]);
-        u[4 * half + 2] = _mm_unpacklo_epi32(tt[1], tt[3]);
-        u[4 * half + 3] = _mm_unpackhi_epi32(tt[1], tt[3]);
-      }
+      interleavePairs(t, u);
       for (int j = 0; j < 4; ++j) {
         int32_t* even = &plane[h0 + 2 * j][v0];
         int32_t* odd = &plane[h0 + 2 * j + 1][v0];
@@ -258,13 +264,7 @@ bool writePlaneFast(uint8_t* cells, const Plane& plane, int mapH, int mapV) {
         }
       }
       __m128i u[8];
-      for (int half = 0; half < 2; ++half) {
-        const __m128i* tt = t + 4 * half;
-        u[4 * half + 0] = _mm_unpacklo_epi32(tt[0], tt[2]);
-        u[4 * half + 1] = _mm_unpackhi_epi32(tt[0], tt[2]);
-        u[4 * half + 2] = _mm_unpacklo_epi32(tt[1], tt[3]);
-        u[4 * half + 3] = _mm_unpackhi_epi32(tt[1], tt[3]);
-      }
+      interleavePairs(t, u);
       for (int j = 0; j < 4; ++j) {
         uint8_t* at = rows + 2 * (h0 - 1);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2 * size_t(2 * j) * size_t(mapH)),
