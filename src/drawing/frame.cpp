@@ -1,23 +1,44 @@
 // The square tile frame shared by the Tiles Selector and the map view.
 #include "drawing/frame.h"
 
+#include <algorithm>
+#include <array>
+#include <cassert>
+
 #include "drawing/screen_layout.h"
 
 namespace brimstack {
 
 void drawSquareFrame(Screen& screen, const TileAtlas& atlas, int left, int top, int edgePieces) {
   const int far = kTileSize * (edgePieces + 1);  // from the near corners to the far ones
-  drawTile(screen, atlas, FramePieces::topLeft, left, top, DrawMode::Opaque);
-  drawTile(screen, atlas, FramePieces::bottomLeft, left, top + far, DrawMode::Opaque);
+  drawFrameRow(screen, atlas, left, top, edgePieces, FrameRow::Top);
   for (int k = 0; k < edgePieces; ++k) {
     const int along = kTileSize + kTileSize * k;
-    drawTile(screen, atlas, FramePieces::top, left + along, top, DrawMode::Opaque);
-    drawTile(screen, atlas, FramePieces::bottom, left + along, top + far, DrawMode::Opaque);
     drawTile(screen, atlas, FramePieces::left, left, top + along, DrawMode::Opaque);
     drawTile(screen, atlas, FramePieces::right, left + far, top + along, DrawMode::Opaque);
   }
-  drawTile(screen, atlas, FramePieces::topRight, left + far, top, DrawMode::Opaque);
-  drawTile(screen, atlas, FramePieces::bottomRight, left + far, top + far, DrawMode::Opaque);
+  drawFrameRow(screen, atlas, left, top + far, edgePieces, FrameRow::Bottom);
+}
+
+void drawFrameRow(Screen& screen, const TileAtlas& atlas, int left, int y, int edgePieces,
+                  FrameRow which) {
+  assert(edgePieces >= 0 && "a frame has its two corners and no fewer edge pieces than none");
+  const bool top = which == FrameRow::Top;
+  const auto corner = tileImage(atlas, top ? FramePieces::topLeft : FramePieces::bottomLeft);
+  const auto edge = tileImage(atlas, top ? FramePieces::top : FramePieces::bottom);
+  const auto farCorner = tileImage(atlas, top ? FramePieces::topRight : FramePieces::bottomRight);
+  // The row in pieces of at most a window's width, without allocating.
+  std::array<TileWithOverlay, kScreenWidth / kTileSize> pieces;
+  const int count = edgePieces + 2;
+  for (int first = 0; first < count; first += static_cast<int>(pieces.size())) {
+    const int inPiece = std::min(count - first, static_cast<int>(pieces.size()));
+    for (int k = 0; k < inPiece; ++k) {
+      const int along = first + k;
+      pieces[static_cast<size_t>(k)].tile = along == 0 ? corner : along == count - 1 ? farCorner : edge;
+    }
+    screen.putTileRow(left + kTileSize * first, y,
+                      std::span(pieces).first(static_cast<size_t>(inPiece)));
+  }
 }
 
 }  // namespace brimstack

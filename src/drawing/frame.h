@@ -12,6 +12,13 @@ namespace brimstack {
 // each k the top, bottom, left and right edge piece k, then the two right-hand corners.
 void drawSquareFrame(Screen& screen, const TileAtlas& atlas, int left, int top, int edgePieces);
 
+// The frame's top or bottom row alone, with its left corner at (left, y): the same pixels as the
+// square frame draws there. The map view draws its frame this way, a row at a time, together
+// with its cells.
+enum class FrameRow { Top, Bottom };
+void drawFrameRow(Screen& screen, const TileAtlas& atlas, int left, int y, int edgePieces,
+                  FrameRow which);
+
 }  // namespace brimstack
 
 #endif

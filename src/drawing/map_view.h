@@ -3,6 +3,8 @@
 #ifndef BRIMSTACK_DRAWING_MAP_VIEW_H
 #define BRIMSTACK_DRAWING_MAP_VIEW_H
 
+#include <span>
+
 #include "drawing/tile_atlas.h"
 #include "level/cell_address.h"
 #include "level/level_grid.h"
@@ -24,6 +26,16 @@ struct MapViewMarks {
 // One map cell at (x, y) as the view draws it: the tile opaque, then the code's overlay, then the
 // door overlay for a door code, both transparent so the tile shows through.
 void drawMapCell(Screen& screen, const TileAtlas& atlas, int tile, ObjectCode code, int x, int y);
+
+// What a map cell shows: its tile number and its object code, as the planes hold them.
+struct MapCellContent {
+  int tile = 0;
+  ObjectCode code = kNoObject;
+};
+// Cells side by side from (x, y), cell i at (x + 16 i, y): the same pixels as drawMapCell of each,
+// drawn a row at a time (the map view and the level tool's render).
+void drawMapCellRow(Screen& screen, const TileAtlas& atlas, std::span<const MapCellContent> cells,
+                    int x, int y);
 
 // Redraws the whole panel, frame and all 400 cells. Cells beyond the level's size are drawn
 // from the planes like any other (after a load they hold 0: tile 0, no object).

@@ -44,15 +44,30 @@ static_assert(kTileSheetMaxRows >= kTileSheetMinRows, "the sheet's block holds e
 void buildTileAtlas(Screen& screen, TileAtlas& atlas, std::span<const uint8_t> tileSheet,
                     const std::function<void()>& showProgress = {});
 
-// The image block of tile n as drawTile uses it. A number outside 0..2176 (a level file can
-// hold any 16-bit value) gives tile 0's image. Inline, like drawTile: a redraw of the map view
+// The image blocks of an atlas by tile number. A number outside 0..2176 (a level file can hold
+// any 16-bit value) gives tile 0's image. The atlas's addresses are copied in once, so that a loop
+// over a redraw's cells keeps them in registers instead of reading them again after every store.
+class TileImages {
+ public:
+  explicit TileImages(const TileAtlas& atlas)
+      : offsets_(atlas.tileOffset.data()), bytes_(atlas.bytes.data()), size_(atlas.bytes.size()) {}
+  std::span<const uint8_t> operator[](int n) const {
+    const int32_t offset = offsets_[n >= 0 && n < kTileOffsetCount ? n : 0];
+    // Offsets are written only by buildTileAtlas; one that was not still stays inside the atlas.
+    if (offset < 0 || static_cast<size_t>(offset) + kTileImageBytes > size_) return {};
+    return {bytes_ + offset, size_t{kTileImageBytes}};
+  }
+
+ private:
+  const int32_t* offsets_;
+  const uint8_t* bytes_;
+  size_t size_;
+};
+
+// The image block of tile n as drawTile uses it. Inline, like drawTile: a redraw of the map view
 // looks up about a thousand tiles.
 inline std::span<const uint8_t> tileImage(const TileAtlas& atlas, int n) {
-  const int32_t offset = atlas.tileOffset[n >= 0 && n < kTileOffsetCount ? n : 0];
-  // Offsets are written only by buildTileAtlas; one that was not still stays inside the atlas.
-  if (offset < 0 || static_cast<size_t>(offset) + kTileImageBytes > atlas.bytes.size()) return {};
-  return std::span<const uint8_t>(atlas.bytes)
-      .subspan(static_cast<size_t>(offset), kTileImageBytes);
+  return TileImages(atlas)[n];
 }
 // Draws tile n with its top-left pixel at (x, y).
 inline void drawTile(Screen& screen, const TileAtlas& atlas, int n, int x, int y, DrawMode mode) {

@@ -1,10 +1,12 @@
-// Rendering a level: each chunk of cells is drawn on a scratch screen with drawMapCell, the map
+// Rendering a level: each chunk of cells is drawn on a scratch screen a row at a time with the map
 // view's cell drawing, and copied into the picture, scaled up by whole pixels.
 #include "level_tool/level_render.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "drawing/map_view.h"
 #include "level/file_io.h"
@@ -63,17 +65,18 @@ LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool wit
 
   Screen screen;
   std::vector<uint8_t> row;
+  std::vector<MapCellContent> cells(kChunkColumns);
   for (int firstV = 1; firstV <= grid.mapV; firstV += kChunkRows) {
     const int rows = std::min(kChunkRows, grid.mapV - firstV + 1);
     for (int firstH = 1; firstH <= grid.mapH; firstH += kChunkColumns) {
       const int columns = std::min(kChunkColumns, grid.mapH - firstH + 1);
       for (int j = 0; j < rows; ++j) {
+        const int v = firstV + j;
         for (int i = 0; i < columns; ++i) {
           const int h = firstH + i;
-          const int v = firstV + j;
-          const ObjectCode code = withObjects ? grid.objectPlane[h][v] : kNoObject;
-          drawMapCell(screen, atlas, grid.tilePlane[h][v], code, kTileSize * i, kTileSize * j);
+          cells[size_t(i)] = {grid.tilePlane[h][v], withObjects ? grid.objectPlane[h][v] : kNoObject};
         }
+        drawMapCellRow(screen, atlas, std::span(cells).first(size_t(columns)), 0, kTileSize * j);
       }
       // Each screen row becomes `scale` picture rows of `scale`-wide pixels.
       const int width = columns * kTileSize;

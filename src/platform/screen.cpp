@@ -10,6 +10,11 @@
 #include "platform/font8x8.h"
 #include "platform/image_block.h"
 
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define BRIMSTACK_SCREEN_AVX2 1
+#endif
+
 namespace brimstack {
 
 Palette defaultPalette() {
@@ -167,15 +172,27 @@ void drawWholeTile(const uint8_t* from, uint8_t* to) {
   }
 }
 
-// True when the block is a whole 16 x 16 tile that lies inside the window at (x, y).
-inline bool wholeTileInside(int x, int y, std::span<const uint8_t> block) {
-  return blockWidth(block) == kChunk && blockHeight(block) == kChunk && blockFits(block) &&
-         x >= 0 && y >= 0 && x <= kScreenWidth - kChunk && y <= kScreenHeight - kChunk;
+// True when the block is a whole 16 x 16 tile whose pixels are all in the span: its header is
+// width 16 (any depth code) and height 16, checked as one 32-bit word.
+inline bool isWholeTile(std::span<const uint8_t> block) {
+  if (block.size() < size_t{kBlockHeaderBytes} + kChunk * kChunk) return false;
+  const uint8_t* header = block.data();
+  const uint32_t word = header[0] | (header[1] << 8) | (uint32_t{header[2]} << 16) |
+                        (uint32_t{header[3]} << 24);
+  constexpr uint32_t kWholeTileHeader = (kChunk << 3) | (uint32_t{kChunk} << 16);
+  return (word & ~uint32_t{7}) == kWholeTileHeader;
 }
+
+// The overlay of a cell that has none: every pixel transparent, so that every cell of a row is
+// blended the same way, without a branch.
+constexpr std::array<uint8_t, kChunk * kChunk> kClearTile{};
+
+// A row is drawn this many cells at a time; the map view's rows have 22 with the frame.
+constexpr size_t kRowBatch = 64;
 
 // A tile drawn opaque with a second one transparent over it, row by row: each row is blended
 // in registers and stored once instead of stored, read back and stored again.
-void drawTileUnderOverlay(const uint8_t* base, const uint8_t* overlay, uint8_t* to) {
+inline void drawTileUnderOverlay(const uint8_t* base, const uint8_t* overlay, uint8_t* to) {
   for (int row = 0; row < kChunk; ++row) {
     uint8_t under[kChunk];
     uint8_t over[kChunk];
@@ -189,21 +206,94 @@ void drawTileUnderOverlay(const uint8_t* base, const uint8_t* overlay, uint8_t* 
   }
 }
 
+// The row's cells one after the other.
+void drawTileRow(const uint8_t* const* tiles, const uint8_t* const* overlays, int count,
+                 uint8_t* to) {
+  for (int i = 0; i < count; ++i) drawTileUnderOverlay(tiles[i], overlays[i], to + kChunk * i);
+}
+
+#if BRIMSTACK_SCREEN_AVX2
+// The same on machines with AVX2 (asked once, at run time). What bounds a redraw is its stores,
+// and stores along a pixel row go at about twice the speed of stores down a column of tiles; so
+// the row is drawn two pixel rows at a time, left to right. Two pixel rows of a tile lie side by
+// side in its image and are blended in one 32-byte vector; two neighbouring cells' vectors are
+// then regrouped into one 32-byte store for each pixel row.
+bool haveWideVectors() {
+  static const bool have = __builtin_cpu_supports("avx2") != 0;
+  return have;
+}
+
+__attribute__((target("avx2"))) inline __m256i blendTwoRows(const uint8_t* base,
+                                                            const uint8_t* overlay) {
+  const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base));
+  const __m256i over = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(overlay));
+  return _mm256_blendv_epi8(over, under, _mm256_cmpeq_epi8(over, _mm256_setzero_si256()));
+}
+
+__attribute__((target("avx2"))) void drawTileRowWide(const uint8_t* const* tiles,
+                                                     const uint8_t* const* overlays, int count,
+                                                     uint8_t* to) {
+  for (int row = 0; row < kChunk; row += 2) {
+    uint8_t* upper = to + row * kScreenWidth;
+    uint8_t* lower = upper + kScreenWidth;
+    const int within = row * kChunk;  // where the two rows start in a tile's pixels
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+      const __m256i left = blendTwoRows(tiles[i] + within, overlays[i] + within);
+      const __m256i right = blendTwoRows(tiles[i + 1] + within, overlays[i + 1] + within);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(upper + kChunk * i),
+                          _mm256_permute2x128_si256(left, right, 0x20));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(lower + kChunk * i),
+                          _mm256_permute2x128_si256(left, right, 0x31));
+    }
+    if (i < count) {  // an odd cell at the end
+      const __m256i last = blendTwoRows(tiles[i] + within, overlays[i] + within);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + kChunk * i),
+                       _mm256_castsi256_si128(last));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + kChunk * i),
+                       _mm256_extracti128_si256(last, 1));
+    }
+  }
+}
+#endif
+
 }  // namespace
 
-void Screen::putBlockLayers(int x, int y, std::span<const BlockLayer> layers) {
-  size_t next = 0;
-  // The map cell with an object: its tile and the overlay, both whole tiles inside the window.
-  if (layers.size() >= 2 && layers[0].mode == DrawMode::Opaque &&
-      layers[1].mode == DrawMode::Transparent && wholeTileInside(x, y, layers[0].block) &&
-      wholeTileInside(x, y, layers[1].block)) {
-    drawTileUnderOverlay(layers[0].block.data() + kBlockHeaderBytes,
-                         layers[1].block.data() + kBlockHeaderBytes,
-                         pixels_.data() + y * kScreenWidth + x);
-    ++changeCount_;
-    next = 2;
+void Screen::putTileRow(int x, int y, std::span<const TileWithOverlay> cells) {
+  for (; cells.size() > kRowBatch; cells = cells.subspan(kRowBatch)) {
+    putTileRow(x, y, cells.first(kRowBatch));
+    x += kChunk * static_cast<int>(kRowBatch);
   }
-  for (; next < layers.size(); ++next) putBlock(x, y, layers[next].block, layers[next].mode);
+  if (cells.empty()) return;
+  const int count = static_cast<int>(cells.size());
+  const uint8_t* tiles[kRowBatch];
+  const uint8_t* overlays[kRowBatch];
+  bool whole = x >= 0 && y >= 0 && x <= kScreenWidth - kChunk * count &&
+               y <= kScreenHeight - kChunk;
+  for (int i = 0; whole && i < count; ++i) {
+    const TileWithOverlay& cell = cells[static_cast<size_t>(i)];
+    whole = isWholeTile(cell.tile) && (cell.overlay.empty() || isWholeTile(cell.overlay));
+    tiles[i] = cell.tile.data() + kBlockHeaderBytes;
+    overlays[i] = cell.overlay.empty() ? kClearTile.data() : cell.overlay.data() + kBlockHeaderBytes;
+  }
+  if (!whole) {  // clipped, or blocks of other sizes: block by block
+    for (int i = 0; i < count; ++i) {
+      const TileWithOverlay& cell = cells[static_cast<size_t>(i)];
+      putBlock(x + kChunk * i, y, cell.tile, DrawMode::Opaque);
+      if (!cell.overlay.empty()) putBlock(x + kChunk * i, y, cell.overlay, DrawMode::Transparent);
+    }
+    return;
+  }
+  uint8_t* to = pixels_.data() + y * kScreenWidth + x;
+#if BRIMSTACK_SCREEN_AVX2
+  if (haveWideVectors()) {
+    drawTileRowWide(tiles, overlays, count, to);
+    ++changeCount_;
+    return;
+  }
+#endif
+  drawTileRow(tiles, overlays, count, to);
+  ++changeCount_;
 }
 
 void Screen::putBlock(int x, int y, std::span<const uint8_t> block, DrawMode mode) {

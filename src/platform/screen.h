@@ -34,10 +34,11 @@ Palette defaultPalette();
 
 enum class DrawMode { Opaque, Transparent, Xor };
 
-// One of several blocks drawn at the same place (Screen::putBlockLayers).
-struct BlockLayer {
-  std::span<const uint8_t> block;
-  DrawMode mode = DrawMode::Opaque;
+// One cell of a row drawn by Screen::putTileRow: a block drawn opaque and, unless it is empty, a
+// block drawn transparent over it.
+struct TileWithOverlay {
+  std::span<const uint8_t> tile;
+  std::span<const uint8_t> overlay;
 };
 
 enum class LineShape { Line = 0, Box = 1, FilledBox = 2 };
@@ -59,10 +60,10 @@ class Screen {
   // Draws a block with its top-left pixel at (x, y), clipped; an empty block, or a span too short
   // for the size its header claims, draws nothing.
   void putBlock(int x, int y, std::span<const uint8_t> block, DrawMode mode);
-  // Draws the blocks at (x, y) one over the other, first to last: the same pixels as a putBlock
-  // for each. A whole 16 x 16 tile drawn opaque with a second one transparent over it, both
-  // inside the window (a map cell with an object), is blended row by row and stored once.
-  void putBlockLayers(int x, int y, std::span<const BlockLayer> layers);
+  // Draws cells side by side, cell i at (x + 16 i, y): the same pixels as a putBlock of its tile
+  // opaque and then of its overlay transparent, cell by cell. A row of whole 16 x 16 tiles inside
+  // the window (a row of the map view) is blended in registers and each pixel stored once.
+  void putTileRow(int x, int y, std::span<const TileWithOverlay> cells);
   // Copies the rectangle with these corners (both included) into the block with depth code 1.
   // Writes nothing and returns false unless the whole rectangle lies inside the window and the
   // block fits the span.

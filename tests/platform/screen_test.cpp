@@ -237,47 +237,44 @@ std::vector<uint8_t> recoloured(std::vector<uint8_t> block, int by) {
   return block;
 }
 
-TEST(ScreenTest, PutBlockLayersDrawsLikeOnePutBlockEach) {
+TEST(ScreenTest, PutTileRowDrawsLikeTwoPutBlocksACell) {
   const auto tile = makeBlock(16, 16);
   const auto holes = recoloured(makeBlock(16, 16, 3), 100);
-  const auto marker = recoloured(makeBlock(16, 16, 5), 50);
+  const auto other = recoloured(makeBlock(16, 16, 5), 50);
   const auto wide = recoloured(makeBlock(20, 16, 2), 30);
   std::vector<uint8_t> empty(4 + 256, 9);
   writeBlockHeader(empty, 0, 16, 1);
+  const std::vector<uint8_t> nothing;
   struct Case {
     const char* name;
-    std::vector<BlockLayer> layers;
+    std::vector<TileWithOverlay> cells;
     int x, y;
   };
+  const std::vector<TileWithOverlay> mixed = {
+      {tile, holes}, {other, nothing}, {holes, other}, {tile, tile}, {other, holes}};
   const Case cases[] = {
-      {"tile and overlay", {{tile, DrawMode::Opaque}, {holes, DrawMode::Transparent}}, 26, 26},
-      {"with door, exit and corners",
-       {{tile, DrawMode::Opaque},
-        {holes, DrawMode::Transparent},
-        {marker, DrawMode::Transparent},
-        {marker, DrawMode::Xor},
-        {holes, DrawMode::Xor}},
-       346,
-       26},
-      {"clipped at the edge", {{tile, DrawMode::Opaque}, {holes, DrawMode::Transparent}}, 790, 590},
-      {"overlay not a tile", {{tile, DrawMode::Opaque}, {wide, DrawMode::Transparent}}, 40, 40},
-      {"empty tile under the overlay",
-       {{empty, DrawMode::Opaque}, {holes, DrawMode::Transparent}},
-       40,
-       40},
-      {"transparent first", {{holes, DrawMode::Transparent}, {tile, DrawMode::Xor}}, 40, 40},
-      {"one layer", {{holes, DrawMode::Transparent}}, 40, 40},
+      {"a row of the map view", mixed, 26, 26},
+      {"clipped at the right edge", mixed, 740, 40},
+      {"clipped at the bottom", mixed, 40, 590},
+      {"starting left of the window", mixed, -20, 40},
+      {"overlay not a tile", {{tile, holes}, {tile, wide}}, 40, 40},
+      {"empty tile under the overlay", {{empty, holes}, {tile, holes}}, 40, 40},
+      {"more cells than the window is wide", std::vector<TileWithOverlay>(70, {tile, holes}), 0, 0},
       {"none", {}, 40, 40},
   };
   for (const Case& c : cases) {
-    Screen layered;
+    Screen row;
     Screen oneByOne;
-    paintBackground(layered);
+    paintBackground(row);
     paintBackground(oneByOne);
-    layered.putBlockLayers(c.x, c.y, c.layers);
-    for (const BlockLayer& layer : c.layers) oneByOne.putBlock(c.x, c.y, layer.block, layer.mode);
+    row.putTileRow(c.x, c.y, c.cells);
+    for (size_t i = 0; i < c.cells.size(); ++i) {
+      const int x = c.x + 16 * static_cast<int>(i);
+      oneByOne.putBlock(x, c.y, c.cells[i].tile, DrawMode::Opaque);
+      oneByOne.putBlock(x, c.y, c.cells[i].overlay, DrawMode::Transparent);
+    }
     EXPECT_TRUE(std::equal(oneByOne.pixels().begin(), oneByOne.pixels().end(),
-                           layered.pixels().begin()))
+                           row.pixels().begin()))
         << c.name;
   }
 }
