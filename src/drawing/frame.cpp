@@ -23,21 +23,17 @@ void drawSquareFrame(Screen& screen, const TileAtlas& atlas, int left, int top, 
 void drawFrameRow(Screen& screen, const TileAtlas& atlas, int left, int y, int edgePieces,
                   FrameRow which) {
   assert(edgePieces >= 0 && "a frame has its two corners and no fewer edge pieces than none");
-  const bool top = which == FrameRow::Top;
-  const auto corner = tileImage(atlas, top ? FramePieces::topLeft : FramePieces::bottomLeft);
-  const auto edge = tileImage(atlas, top ? FramePieces::top : FramePieces::bottom);
-  const auto farCorner = tileImage(atlas, top ? FramePieces::topRight : FramePieces::bottomRight);
-  // The row in pieces of at most a window's width, without allocating.
-  std::array<TileWithOverlay, kScreenWidth / kTileSize> pieces;
+  // The row in pieces of a window's width, without allocating.
+  std::array<TileCell, kScreenWidth / kTileSize> pieces;
   const int count = edgePieces + 2;
   for (int first = 0; first < count; first += static_cast<int>(pieces.size())) {
     const int inPiece = std::min(count - first, static_cast<int>(pieces.size()));
     for (int k = 0; k < inPiece; ++k) {
-      const int along = first + k;
-      pieces[static_cast<size_t>(k)].tile = along == 0 ? corner : along == count - 1 ? farCorner : edge;
+      pieces[static_cast<size_t>(k)].tile =
+          tileImage(atlas, frameRowPiece(which, first + k, edgePieces));
     }
-    screen.putTileRow(left + kTileSize * first, y,
-                      std::span(pieces).first(static_cast<size_t>(inPiece)));
+    screen.putTiles(left + kTileSize * first, y, inPiece,
+                    std::span(pieces).first(static_cast<size_t>(inPiece)));
   }
 }
 

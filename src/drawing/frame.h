@@ -13,11 +13,19 @@ namespace brimstack {
 void drawSquareFrame(Screen& screen, const TileAtlas& atlas, int left, int top, int edgePieces);
 
 // The frame's top or bottom row alone, with its left corner at (left, y): the same pixels as the
-// square frame draws there. The map view draws its frame this way, a row at a time, together
-// with its cells.
+// square frame draws there.
 enum class FrameRow { Top, Bottom };
 void drawFrameRow(Screen& screen, const TileAtlas& atlas, int left, int y, int edgePieces,
                   FrameRow which);
+
+// The tile of piece `along` of the frame's top or bottom row: 0 its left corner, 1..edgePieces
+// its edge pieces, edgePieces + 1 its right corner. The map view draws its frame with its cells.
+constexpr int frameRowPiece(FrameRow which, int along, int edgePieces) {
+  const bool top = which == FrameRow::Top;
+  if (along == 0) return top ? FramePieces::topLeft : FramePieces::bottomLeft;
+  if (along == edgePieces + 1) return top ? FramePieces::topRight : FramePieces::bottomRight;
+  return top ? FramePieces::top : FramePieces::bottom;
+}
 
 }  // namespace brimstack
 

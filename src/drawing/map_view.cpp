@@ -14,18 +14,19 @@ namespace brimstack {
 
 namespace {
 
-// The overlay of each object code as a place in one list: the catalogue's symbols, then the door
-// overlay, then none. A door code has no symbol, so its one overlay is the door's. The places
-// are kept by code for codes 0..255 and the item codes; a cell finds its overlay's image with
-// two loads and no branch, whatever the mix of codes in a view.
+// The overlay of each object code as its number in one list, counted from 1: the catalogue's
+// symbols, then the door overlay; 0 is none. A door code has no symbol, so its one overlay is the
+// door's. The numbers are kept by code for codes 0..255 and the item codes; a cell finds its
+// overlay with a load and no branch, whatever the mix of codes in a view.
 constexpr size_t kSmallCodes = 256;
 constexpr size_t kItemCodes = kLastItemCode - kFirstItemCode + 1;
 constexpr size_t kSymbolCount = std::size(kObjectSymbols);
-constexpr uint8_t kDoorPlace = kSymbolCount;
-constexpr uint8_t kNoOverlay = kSymbolCount + 1;
-static_assert(kNoOverlay < 255, "a place fits a byte");
+constexpr uint8_t kNoOverlay = 0;
+constexpr uint8_t kDoorOverlay = kSymbolCount + 1;
+constexpr size_t kOverlayCount = kSymbolCount + 1;
+static_assert(kOverlayCount < 255, "every overlay's number fits a cell");
 
-constexpr std::array<uint8_t, kSmallCodes + kItemCodes + 1> makePlaceTable() {
+constexpr std::array<uint8_t, kSmallCodes + kItemCodes + 1> makeOverlayTable() {
   std::array<uint8_t, kSmallCodes + kItemCodes + 1> table{};
   table.fill(kNoOverlay);
   for (size_t place = 0; place < kSymbolCount; ++place) {
@@ -33,102 +34,128 @@ constexpr std::array<uint8_t, kSmallCodes + kItemCodes + 1> makePlaceTable() {
     const size_t index = code < ObjectCode{kSmallCodes}
                              ? static_cast<size_t>(code)
                              : kSmallCodes + static_cast<size_t>(code - kFirstItemCode);
-    table[index] = static_cast<uint8_t>(place);
+    table[index] = static_cast<uint8_t>(place + 1);
   }
   return table;
 }
 
-constexpr std::array<uint8_t, kSmallCodes + kItemCodes + 1> kPlaceTable = makePlaceTable();
+constexpr std::array<uint8_t, kSmallCodes + kItemCodes + 1> kOverlayTable = makeOverlayTable();
 
-size_t overlayPlace(ObjectCode code) {
+uint8_t overlayNumber(ObjectCode code) {
   const auto asSmall = static_cast<uint32_t>(code);
   const auto asItem = static_cast<uint32_t>(code) - static_cast<uint32_t>(kFirstItemCode);
   // Any code that is not an item lands on the table's last entry through the min.
   const uint32_t item = kSmallCodes + std::min<uint32_t>(asItem, kItemCodes);
-  const size_t place = kPlaceTable[asSmall < kSmallCodes ? asSmall : item];
-  return isDoorCode(code) ? kDoorPlace : place;
+  const uint8_t number = kOverlayTable[asSmall < kSmallCodes ? asSmall : item];
+  return isDoorCode(code) ? kDoorOverlay : number;
 }
 
-// The images of the tiles and of every overlay, looked up once per drawing.
+// The images of the tiles and of every overlay, looked up once per drawing; the overlays are the
+// list the cells' overlay numbers count in.
 class CellImages {
  public:
   explicit CellImages(const TileAtlas& atlas) : tiles_(atlas) {
     for (size_t place = 0; place < kSymbolCount; ++place) {
       overlays_[place] = tiles_[kObjectSymbols[place].tile];
     }
-    overlays_[kDoorPlace] = tiles_[kDoorOverlayTile];
+    overlays_[kDoorOverlay - 1] = tiles_[kDoorOverlayTile];
   }
-  TileWithOverlay operator()(int tile, ObjectCode code) const {
-    return {tiles_[tile], overlays_[overlayPlace(code)]};
+  TileCell operator()(int tile, ObjectCode code) const {
+    return {tiles_[tile], overlayNumber(code)};
   }
   std::span<const uint8_t> tile(int n) const { return tiles_[n]; }
+  std::span<const std::span<const uint8_t>> overlays() const { return overlays_; }
 
  private:
   TileImages tiles_;
-  std::array<std::span<const uint8_t>, kNoOverlay + 1> overlays_{};  // none: an empty image
+  std::array<std::span<const uint8_t>, kOverlayCount> overlays_{};
 };
 
 }  // namespace
 
 void drawMapCell(Screen& screen, const TileAtlas& atlas, int tile, ObjectCode code, int x, int y) {
   const MapCellContent cell{tile, code};
-  drawMapCellRow(screen, atlas, {&cell, 1}, x, y);
+  drawMapCells(screen, atlas, {&cell, 1}, 1, x, y);
 }
 
-void drawMapCellRow(Screen& screen, const TileAtlas& atlas, std::span<const MapCellContent> cells,
-                    int x, int y) {
-  // The tiles and their overlays in one pass over the row, which blends each pixel row once:
-  // with an object on every cell a redraw then costs little more than copying the cells.
-  constexpr size_t kBatch = kScreenWidth / kTileSize;
-  std::array<TileWithOverlay, kBatch> pictures;
+void drawMapCells(Screen& screen, const TileAtlas& atlas, std::span<const MapCellContent> cells,
+                  int columns, int x, int y) {
+  if (columns <= 0) return;
+  // Whole rows at a time, as many as fit a batch, or a long row in pieces; no allocation.
+  constexpr size_t kBatch = 1024;
+  std::array<TileCell, kBatch> pictures;
   const CellImages images(atlas);
-  for (size_t first = 0; first < cells.size(); first += kBatch) {
-    const size_t count = std::min(kBatch, cells.size() - first);
-    for (size_t i = 0; i < count; ++i) {
-      pictures[i] = images(cells[first + i].tile, cells[first + i].code);
+  const auto width = static_cast<size_t>(columns);
+  const size_t piece = std::min(width, kBatch);
+  const size_t rowsAtOnce = std::max<size_t>(1, kBatch / width);
+  for (size_t firstRow = 0; firstRow * width < cells.size(); firstRow += rowsAtOnce) {
+    for (size_t from = 0; from < width; from += piece) {
+      const size_t along = std::min(piece, width - from);
+      size_t count = 0;
+      for (size_t row = firstRow; row < firstRow + rowsAtOnce; ++row) {
+        for (size_t i = from; i < from + along && row * width + i < cells.size(); ++i) {
+          const MapCellContent& cell = cells[row * width + i];
+          pictures[count++] = images(cell.tile, cell.code);
+        }
+      }
+      screen.putTiles(x + kTileSize * static_cast<int>(from),
+                      y + kTileSize * static_cast<int>(firstRow), static_cast<int>(along),
+                      std::span(pictures).first(count), images.overlays());
     }
-    screen.putTileRow(x + kTileSize * static_cast<int>(first), y,
-                      std::span(pictures).first(count));
   }
 }
 
 void drawMapView(Screen& screen, const TileAtlas& atlas, const LevelGrid& grid,
                  const MapViewMarks& marks) {
-  // The frame and the cells a whole row of the panel at a time: the frame's top row, then each
-  // row of cells between its left and right pieces, then its bottom row.
-  drawFrameRow(screen, atlas, layout::mapViewX, layout::mapViewY, layout::viewCols, FrameRow::Top);
+  // The frame and the cells in one drawing, a whole row of the panel at a time: the frame's top
+  // row, each row of cells between the frame's left and right pieces, the frame's bottom row.
+  constexpr int kPanelCells = layout::viewCols + 2;
+  static_assert(layout::viewRows == layout::viewCols, "the frame is square");
   const CellImages images(atlas);
-  std::array<TileWithOverlay, layout::viewCols + 2> row;
-  row.front() = {images.tile(FramePieces::left), {}};
-  row.back() = {images.tile(FramePieces::right), {}};
-  // The planes' addresses, read once for the same reason as the atlas's.
+  std::array<TileCell, kPanelCells * kPanelCells> panel;
+  for (int along = 0; along < kPanelCells; ++along) {
+    panel[static_cast<size_t>(along)] =
+        {images.tile(frameRowPiece(FrameRow::Top, along, layout::viewCols))};
+    panel[static_cast<size_t>((kPanelCells - 1) * kPanelCells + along)] =
+        {images.tile(frameRowPiece(FrameRow::Bottom, along, layout::viewCols))};
+  }
+  // The planes' addresses, read once: a store into the panel could otherwise be taken to change
+  // them, and they would be read again for every cell.
   const auto* const tileColumns = grid.tilePlane.data();
   const auto* const objectColumns = grid.objectPlane.data();
   for (int j = 0; j < layout::viewRows; ++j) {
-    const int y = layout::mapCellOriginY + kTileSize * j;
+    TileCell* row = panel.data() + (j + 1) * kPanelCells;
+    row[0] = {images.tile(FramePieces::left)};
+    row[kPanelCells - 1] = {images.tile(FramePieces::right)};
     const int v = marks.ezoneY + j;
-    for (int i = 0; i < layout::viewCols; ++i) {
-      // Scrolling keeps the view inside the planes for any level of at most 256 x 256; a cell
-      // beyond them shows tile 0 and no object.
-      const int h = marks.ezoneX + i;
-      const bool inside = inPlanes(h, v);
-      const ObjectCode code = inside ? objectColumns[h][v] : kNoObject;
-      row[static_cast<size_t>(i) + 1] = images(inside ? tileColumns[h][v] : 0, code);
-    }
-    screen.putTileRow(layout::mapViewX, y, row);
-    // Over the row: each marker that lies in it.
-    const auto drawMarkerInRow = [&](CellAddress cell, int tile, DrawMode mode) {
-      const int i = cell.h - marks.ezoneX;
-      if (cell.v == v && i >= 0 && i < layout::viewCols) {
-        drawTile(screen, atlas, tile, layout::mapCellOriginX + kTileSize * i, y, mode);
+    // Scrolling keeps the view inside the planes for any level of at most 256 x 256; a cell
+    // beyond them shows tile 0 and no object.
+    if (inPlanes(marks.ezoneX, v) && inPlanes(marks.ezoneX + layout::viewCols - 1, v)) {
+      for (int i = 0; i < layout::viewCols; ++i) {
+        const int h = marks.ezoneX + i;
+        row[i + 1] = images(tileColumns[h][v], objectColumns[h][v]);
       }
-    };
-    drawMarkerInRow(marks.exitCell, kDoorExitMarkerTile, DrawMode::Transparent);
-    drawMarkerInRow(marks.corner1, kCopyCornerMarker1, DrawMode::Xor);
-    drawMarkerInRow(marks.corner2, kCopyCornerMarker2, DrawMode::Xor);
+    } else {
+      for (int i = 0; i < layout::viewCols; ++i) {
+        const int h = marks.ezoneX + i;
+        const bool inside = inPlanes(h, v);
+        row[i + 1] = images(inside ? tileColumns[h][v] : 0, inside ? objectColumns[h][v] : kNoObject);
+      }
+    }
   }
-  drawFrameRow(screen, atlas, layout::mapViewX, layout::mapCellOriginY + kTileSize * layout::viewRows,
-               layout::viewCols, FrameRow::Bottom);
+  screen.putTiles(layout::mapViewX, layout::mapViewY, kPanelCells, panel, images.overlays());
+  // Over the cells: the door's exit marker and the copy corners, where they are in view.
+  const auto drawMarker = [&](CellAddress cell, int tile, DrawMode mode) {
+    const int i = cell.h - marks.ezoneX;
+    const int j = cell.v - marks.ezoneY;
+    if (i >= 0 && i < layout::viewCols && j >= 0 && j < layout::viewRows) {
+      drawTile(screen, atlas, tile, layout::mapCellOriginX + kTileSize * i,
+               layout::mapCellOriginY + kTileSize * j, mode);
+    }
+  };
+  drawMarker(marks.exitCell, kDoorExitMarkerTile, DrawMode::Transparent);
+  drawMarker(marks.corner1, kCopyCornerMarker1, DrawMode::Xor);
+  drawMarker(marks.corner2, kCopyCornerMarker2, DrawMode::Xor);
 }
 
 }  // namespace brimstack

@@ -32,10 +32,10 @@ struct MapCellContent {
   int tile = 0;
   ObjectCode code = kNoObject;
 };
-// Cells side by side from (x, y), cell i at (x + 16 i, y): the same pixels as drawMapCell of each,
-// drawn a row at a time (the map view and the level tool's render).
-void drawMapCellRow(Screen& screen, const TileAtlas& atlas, std::span<const MapCellContent> cells,
-                    int x, int y);
+// Cells in rows of `columns` from (x, y), cell i at (x + 16 (i % columns), y + 16 (i / columns)):
+// the same pixels as drawMapCell of each, drawn a row at a time (the level tool's render).
+void drawMapCells(Screen& screen, const TileAtlas& atlas, std::span<const MapCellContent> cells,
+                  int columns, int x, int y);
 
 // Redraws the whole panel, frame and all 400 cells. Cells beyond the level's size are drawn
 // from the planes like any other (after a load they hold 0: tile 0, no object).

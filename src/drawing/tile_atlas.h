@@ -50,18 +50,25 @@ void buildTileAtlas(Screen& screen, TileAtlas& atlas, std::span<const uint8_t> t
 class TileImages {
  public:
   explicit TileImages(const TileAtlas& atlas)
-      : offsets_(atlas.tileOffset.data()), bytes_(atlas.bytes.data()), size_(atlas.bytes.size()) {}
+      : offsets_(atlas.tileOffset.data()),
+        bytes_(atlas.bytes.data()),
+        lastStart_(atlas.bytes.size() >= size_t{kTileImageBytes}
+                       ? atlas.bytes.size() - kTileImageBytes
+                       : 0),
+        empty_(atlas.bytes.size() < size_t{kTileImageBytes}) {}
   std::span<const uint8_t> operator[](int n) const {
-    const int32_t offset = offsets_[n >= 0 && n < kTileOffsetCount ? n : 0];
-    // Offsets are written only by buildTileAtlas; one that was not still stays inside the atlas.
-    if (offset < 0 || static_cast<size_t>(offset) + kTileImageBytes > size_) return {};
+    const int32_t offset = offsets_[static_cast<unsigned>(n) < unsigned{kTileOffsetCount} ? n : 0];
+    // Offsets are written only by buildTileAtlas; one that was not still stays inside the atlas
+    // (a negative one is a huge unsigned one).
+    if (empty_ || static_cast<size_t>(static_cast<uint32_t>(offset)) > lastStart_) return {};
     return {bytes_ + offset, size_t{kTileImageBytes}};
   }
 
  private:
   const int32_t* offsets_;
   const uint8_t* bytes_;
-  size_t size_;
+  size_t lastStart_;  // the last offset at which a whole image fits
+  bool empty_;        // too small for any image
 };
 
 // The image block of tile n as drawTile uses it. Inline, like drawTile: a redraw of the map view

@@ -65,25 +65,33 @@ LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool wit
 
   Screen screen;
   std::vector<uint8_t> row;
-  std::vector<MapCellContent> cells(kChunkColumns);
+  std::vector<MapCellContent> cells(size_t(kChunkColumns) * kChunkRows);
   for (int firstV = 1; firstV <= grid.mapV; firstV += kChunkRows) {
     const int rows = std::min(kChunkRows, grid.mapV - firstV + 1);
     for (int firstH = 1; firstH <= grid.mapH; firstH += kChunkColumns) {
       const int columns = std::min(kChunkColumns, grid.mapH - firstH + 1);
       for (int j = 0; j < rows; ++j) {
-        const int v = firstV + j;
         for (int i = 0; i < columns; ++i) {
           const int h = firstH + i;
-          cells[size_t(i)] = {grid.tilePlane[h][v], withObjects ? grid.objectPlane[h][v] : kNoObject};
+          const int v = firstV + j;
+          cells[size_t(j) * size_t(columns) + size_t(i)] = {
+              grid.tilePlane[h][v], withObjects ? grid.objectPlane[h][v] : kNoObject};
         }
-        drawMapCellRow(screen, atlas, std::span(cells).first(size_t(columns)), 0, kTileSize * j);
       }
-      // Each screen row becomes `scale` picture rows of `scale`-wide pixels.
+      drawMapCells(screen, atlas, std::span(cells).first(size_t(rows) * size_t(columns)), columns,
+                   0, 0);
+      // Each screen row becomes `scale` picture rows of `scale`-wide pixels; at scale 1 it is
+      // copied as it is.
       const int width = columns * kTileSize;
       row.resize(size_t(width) * size_t(scale));
       for (int y = 0; y < rows * kTileSize; ++y) {
-        for (int x = 0; x < width; ++x) {
-          std::fill_n(row.begin() + std::ptrdiff_t(x) * scale, scale, screen.pixel(x, y));
+        const auto screenRow = screen.pixels().subspan(size_t(y) * kScreenWidth, size_t(width));
+        if (scale == 1) {
+          std::copy(screenRow.begin(), screenRow.end(), row.begin());
+        } else {
+          for (int x = 0; x < width; ++x) {
+            std::fill_n(row.begin() + std::ptrdiff_t(x) * scale, scale, screenRow[size_t(x)]);
+          }
         }
         const size_t left = size_t(firstH - 1) * size_t(cellPixels);
         const size_t top = size_t(firstV - 1) * size_t(cellPixels) + size_t(y) * size_t(scale);

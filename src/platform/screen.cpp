@@ -9,6 +9,7 @@
 
 #include "platform/font8x8.h"
 #include "platform/image_block.h"
+#include "platform/screen_paths.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -187,7 +188,8 @@ inline bool isWholeTile(std::span<const uint8_t> block) {
 // blended the same way, without a branch.
 constexpr std::array<uint8_t, kChunk * kChunk> kClearTile{};
 
-// A row is drawn this many cells at a time; the map view's rows have 22 with the frame.
+// A row is drawn this many cells at a time: more than the window is wide (the map view's rows
+// have 22 with the frame).
 constexpr size_t kRowBatch = 64;
 
 // A tile drawn opaque with a second one transparent over it, row by row: each row is blended
@@ -259,41 +261,87 @@ __attribute__((target("avx2"))) void drawTileRowWide(const uint8_t* const* tiles
 
 }  // namespace
 
-void Screen::putTileRow(int x, int y, std::span<const TileWithOverlay> cells) {
-  for (; cells.size() > kRowBatch; cells = cells.subspan(kRowBatch)) {
-    putTileRow(x, y, cells.first(kRowBatch));
-    x += kChunk * static_cast<int>(kRowBatch);
+void Screen::putTiles(int x, int y, int columns, std::span<const TileCell> cells,
+                      std::span<const std::span<const uint8_t>> overlays) {
+  putTilesWith(TileVectors::Widest, x, y, columns, cells, overlays);
+}
+
+void putTilesBy(Screen& screen, TileVectors vectors, int x, int y, int columns,
+                std::span<const TileCell> cells,
+                std::span<const std::span<const uint8_t>> overlays) {
+  screen.putTilesWith(vectors, x, y, columns, cells, overlays);
+}
+
+void Screen::putTilesWith(TileVectors vectors, int x, int y, int columns,
+                          std::span<const TileCell> cells,
+                          std::span<const std::span<const uint8_t>> overlays) {
+  if (columns <= 0 || cells.empty()) return;
+  // The overlays' pixels by number, checked once: 0 and every number past the list take the
+  // clear tile.
+  constexpr size_t kMostOverlays = 254;
+  const size_t overlayCount = std::min(overlays.size(), kMostOverlays);
+  std::array<const uint8_t*, kMostOverlays + 2> overlayPixels;
+  overlayPixels[0] = kClearTile.data();
+  bool overlaysWhole = true;
+  for (size_t k = 0; k < overlayCount; ++k) {
+    const bool overlayWhole = isWholeTile(overlays[k]);
+    overlaysWhole &= overlayWhole || overlays[k].empty();
+    overlayPixels[k + 1] = overlayWhole ? overlays[k].data() + kBlockHeaderBytes : kClearTile.data();
   }
-  if (cells.empty()) return;
-  const int count = static_cast<int>(cells.size());
-  const uint8_t* tiles[kRowBatch];
-  const uint8_t* overlays[kRowBatch];
-  bool whole = x >= 0 && y >= 0 && x <= kScreenWidth - kChunk * count &&
-               y <= kScreenHeight - kChunk;
-  for (int i = 0; whole && i < count; ++i) {
-    const TileWithOverlay& cell = cells[static_cast<size_t>(i)];
-    whole = isWholeTile(cell.tile) && (cell.overlay.empty() || isWholeTile(cell.overlay));
-    tiles[i] = cell.tile.data() + kBlockHeaderBytes;
-    overlays[i] = cell.overlay.empty() ? kClearTile.data() : cell.overlay.data() + kBlockHeaderBytes;
-  }
-  if (!whole) {  // clipped, or blocks of other sizes: block by block
+  overlayPixels[overlayCount + 1] = kClearTile.data();
+  const auto hasOverlay = [&](const TileCell& cell) {
+    return cell.overlay >= 1 && cell.overlay <= overlayCount;
+  };
+
+  // One row, or a part of one of at most kRowBatch cells, from (left, top).
+  const auto drawRow = [&](int left, int top, std::span<const TileCell> row) {
+    const int count = static_cast<int>(row.size());
+    bool whole = overlaysWhole && left >= 0 && top >= 0 &&
+                 left <= kScreenWidth - kChunk * count && top <= kScreenHeight - kChunk;
+    const uint8_t* tiles[kRowBatch];
+    const uint8_t* overlaid[kRowBatch];
+    // Every cell is checked, without stopping at the first that fails: a row is nearly always
+    // whole, and a loop without an exit runs faster.
     for (int i = 0; i < count; ++i) {
-      const TileWithOverlay& cell = cells[static_cast<size_t>(i)];
-      putBlock(x + kChunk * i, y, cell.tile, DrawMode::Opaque);
-      if (!cell.overlay.empty()) putBlock(x + kChunk * i, y, cell.overlay, DrawMode::Transparent);
+      const TileCell& cell = row[static_cast<size_t>(i)];
+      const bool tileWhole = isWholeTile(cell.tile);
+      whole &= tileWhole;
+      tiles[i] = tileWhole ? cell.tile.data() + kBlockHeaderBytes : kClearTile.data();
+      overlaid[i] = overlayPixels[std::min(size_t{cell.overlay}, overlayCount + 1)];
     }
-    return;
-  }
-  uint8_t* to = pixels_.data() + y * kScreenWidth + x;
+    if (!whole) {  // clipped, or blocks of other sizes: block by block
+      for (int i = 0; i < count; ++i) {
+        const TileCell& cell = row[static_cast<size_t>(i)];
+        putBlock(left + kChunk * i, top, cell.tile, DrawMode::Opaque);
+        if (hasOverlay(cell)) {
+          putBlock(left + kChunk * i, top, overlays[cell.overlay - 1u], DrawMode::Transparent);
+        }
+      }
+      return;
+    }
+    uint8_t* to = pixels_.data() + top * kScreenWidth + left;
 #if BRIMSTACK_SCREEN_AVX2
-  if (haveWideVectors()) {
-    drawTileRowWide(tiles, overlays, count, to);
-    ++changeCount_;
-    return;
-  }
+    if (vectors == TileVectors::Widest && haveWideVectors()) {
+      drawTileRowWide(tiles, overlaid, count, to);
+    } else {
+      drawTileRow(tiles, overlaid, count, to);
+    }
+#else
+    static_cast<void>(vectors);
+    drawTileRow(tiles, overlaid, count, to);
 #endif
-  drawTileRow(tiles, overlays, count, to);
-  ++changeCount_;
+    ++changeCount_;
+  };
+
+  const auto width = static_cast<size_t>(columns);
+  for (size_t first = 0; first < cells.size(); first += width) {
+    const std::span<const TileCell> row = cells.subspan(first, std::min(width, cells.size() - first));
+    const int top = y + kChunk * static_cast<int>(first / width);
+    for (size_t from = 0; from < row.size(); from += kRowBatch) {
+      drawRow(x + kChunk * static_cast<int>(from), top,
+              row.subspan(from, std::min(kRowBatch, row.size() - from)));
+    }
+  }
 }
 
 void Screen::putBlock(int x, int y, std::span<const uint8_t> block, DrawMode mode) {

@@ -34,12 +34,17 @@ Palette defaultPalette();
 
 enum class DrawMode { Opaque, Transparent, Xor };
 
-// One cell of a row drawn by Screen::putTileRow: a block drawn opaque and, unless it is empty, a
-// block drawn transparent over it.
-struct TileWithOverlay {
+// One cell drawn by Screen::putTiles: a block drawn opaque, and which of the call's list of
+// overlays is drawn transparent over it, counted from 1. 0, a number past the list's end, or an
+// empty block in the list is no overlay; so a cell made with its tile alone has none, and an
+// array of cells is made without filling in anything.
+struct TileCell {
   std::span<const uint8_t> tile;
-  std::span<const uint8_t> overlay;
+  uint8_t overlay = 0;
 };
+
+// The vectors putTiles may use; defined, with the entry that chooses them, in screen_paths.h.
+enum class TileVectors : int;
 
 enum class LineShape { Line = 0, Box = 1, FilledBox = 2 };
 enum class Ending { None, Newline, NextZone };
@@ -60,10 +65,13 @@ class Screen {
   // Draws a block with its top-left pixel at (x, y), clipped; an empty block, or a span too short
   // for the size its header claims, draws nothing.
   void putBlock(int x, int y, std::span<const uint8_t> block, DrawMode mode);
-  // Draws cells side by side, cell i at (x + 16 i, y): the same pixels as a putBlock of its tile
-  // opaque and then of its overlay transparent, cell by cell. A row of whole 16 x 16 tiles inside
-  // the window (a row of the map view) is blended in registers and each pixel stored once.
-  void putTileRow(int x, int y, std::span<const TileWithOverlay> cells);
+  // Draws cells in rows of `columns`, cell i at (x + 16 (i % columns), y + 16 (i / columns)): the
+  // same pixels as a putBlock of its tile opaque and then of its overlay transparent, cell by
+  // cell. The cells of a map share a few overlays (the symbols and the door), so they come as one
+  // list, checked once. A row of whole 16 x 16 tiles inside the window is blended in registers
+  // and each pixel stored once; the map view and the level tool's render draw this way.
+  void putTiles(int x, int y, int columns, std::span<const TileCell> cells,
+                std::span<const std::span<const uint8_t>> overlays = {});
   // Copies the rectangle with these corners (both included) into the block with depth code 1.
   // Writes nothing and returns false unless the whole rectangle lies inside the window and the
   // block fits the span.
@@ -90,6 +98,12 @@ class Screen {
   void notePaletteChanged() { ++changeCount_; }
 
  private:
+  friend void putTilesBy(Screen& screen, TileVectors vectors, int x, int y, int columns,
+                         std::span<const TileCell> cells,
+                         std::span<const std::span<const uint8_t>> overlays);
+  void putTilesWith(TileVectors vectors, int x, int y, int columns,
+                    std::span<const TileCell> cells,
+                    std::span<const std::span<const uint8_t>> overlays);
   // True when the character changed a pixel of its cell.
   bool putCharacter(char c);
   void endLine();

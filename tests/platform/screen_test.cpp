@@ -8,6 +8,7 @@
 
 #include "platform/argb_frame.h"
 #include "platform/image_block.h"
+#include "platform/screen_paths.h"
 #include "support/screen_text.h"
 
 namespace brimstack {
@@ -237,45 +238,64 @@ std::vector<uint8_t> recoloured(std::vector<uint8_t> block, int by) {
   return block;
 }
 
-TEST(ScreenTest, PutTileRowDrawsLikeTwoPutBlocksACell) {
+TEST(ScreenTest, PutTilesDrawsLikeTwoPutBlocksACell) {
   const auto tile = makeBlock(16, 16);
   const auto holes = recoloured(makeBlock(16, 16, 3), 100);
   const auto other = recoloured(makeBlock(16, 16, 5), 50);
   const auto wide = recoloured(makeBlock(20, 16, 2), 30);
   std::vector<uint8_t> empty(4 + 256, 9);
   writeBlockHeader(empty, 0, 16, 1);
-  const std::vector<uint8_t> nothing;
+  const std::vector<std::span<const uint8_t>> overlays = {holes, other, {}, tile};
+  const std::vector<std::span<const uint8_t>> withAWideOne = {holes, wide};
   struct Case {
     const char* name;
-    std::vector<TileWithOverlay> cells;
+    std::vector<TileCell> cells;
+    int columns;
+    std::vector<std::span<const uint8_t>> overlays;
     int x, y;
   };
-  const std::vector<TileWithOverlay> mixed = {
-      {tile, holes}, {other, nothing}, {holes, other}, {tile, tile}, {other, holes}};
+  // Overlay numbers: 1 and 2 blocks, 3 an empty one, 4 a tile, 0 none, 7 past the list.
+  const std::vector<TileCell> mixed = {{tile, 1},  {other, 3}, {holes, 2}, {tile, 4},
+                                       {other, 1}, {holes, 7}, {tile}, {holes, 0}};
   const Case cases[] = {
-      {"a row of the map view", mixed, 26, 26},
-      {"clipped at the right edge", mixed, 740, 40},
-      {"clipped at the bottom", mixed, 40, 590},
-      {"starting left of the window", mixed, -20, 40},
-      {"overlay not a tile", {{tile, holes}, {tile, wide}}, 40, 40},
-      {"empty tile under the overlay", {{empty, holes}, {tile, holes}}, 40, 40},
-      {"more cells than the window is wide", std::vector<TileWithOverlay>(70, {tile, holes}), 0, 0},
-      {"none", {}, 40, 40},
+      {"a row of the map view", mixed, 8, overlays, 26, 26},
+      {"rows of three, the last one short", mixed, 3, overlays, 26, 26},
+      {"clipped at the right edge", mixed, 8, overlays, 740, 40},
+      {"rows across the bottom edge", mixed, 2, overlays, 40, 570},
+      {"starting left of the window", mixed, 8, overlays, -20, 40},
+      {"no overlays at all", mixed, 8, {}, 40, 40},
+      {"an overlay not a tile", {{tile, 1}, {tile, 2}}, 2, withAWideOne, 40, 40},
+      {"a listed overlay not a tile, unused", {{tile, 1}, {other, 1}}, 2, withAWideOne, 40, 40},
+      {"an empty tile under an overlay", {{empty, 1}, {tile, 1}}, 2, overlays, 40, 40},
+      {"more cells than the window is wide", std::vector<TileCell>(70, {tile, 1}), 70, overlays,
+       0, 0},
+      {"no columns", mixed, 0, overlays, 40, 40},
+      {"none", {}, 3, overlays, 40, 40},
   };
   for (const Case& c : cases) {
-    Screen row;
+    Screen drawn;
+    Screen narrow;
     Screen oneByOne;
-    paintBackground(row);
+    paintBackground(drawn);
+    paintBackground(narrow);
     paintBackground(oneByOne);
-    row.putTileRow(c.x, c.y, c.cells);
-    for (size_t i = 0; i < c.cells.size(); ++i) {
-      const int x = c.x + 16 * static_cast<int>(i);
-      oneByOne.putBlock(x, c.y, c.cells[i].tile, DrawMode::Opaque);
-      oneByOne.putBlock(x, c.y, c.cells[i].overlay, DrawMode::Transparent);
+    drawn.putTiles(c.x, c.y, c.columns, c.cells, c.overlays);
+    putTilesBy(narrow, TileVectors::Narrow, c.x, c.y, c.columns, c.cells, c.overlays);
+    for (size_t i = 0; c.columns > 0 && i < c.cells.size(); ++i) {
+      const int x = c.x + 16 * static_cast<int>(i % static_cast<size_t>(c.columns));
+      const int y = c.y + 16 * static_cast<int>(i / static_cast<size_t>(c.columns));
+      oneByOne.putBlock(x, y, c.cells[i].tile, DrawMode::Opaque);
+      const size_t overlay = c.cells[i].overlay;
+      if (overlay >= 1 && overlay <= c.overlays.size()) {
+        oneByOne.putBlock(x, y, c.overlays[overlay - 1], DrawMode::Transparent);
+      }
     }
     EXPECT_TRUE(std::equal(oneByOne.pixels().begin(), oneByOne.pixels().end(),
-                           row.pixels().begin()))
+                           drawn.pixels().begin()))
         << c.name;
+    EXPECT_TRUE(std::equal(oneByOne.pixels().begin(), oneByOne.pixels().end(),
+                           narrow.pixels().begin()))
+        << c.name << " (16-byte vectors)";
   }
 }
 
