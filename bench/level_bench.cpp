@@ -58,7 +58,7 @@ void registerLevelBenchmarks() {
           benchmark::DoNotOptimize(buffer.data());
         }
       },
-      Goal::none());
+      Goal::ratioAtMost(3));
 
   registerPair(
       "saveLevel 256 x 256 (temp file, fsync, rename, fsync)",
@@ -101,7 +101,7 @@ void registerLevelBenchmarks() {
       },
       "memcpy of the file's " + bytesOfTheFile() + " (reader)",
       [](benchmark::State& state) { memcpyBaseline(state, largeLevelFile().size()); },
-      Goal::none());
+      Goal::ratioAtMost(4));
 
   registerPair(
       "levelFileBytes 256 x 256 (in memory)",
@@ -115,7 +115,7 @@ void registerLevelBenchmarks() {
       },
       "memcpy of the file's " + bytesOfTheFile() + " (writer)",
       [](benchmark::State& state) { memcpyBaseline(state, largeLevelFile().size()); },
-      Goal::none());
+      Goal::ratioAtMost(4));
 }
 
 }  // namespace brimstack::bench

@@ -7,11 +7,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace brimstack {
+
+// An allocator whose vectors leave the elements they grow by unset: a read fills them at once,
+// and setting a large file's bytes to 0 first would cost a third as much again as reading it.
+template <typename T>
+struct UnsetElementsAllocator : std::allocator<T> {
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The bytes of a file as read.
+using FileBytes = std::vector<uint8_t, UnsetElementsAllocator<uint8_t>>;
 
 enum class ReadOutcome {
   Read,        // bytes holds the start of the file
@@ -21,7 +43,7 @@ enum class ReadOutcome {
 
 struct FileStart {
   ReadOutcome outcome = ReadOutcome::Missing;
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   // Why the file was not read ("not a regular file (a FIFO)", "permission denied"); empty when
   // it was.
   std::string reason;

@@ -7,11 +7,16 @@
 
 namespace brimstack {
 
-void clearGrid(LevelGrid& grid) {
+void clearGrid(LevelGrid& grid) { clearGridOutside(grid, 0, 0); }
+
+void clearGridOutside(LevelGrid& grid, int keptH, int keptV) {
+  if (keptH >= kClearedSize && keptV >= kClearedSize) return;  // the level covers the corner
+  const int firstClearedV = std::max(keptV, 0) + 1;
   for (int h = 1; h <= kClearedSize; ++h) {
-    for (int v = 1; v <= kClearedSize; ++v) {
-      grid.tilePlane[h][v] = 0;
-      grid.objectPlane[h][v] = 0;
+    const int from = h <= keptH ? firstClearedV : 1;
+    for (Plane* plane : {&grid.tilePlane, &grid.objectPlane}) {
+      std::fill((*plane)[h].begin() + std::min(from, kClearedSize + 1),
+                (*plane)[h].begin() + kClearedSize + 1, 0);
     }
   }
 }

@@ -42,6 +42,9 @@ constexpr bool inPlanes(int h, int v) {
 // Zeroes cells 1..128 by 1..128 of both planes; row and column 0 and everything above 128 keep
 // their values, so a large level made after another shows the earlier one's cells there.
 void clearGrid(LevelGrid& grid);
+// The same for the cells of that corner outside 1..keptH by 1..keptV alone: what clearGrid and
+// then writing every cell of a keptH x keptV level leave, without writing those cells twice.
+void clearGridOutside(LevelGrid& grid, int keptH, int keptV);
 // Writes the border tile into the two outermost rows and columns of the tile plane for the current
 // mapH and mapV. For a size of 1 the frame also reaches row or column 0 and one cell beyond the
 // level; cells that would fall outside the planes (sizes of 0 or below, or above 256) are skipped.

@@ -164,7 +164,7 @@ WholeFile readWhole(const std::string& path, const std::string& what) {
                    " bytes, more than any level file can hold";
     return whole;
   }
-  whole.bytes = std::move(file.bytes);
+  whole.bytes.assign(file.bytes.begin(), file.bytes.end());
   return whole;
 }
 

@@ -279,7 +279,7 @@ std::optional<std::vector<uint8_t>> readInput(const std::string& path, const Inp
             " bytes, " + kind.tooLarge;
     return std::nullopt;
   }
-  return std::move(file.bytes);
+  return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 // Writes an output named by -o ("-" is standard output) and says why it could not.

@@ -73,7 +73,7 @@ std::optional<std::string> readAsset(const fs::path& path, std::vector<uint8_t>&
   if (file.bytes.size() > kAssetLimit) {
     return "cannot read " + path.string() + ": it is larger than any of our assets";
   }
-  bytes = std::move(file.bytes);
+  bytes.assign(file.bytes.begin(), file.bytes.end());
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // The level reader's and writer's fast ways held to the plain reading of the format: on the fuzz
-// seeds' kinds of file and on random levels, both ways give the same grid and the same bytes.
+// seeds' kinds of file and on random levels, both ways give the same grid and the same bytes; and
+// a load from a file leaves the grid as clearing its corner and then reading did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "level/level_file_paths.h"
 #include "support/level_bytes.h"
 #include "support/level_file_reference.h"
+#include "support/level_test_folder.h"
 
 namespace brimstack {
 namespace {
@@ -195,6 +197,24 @@ TEST(LevelFileFastTest, WritesAsTheReferenceForAnyCellValuesAndSizes) {
     }
   }
   EXPECT_GT(fastWrites, 100);
+}
+
+using LevelLoadTest = LevelFolderTest;
+
+TEST_F(LevelLoadTest, LoadLeavesTheGridAsClearingTheCornerAndThenReadingDid) {
+  std::mt19937 rng(1224);
+  std::vector<std::pair<std::string, Bytes>> files = seedFiles(rng);
+  for (int i = 0; i < 40; ++i) files.emplace_back("random " + std::to_string(i), randomFile(rng));
+  const auto before = std::make_unique<LevelGrid>(randomGrid(rng, 256, 256, true));
+  for (const auto& [what, file] : files) {
+    writeFile("LEVEL01.RVL", file);
+    auto want = std::make_unique<LevelGrid>(*before);
+    clearGrid(*want);
+    referenceReadLevelBytes(*want, file);
+    auto got = std::make_unique<LevelGrid>(*before);
+    loadLevel(*got, "1");
+    expectSameGrid(*want, *got, what);
+  }
 }
 
 }  // namespace

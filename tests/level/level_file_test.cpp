@@ -305,7 +305,7 @@ TEST_F(LevelFileTest, ReadTakesAtMostItsCapAndAllocatesWhatTheFileHolds) {
   EXPECT_EQ(sparse.bytes[0], 'B');
   writeFile("small.RVL", Bytes(44, 7));
   const FileStart small = readFileStart("small.RVL", size_t{64} << 20);
-  EXPECT_EQ(small.bytes, Bytes(44, 7));
+  EXPECT_EQ(Bytes(small.bytes.begin(), small.bytes.end()), Bytes(44, 7));
   EXPECT_LT(small.bytes.capacity(), size_t{4096});
 }
 
