@@ -139,7 +139,8 @@ void drawMapView(Screen& screen, const TileAtlas& atlas, const LevelGrid& grid,
       for (int i = 0; i < layout::viewCols; ++i) {
         const int h = marks.ezoneX + i;
         const bool inside = inPlanes(h, v);
-        row[i + 1] = images(inside ? tileColumns[h][v] : 0, inside ? objectColumns[h][v] : kNoObject);
+        row[i + 1] =
+            images(inside ? tileColumns[h][v] : 0, inside ? objectColumns[h][v] : kNoObject);
       }
     }
   }

@@ -286,7 +286,8 @@ void Screen::putTilesWith(TileVectors vectors, int x, int y, int columns,
   for (size_t k = 0; k < overlayCount; ++k) {
     const bool overlayWhole = isWholeTile(overlays[k]);
     overlaysWhole &= overlayWhole || overlays[k].empty();
-    overlayPixels[k + 1] = overlayWhole ? overlays[k].data() + kBlockHeaderBytes : kClearTile.data();
+    overlayPixels[k + 1] =
+        overlayWhole ? overlays[k].data() + kBlockHeaderBytes : kClearTile.data();
   }
   overlayPixels[overlayCount + 1] = kClearTile.data();
   const auto hasOverlay = [&](const TileCell& cell) {
@@ -335,7 +336,8 @@ void Screen::putTilesWith(TileVectors vectors, int x, int y, int columns,
 
   const auto width = static_cast<size_t>(columns);
   for (size_t first = 0; first < cells.size(); first += width) {
-    const std::span<const TileCell> row = cells.subspan(first, std::min(width, cells.size() - first));
+    const std::span<const TileCell> row =
+        cells.subspan(first, std::min(width, cells.size() - first));
     const int top = y + kChunk * static_cast<int>(first / width);
     for (size_t from = 0; from < row.size(); from += kRowBatch) {
       drawRow(x + kChunk * static_cast<int>(from), top,
