@@ -18,7 +18,7 @@
 namespace brimstack {
 
 // An allocator whose vectors leave the elements they grow by unset: a read fills them at once,
-// and setting a large file's bytes to 0 first would cost a third as much again as reading it.
+// and setting a level file's bytes to 0 first took about a tenth of its whole load.
 template <typename T>
 struct UnsetElementsAllocator : std::allocator<T> {
   using std::allocator<T>::allocator;

@@ -357,7 +357,7 @@ __attribute__((target("avx2"))) inline void writeBlockRows(const Plane& plane, i
 }
 
 // The wide writer goes two blocks side by side at a time, so that each of their rows is one
-// 32-byte store: stores, not arithmetic, are what bound it, and half as many go twice as fast.
+// 32-byte store: half as many stores. What bounds it is its loads, from 256 plane rows at a time.
 __attribute__((target("avx2"))) bool writePlaneWide(uint8_t* cells, const Plane& plane, int mapH,
                                                     int mapV) {
   const int hEnd = blockedEnd(mapH);
