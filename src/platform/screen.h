@@ -36,8 +36,8 @@ enum class DrawMode { Opaque, Transparent, Xor };
 
 // One cell drawn by Screen::putTiles: a block drawn opaque, and which of the call's list of
 // overlays is drawn transparent over it, counted from 1. 0, a number past the list's end, or an
-// empty block in the list is no overlay; so a cell made with its tile alone has none, and an
-// array of cells is made without filling in anything.
+// empty block in the list is no overlay; so a cell made with its tile alone has none, and so
+// does a cell of a fresh array, which is all zeros.
 struct TileCell {
   std::span<const uint8_t> tile;
   uint8_t overlay = 0;
