@@ -332,32 +332,6 @@ __attribute__((target("avx2"))) bool readPlaneWide(Plane& plane, const uint8_t* 
   return marker;
 }
 
-// One 8 x 8 block of the wide writer: x[m] holds the block's row m, then its row m + 4, each as
-// the file stores it; `seen` gathers every cell's bits.
-__attribute__((target("avx2"))) inline void writeBlockRows(const Plane& plane, int h0, int v0,
-                                                          __m256i& seen, __m256i (&x)[4]) {
-  // t[k], lane m: row m's cells of columns 2k and 2k + 1 side by side, as in the 16-byte way.
-  __m256i t[4];
-  for (int k = 0; k < 4; ++k) {
-    const __m256i even =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plane[h0 + 2 * k][v0]));
-    const __m256i odd =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plane[h0 + 2 * k + 1][v0]));
-    seen = _mm256_or_si256(seen, _mm256_or_si256(even, odd));
-    t[k] = _mm256_or_si256(even, _mm256_slli_epi32(odd, 16));
-  }
-  const __m256i w0 = _mm256_unpacklo_epi32(t[0], t[1]);
-  const __m256i w1 = _mm256_unpackhi_epi32(t[0], t[1]);
-  const __m256i w2 = _mm256_unpacklo_epi32(t[2], t[3]);
-  const __m256i w3 = _mm256_unpackhi_epi32(t[2], t[3]);
-  x[0] = _mm256_unpacklo_epi64(w0, w2);
-  x[1] = _mm256_unpackhi_epi64(w0, w2);
-  x[2] = _mm256_unpacklo_epi64(w1, w3);
-  x[3] = _mm256_unpackhi_epi64(w1, w3);
-}
-
-// The wide writer goes two blocks side by side at a time, so that each of their rows is one
-// 32-byte store: half as many stores. What bounds it is its loads, from 256 plane rows at a time.
 __attribute__((target("avx2"))) bool writePlaneWide(uint8_t* cells, const Plane& plane, int mapH,
                                                     int mapV) {
   const int hEnd = blockedEnd(mapH);
@@ -366,24 +340,25 @@ __attribute__((target("avx2"))) bool writePlaneWide(uint8_t* cells, const Plane&
   __m256i seen = _mm256_setzero_si256();
   for (int v0 = 1; v0 <= vEnd; v0 += 8) {
     uint8_t* rows = cells + rowBytes * size_t(v0 - 1);
-    int h0 = 1;
-    for (; h0 + 15 <= hEnd; h0 += 16) {
+    for (int h0 = 1; h0 <= hEnd; h0 += 8) {
       uint8_t* at = rows + 2 * (h0 - 1);
-      __m256i left[4];
-      __m256i right[4];
-      writeBlockRows(plane, h0, v0, seen, left);
-      writeBlockRows(plane, h0 + 8, v0, seen, right);
-      for (int m = 0; m < 4; ++m) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + m * rowBytes),
-                            _mm256_permute2x128_si256(left[m], right[m], 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + (m + 4) * rowBytes),
-                            _mm256_permute2x128_si256(left[m], right[m], 0x31));
+      // t[k], lane m: row m's cells of columns 2k and 2k + 1 side by side, as in the 16-byte way.
+      __m256i t[4];
+      for (int k = 0; k < 4; ++k) {
+        const __m256i even =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plane[h0 + 2 * k][v0]));
+        const __m256i odd =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plane[h0 + 2 * k + 1][v0]));
+        seen = _mm256_or_si256(seen, _mm256_or_si256(even, odd));
+        t[k] = _mm256_or_si256(even, _mm256_slli_epi32(odd, 16));
       }
-    }
-    if (h0 <= hEnd) {  // one block left over
-      uint8_t* at = rows + 2 * (h0 - 1);
-      __m256i x[4];
-      writeBlockRows(plane, h0, v0, seen, x);
+      const __m256i w0 = _mm256_unpacklo_epi32(t[0], t[1]);
+      const __m256i w1 = _mm256_unpackhi_epi32(t[0], t[1]);
+      const __m256i w2 = _mm256_unpacklo_epi32(t[2], t[3]);
+      const __m256i w3 = _mm256_unpackhi_epi32(t[2], t[3]);
+      // x[m]: row m, then row m + 4.
+      const __m256i x[4] = {_mm256_unpacklo_epi64(w0, w2), _mm256_unpackhi_epi64(w0, w2),
+                            _mm256_unpacklo_epi64(w1, w3), _mm256_unpackhi_epi64(w1, w3)};
       for (int m = 0; m < 4; ++m) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at + m * rowBytes),
                          _mm256_castsi256_si128(x[m]));

@@ -141,7 +141,7 @@ void removeFile(const std::string& path) {
 // A file of the swap, read whole: present, missing, or a reason it cannot be used.
 struct WholeFile {
   bool exists = false;
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   std::string reason;  // set when it exists but cannot be read whole
 };
 
@@ -164,7 +164,7 @@ WholeFile readWhole(const std::string& path, const std::string& what) {
                    " bytes, more than any level file can hold";
     return whole;
   }
-  whole.bytes.assign(file.bytes.begin(), file.bytes.end());
+  whole.bytes = std::move(file.bytes);
   return whole;
 }
 

@@ -81,25 +81,25 @@ LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool wit
       drawMapCells(screen, atlas, std::span(cells).first(size_t(rows) * size_t(columns)), columns,
                    0, 0);
       // Each screen row becomes `scale` picture rows of `scale`-wide pixels; at scale 1 it is
-      // copied as it is.
+      // copied straight into the picture.
       const int width = columns * kTileSize;
       row.resize(size_t(width) * size_t(scale));
       for (int y = 0; y < rows * kTileSize; ++y) {
         const auto screenRow = screen.pixels().subspan(size_t(y) * kScreenWidth, size_t(width));
-        if (scale == 1) {
-          std::copy(screenRow.begin(), screenRow.end(), row.begin());
-        } else {
-          for (int x = 0; x < width; ++x) {
-            std::fill_n(row.begin() + std::ptrdiff_t(x) * scale, scale, screenRow[size_t(x)]);
-          }
-        }
         const size_t left = size_t(firstH - 1) * size_t(cellPixels);
         const size_t top = size_t(firstV - 1) * size_t(cellPixels) + size_t(y) * size_t(scale);
-        for (int copy = 0; copy < scale; ++copy) {
-          std::copy(row.begin(), row.end(),
-                    picture.pixels.begin() +
-                        std::ptrdiff_t((top + size_t(copy)) * size_t(picture.width) + left));
+        const auto pictureRow = [&](int copy) {
+          return picture.pixels.begin() +
+                 std::ptrdiff_t((top + size_t(copy)) * size_t(picture.width) + left);
+        };
+        if (scale == 1) {
+          std::copy(screenRow.begin(), screenRow.end(), pictureRow(0));
+          continue;
         }
+        for (int x = 0; x < width; ++x) {
+          std::fill_n(row.begin() + std::ptrdiff_t(x) * scale, scale, screenRow[size_t(x)]);
+        }
+        for (int copy = 0; copy < scale; ++copy) std::copy(row.begin(), row.end(), pictureRow(copy));
       }
     }
   }

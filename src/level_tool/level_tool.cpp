@@ -261,7 +261,7 @@ constexpr InputKind kMapInput = {kMapInputLimit, "far more than any map of a lev
 
 // The whole file, or a message saying why not. Only regular files are read, without blocking, so
 // a folder, FIFO or device named as the input is refused at once.
-std::optional<std::vector<uint8_t>> readInput(const std::string& path, const InputKind& kind,
+std::optional<FileBytes> readInput(const std::string& path, const InputKind& kind,
                                               std::string& error) {
   FileStart file = readFileStart(path, kind.limit + 1);
   switch (file.outcome) {
@@ -279,7 +279,7 @@ std::optional<std::vector<uint8_t>> readInput(const std::string& path, const Inp
             " bytes, " + kind.tooLarge;
     return std::nullopt;
   }
-  return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
+  return std::move(file.bytes);
 }
 
 // Writes an output named by -o ("-" is standard output) and says why it could not.
@@ -304,7 +304,7 @@ std::optional<int> refuseOverInput(const std::string& output, const std::string&
 
 // The level file with the editor's view of it; fails for a size the editor refuses.
 struct LoadedLevel {
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   LevelReport report;
 };
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -65,7 +66,7 @@ std::optional<std::string> listAssets(const fs::path& folder, std::string_view e
   return std::nullopt;
 }
 
-std::optional<std::string> readAsset(const fs::path& path, std::vector<uint8_t>& bytes) {
+std::optional<std::string> readAsset(const fs::path& path, FileBytes& bytes) {
   FileStart file = readFileStart(path.string(), kAssetLimit + 1);
   if (file.outcome != ReadOutcome::Read) {
     return "cannot read " + path.string() + ": " + file.reason;
@@ -73,7 +74,7 @@ std::optional<std::string> readAsset(const fs::path& path, std::vector<uint8_t>&
   if (file.bytes.size() > kAssetLimit) {
     return "cannot read " + path.string() + ": it is larger than any of our assets";
   }
-  bytes.assign(file.bytes.begin(), file.bytes.end());
+  bytes = std::move(file.bytes);
   return std::nullopt;
 }
 
@@ -86,7 +87,7 @@ std::optional<std::string> writeFailure(const fs::path& target, const WriteOutco
 // create before the level is written, so a file that appears meanwhile (a save from an editor
 // running there) is never replaced.
 std::optional<std::string> writeSampleLevel(const fs::path& target,
-                                            const std::vector<uint8_t>& bytes, bool& written) {
+                                            std::span<const uint8_t> bytes, bool& written) {
   written = false;
   if (nameTaken(target)) return std::nullopt;
   const std::string path = target.string();
@@ -159,7 +160,7 @@ std::optional<std::string> layOutWorkingFolder(const fs::path& assets, const fs:
   fs::create_directories(resources, error);
   if (error) return "cannot create " + resources.string() + ": " + reasonOf(error);
 
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   for (const fs::path& bitmap : bitmaps) {
     if (auto failed = readAsset(bitmap, bytes)) return failed;
     const fs::path target = resources / bitmap.filename();

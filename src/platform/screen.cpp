@@ -173,15 +173,10 @@ void drawWholeTile(const uint8_t* from, uint8_t* to) {
   }
 }
 
-// True when the block is a whole 16 x 16 tile whose pixels are all in the span: its header is
-// width 16 (any depth code) and height 16, checked as one 32-bit word.
+// True when the block is a whole 16 x 16 tile whose pixels are all in the span.
 inline bool isWholeTile(std::span<const uint8_t> block) {
-  if (block.size() < size_t{kBlockHeaderBytes} + kChunk * kChunk) return false;
-  const uint8_t* header = block.data();
-  const uint32_t word = header[0] | (header[1] << 8) | (uint32_t{header[2]} << 16) |
-                        (uint32_t{header[3]} << 24);
-  constexpr uint32_t kWholeTileHeader = (kChunk << 3) | (uint32_t{kChunk} << 16);
-  return (word & ~uint32_t{7}) == kWholeTileHeader;
+  return block.size() >= size_t{kBlockHeaderBytes} + kChunk * kChunk &&
+         blockWidth(block) == kChunk && blockHeight(block) == kChunk;
 }
 
 // The overlay of a cell that has none: every pixel transparent, so that every cell of a row is
