@@ -72,6 +72,7 @@ bool stepTriggerHeld(Editor& editor, EditAct act, const MouseReading& reading) {
 // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), each press and each repeat once.
 void runShortcuts(Editor& editor) {
   for (const Shortcut shortcut : editor.platform.takeShortcuts()) {
+    if (shortcut == Shortcut::RecoverKeptWork) continue;
     EditHistory& history = editor.state.history;
     const bool changed =
         shortcut == Shortcut::Undo ? history.undo(editor.grid) : history.redo(editor.grid);

@@ -214,6 +214,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         if (!atPrompt_) shortcuts_.push_back(redo ? Shortcut::Redo : Shortcut::Undo);
         break;
       }
+      // Bringing kept work back is one decision: the keyboard's repeat of a held Ctrl+R is not a
+      // second one.
+      if ((key.mod & KMOD_CTRL) != 0 && key.sym == SDLK_r) {
+        if (!atPrompt_ && event.key.repeat == 0) shortcuts_.push_back(Shortcut::RecoverKeptWork);
+        break;
+      }
       if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {
         queue_.push(typed::Enter);
       } else if (code == SDL_SCANCODE_BACKSPACE) {
