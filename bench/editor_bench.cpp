@@ -164,10 +164,14 @@ void registerHistoryBenchmarks() {
         LevelGrid grid;
         loadLevel(grid, std::string(kLargeLevelName));
         const std::vector<uint8_t> bytes = levelFileBytes(grid);
+        const std::string working = openFolder(".").folder.path();
+        const RecoveryRun run = startRecoveryRun();
         for (auto _ : state) {
-          if (!writeRecovery("LEVEL0bench-recovery.RVL", bytes)) state.SkipWithError("failed");
+          if (!writeRecovery(working, run, "LEVEL0bench-recovery.RVL", bytes)) {
+            state.SkipWithError("failed");
+          }
         }
-        removeRecovery("LEVEL0bench-recovery.RVL");
+        removeRecovery(working, run, "LEVEL0bench-recovery.RVL");
       },
       "saveLevel of the same level",
       [](benchmark::State& state) {

@@ -13,7 +13,11 @@ size_t notedIndex(int h, int v) { return static_cast<size_t>(h) * kPlaneSize + v
 }  // namespace
 
 size_t EditHistory::stepBytes(const Step& step) {
-  return sizeof(Step) + (step.before.capacity() + step.after.capacity()) * sizeof(CellValues);
+  const size_t headers = step.shapeBefore ? step.shapeBefore->header.capacity() +
+                                                 step.shapeAfter->header.capacity()
+                                           : 0;
+  return sizeof(Step) + (step.before.capacity() + step.after.capacity()) * sizeof(CellValues) +
+         headers;
 }
 
 void EditHistory::begin(EditAct act, const LevelGrid& grid) {
@@ -31,10 +35,25 @@ void EditHistory::noteCell(const LevelGrid& grid, int h, int v) {
                           grid.objectPlane[h][v]});
 }
 
+void EditHistory::noteShape(const LevelGrid& grid) {
+  if (openAct_ && !open_.shapeBefore) open_.shapeBefore = shapeOf(grid);
+}
+
+void EditHistory::applyShape(const std::optional<Shape>& shape, LevelGrid& grid) {
+  if (!shape) return;
+  grid.mapH = shape->mapH;
+  grid.mapV = shape->mapV;
+  grid.header = shape->header;
+}
+
 void EditHistory::end(const LevelGrid& grid) {
   if (!openAct_) return;
   openAct_.reset();
   Step step;
+  if (open_.shapeBefore && !(*open_.shapeBefore == shapeOf(grid))) {
+    step.shapeBefore = std::move(open_.shapeBefore);
+    step.shapeAfter = shapeOf(grid);
+  }
   for (const CellValues& before : open_.before) {
     noted_[notedIndex(before.h, before.v)] = 0;
     const CellValues after{before.h, before.v, grid.tilePlane[before.h][before.v],
@@ -44,7 +63,7 @@ void EditHistory::end(const LevelGrid& grid) {
     step.after.push_back(after);
   }
   open_ = Step{};
-  if (step.before.empty()) return;
+  if (step.before.empty() && !step.shapeBefore) return;
   step.before.shrink_to_fit();
   step.after.shrink_to_fit();
   for (const Step& dropped : undone_) bytes_ -= stepBytes(dropped);
@@ -68,6 +87,7 @@ bool EditHistory::undo(LevelGrid& grid) {
   end(grid);
   if (done_.empty()) return false;
   apply(done_.back().before, grid);
+  applyShape(done_.back().shapeBefore, grid);
   undone_.push_back(std::move(done_.back()));
   done_.pop_back();
   return true;
@@ -77,6 +97,7 @@ bool EditHistory::redo(LevelGrid& grid) {
   end(grid);
   if (undone_.empty()) return false;
   apply(undone_.back().after, grid);
+  applyShape(undone_.back().shapeAfter, grid);
   done_.push_back(std::move(undone_.back()));
   undone_.pop_back();
   return true;

@@ -16,7 +16,8 @@ namespace brimstack {
 
 // The acts that make a step; an open step ends when its button or key is let go, or when an act
 // of another kind begins.
-enum class EditAct { Stroke, Link, Paste };
+// Replace is the whole level taken from kept work (Ctrl+R): its size and header change too.
+enum class EditAct { Stroke, Link, Paste, Replace };
 
 class EditHistory {
  public:
@@ -29,6 +30,9 @@ class EditHistory {
   // Called before cell (h, v) of the planes may change within the open step; keeps the cell's
   // values from before the step. Without an open step, does nothing.
   void noteCell(const LevelGrid& grid, int h, int v);
+  // Within the open step, keeps the level's size and header from before it, so that the step
+  // gives them back too.
+  void noteShape(const LevelGrid& grid);
   // Ends the open step: it keeps the cells whose values changed, and a step that changed none is
   // dropped. A step that changed cells drops the steps that were undone.
   void end(const LevelGrid& grid);
@@ -54,10 +58,21 @@ class EditHistory {
     int32_t tile;
     int32_t object;
   };
+  // The level's size and header, kept by the steps that change them.
+  struct Shape {
+    int mapH = 0;
+    int mapV = 0;
+    LevelHeader header;
+    bool operator==(const Shape&) const = default;
+  };
   struct Step {
     std::vector<CellValues> before;
     std::vector<CellValues> after;
+    std::optional<Shape> shapeBefore;
+    std::optional<Shape> shapeAfter;
   };
+  static Shape shapeOf(const LevelGrid& grid) { return Shape{grid.mapH, grid.mapV, grid.header}; }
+  static void applyShape(const std::optional<Shape>& shape, LevelGrid& grid);
   static size_t stepBytes(const Step& step);
   void apply(const std::vector<CellValues>& values, LevelGrid& grid);
   void dropOldestPastBound();

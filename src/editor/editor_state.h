@@ -14,6 +14,7 @@
 #include "editor/edit_history.h"
 #include "editor/unsaved_work.h"
 #include "level/cell_address.h"
+#include "level/file_io.h"
 #include "level/level_grid.h"
 #include "platform/image_block.h"
 
@@ -51,6 +52,11 @@ struct EditorState {
   EditHistory history;
   // How the level stands against its file, and its recovery.
   UnsavedWork unsaved;
+  // The line on the additions' notice row (status_panel.h); empty when none is shown.
+  std::string additionsNotice;
+  // The working folder, held open from start-up: every save goes through it, wherever its path
+  // leads later.
+  Folder workingFolder;
   // The save-problem line now shown on screen ("cannot save LEVEL01.RVL: read-only file system");
   // empty when none is.
   std::string saveProblem;

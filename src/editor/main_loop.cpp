@@ -20,7 +20,7 @@ namespace {
 // designer must not quit believing the work is on disk.
 void saveAndTell(Editor& editor) {
   EditorState& state = editor.state;
-  const WriteOutcome outcome = saveCommand(editor.grid, state.levelName);
+  const WriteOutcome outcome = saveCommand(state.workingFolder, editor.grid, state.levelName);
   std::string problem;
   if (!outcome) problem = "cannot save " + levelFileName(state.levelName) + ": " + outcome.reason;
   if (outcome) levelSaved(editor);
@@ -54,6 +54,7 @@ void afterBackingOut(Editor& editor) {
   drawPanels(editor);
   drawNoticeLine(editor.screen(), kSaveProblemRow, editor.state.saveProblem);
   drawNoticeLine(editor.screen(), kRecoveryNoticeRow, editor.state.unsaved.notice);
+  drawNoticeLine(editor.screen(), kAdditionsNoticeRow, editor.state.additionsNotice);
 }
 
 // Whether the button or key of the open undo step is still held.
@@ -65,18 +66,29 @@ bool stepTriggerHeld(Editor& editor, EditAct act, const MouseReading& reading) {
       return reading.holds(kMiddleButton);
     case EditAct::Paste:
       return editor.platform.keyDown(scan::Digit4);
+    case EditAct::Replace:
+      return false;
   }
   return false;
 }
 
-// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), each press and each repeat once.
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), each press and each repeat once; Ctrl+R once a press.
 void runShortcuts(Editor& editor) {
   for (const Shortcut shortcut : editor.platform.takeShortcuts()) {
-    if (shortcut == Shortcut::RecoverKeptWork) continue;
     EditHistory& history = editor.state.history;
-    const bool changed =
-        shortcut == Shortcut::Undo ? history.undo(editor.grid) : history.redo(editor.grid);
-    if (!changed) continue;
+    const uint64_t generation = history.generation();
+    switch (shortcut) {
+      case Shortcut::Undo:
+        history.undo(editor.grid);
+        break;
+      case Shortcut::Redo:
+        history.redo(editor.grid);
+        break;
+      case Shortcut::RecoverKeptWork:
+        bringBackKeptWork(editor);
+        break;
+    }
+    if (history.generation() == generation) continue;
     // The selected door's exit follows its code, as when the door is inspected.
     DoorSelection& door = editor.state.doorSelection;
     const ObjectCode code = editor.grid.objectPlane[door.doorCell.h][door.doorCell.v];
@@ -194,7 +206,7 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
     PlatformPrompts prompts(platform);
     if (chooseLevelOrEscape(editor.grid, state.levelName, prompts)) {
       afterLevelChange(editor);
-      announceKeptWork(editor);
+      levelChosen(editor);
     } else {
       afterBackingOut(editor);
     }
@@ -206,6 +218,7 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
     PlatformPrompts prompts(platform);
     if (createLevelOrEscape(editor.grid, state.levelName, prompts)) {
       afterLevelChange(editor);
+      levelChosen(editor);
     } else {
       afterBackingOut(editor);
     }
@@ -273,7 +286,7 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
   if (platform.keyDown(scan::F5)) saveAndTell(editor);
   drawStatusPanel(screen, editor.grid, state);
   if ((inExitArea(x, y) && left) || platform.keyDown(scan::F10)) {
-    keepUnsavedWork(editor);
+    keepWorkAndLeave(editor);
     platform.endProgram(0);
     return PollOutcome::Ended;
   }

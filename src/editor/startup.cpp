@@ -81,6 +81,13 @@ bool startEditor(Editor& editor) {
   for (const std::string& line : bannerLines()) platform.consolePrint(line);
 
   state = EditorState{};
+  state.unsaved.run = startRecoveryRun();
+  // Held from here on: a save goes to this folder whatever becomes of its path meanwhile.
+  FolderOpening working = openFolder(".");
+  if (!working.folder.isOpen()) {
+    platform.reportProblem("cannot open the working folder: " + working.reason);
+  }
+  state.workingFolder = std::move(working.folder);
   std::string whyNot;
   if (!platform.openScreen(kScreenWidth, kScreenHeight, 8, whyNot)) {
     platform.reportProblem("cannot open the window: " + whyNot);
@@ -120,7 +127,7 @@ bool startEditor(Editor& editor) {
   drawMapView(screen, editor.atlas, editor.grid, mapViewMarks(state));
   drawMonsterSelector(screen, editor.atlas);
   startLevelBaseline(editor);
-  announceKeptWork(editor);
+  levelChosen(editor);
   return true;
 }
 

@@ -22,11 +22,15 @@ void drawStatusPanel(Screen& screen, const LevelGrid& grid, const EditorState& s
 // Prints a caption at row 51, column 1, then a newline.
 void printCaption(Screen& screen, std::string_view caption);
 
-// The notice lines: a save that did not happen, and a kept recovery of the level. They lie below
+// The notice lines: a save that did not happen, a kept recovery of the level, and the newest
+// notice of the additions. They lie below
 // everything the panels and prompts draw, and within the left half so that they never cross the
 // divider.
 constexpr int kSaveProblemRow = 60;
 constexpr int kRecoveryNoticeRow = 61;
+// The newest notice of the commands beyond the original keys (another editor has the level open,
+// what Ctrl+R did).
+constexpr int kAdditionsNoticeRow = 62;
 constexpr int kNoticeColumns = 50;
 // Prints the text on its notice row from column 1, cut to the row's width; empty text blanks it.
 void drawNoticeLine(Screen& screen, int row, std::string_view text);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "level/recovery.h"
+
 namespace brimstack {
 
 struct Editor;
@@ -16,6 +18,10 @@ struct Editor;
 constexpr uint64_t kQuietMsBeforeKeeping = 2000;
 
 struct UnsavedWork {
+  // This run of the editor: the recoveries it writes are its own, and only those it removes.
+  RecoveryRun run;
+  // The level file this run has marked open (so that a second editor is told), if any.
+  std::string openLevelFile;
   // The level's file bytes as it was loaded, created or last saved.
   std::vector<uint8_t> baseline;
   // An edit was made since the recovery was last brought up to date, at this time.
@@ -25,16 +31,18 @@ struct UnsavedWork {
   bool keptThisRun = false;
   // A recovery write that failed has been told; told again only after one works.
   bool keepProblemTold = false;
-  // The line on the recovery-notice row (status_panel.h): the command that brings a kept recovery
-  // back, or why the unsaved work could not be kept; empty when none is shown.
+  // The line on the recovery-notice row (status_panel.h): how to bring kept work back, or why the
+  // unsaved work could not be kept; empty when none is shown.
   std::string notice;
 };
 
 // A level was just loaded or created: it is its own baseline, with nothing pending.
 void startLevelBaseline(Editor& editor);
-// When a recovery newer than the chosen level's file is kept, says so: one console line, and the
-// command that brings it back on the notice row.
-void announceKeptWork(Editor& editor);
+// A level was chosen (start-up, F9, F8): it is marked open in this run (the level before it no
+// longer is). When work of an earlier run is kept that is newer than the level's file, says so:
+// one console line, and on the notice row how to bring it back. When another editor has the
+// level open, says so on the console and on the additions' row.
+void levelChosen(Editor& editor);
 // An edit ran in this poll (the quiet spell starts again).
 void noteEdit(Editor& editor);
 // Every poll: writes the recovery once the level has been quiet long enough after an edit.
@@ -42,8 +50,14 @@ void keepWorkIfQuiet(Editor& editor);
 // Before the level is dropped (the program ends, or F9 or F8 replace it): writes the recovery now
 // if the level differs from its baseline.
 void keepUnsavedWork(Editor& editor);
-// F5 worked: the file holds the level, so the recovery goes and the saved bytes are the baseline.
+// The program ends: the work is kept, and the level is no longer marked open.
+void keepWorkAndLeave(Editor& editor);
+// F5 worked: the file holds the level, so this run's recovery goes and the saved bytes are the
+// baseline. Recoveries of other runs stay.
 void levelSaved(Editor& editor);
+// Ctrl+R: the newest work of an ended run kept for this level replaces the level, as one undo
+// step, and becomes this run's recovery. Told on the additions' row, also when there is none.
+void bringBackKeptWork(Editor& editor);
 
 }  // namespace brimstack
 

@@ -5,6 +5,7 @@
 #ifndef BRIMSTACK_LEVEL_FILE_IO_H
 #define BRIMSTACK_LEVEL_FILE_IO_H
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,14 +68,108 @@ struct WriteOutcome {
   explicit operator bool() const { return written; }
 };
 
+// A file's time of last change, to the finest tick the system keeps; ordered.
+struct FileTime {
+  int64_t seconds = 0;      // since 1970-01-01 UTC
+  int64_t nanoseconds = 0;  // 0 to 999999999
+  auto operator<=>(const FileTime&) const = default;
+};
+
+// An open folder. Files in it are named by their plain names and reached through the folder
+// itself (a descriptor on POSIX, a handle held open on Windows), never through its path again, so
+// that a folder on its path swapped for a link after it was opened changes nothing. The editor
+// holds its working folder this way from start-up.
+class Folder {
+ public:
+  Folder() = default;
+  Folder(Folder&& other) noexcept;
+  Folder& operator=(Folder&& other) noexcept;
+  // A copy holds a handle of its own on the same folder (dup, DuplicateHandle).
+  Folder(const Folder& other);
+  Folder& operator=(const Folder& other);
+  ~Folder();
+
+  bool isOpen() const { return handle_ != kNone; }
+  // Its real path when it was opened (absolute, links followed).
+  const std::string& path() const { return path_; }
+  // A private folder (openPrivateFolder) holds only the user's own files: files of anyone else
+  // in it are neither read, listed, replaced nor removed.
+  bool isPrivate() const { return private_; }
+  // The descriptor (POSIX) or HANDLE (Windows); for the file layer's own sources.
+  intptr_t nativeHandle() const { return handle_; }
+
+  static constexpr intptr_t kNone = -1;
+  // For the file layer's own sources: takes over an open descriptor or handle.
+  Folder(intptr_t handle, std::string path, bool isPrivate)
+      : handle_(handle), path_(std::move(path)), private_(isPrivate) {}
+
+ private:
+  intptr_t handle_ = kNone;
+  std::string path_;
+  bool private_ = false;
+};
+
+// A folder opened, or why not (in words that follow "cannot open FOLDER: ").
+struct FolderOpening {
+  Folder folder;
+  std::string reason;
+};
+
+// Opens an existing folder; links on its path are followed (the user named it).
+FolderOpening openFolder(const std::string& path);
+
+// Opens the private folder at path for the program's state, making what is missing of it (mode
+// 0700 on POSIX; on Windows it inherits the user's own folder's access list). The last ownParts
+// parts of the path are the program's own: none of them may be a link, and the folder itself
+// must be the user's own and open to no one else (no group or other bits on POSIX), else it is
+// refused with the reason ("it belongs to another user", "it is open to others (mode 0777)").
+FolderOpening openPrivateFolder(const std::string& path, int ownParts);
+
 // Where a replaced file may lie.
 enum class WriteScope {
-  // The editor's saves: the file's real path (links followed) must lie in the working folder or
-  // below it, and temporary files that killed saves of this program left there are removed.
+  // The editor's saves: a link in the working folder is written through only to a file below
+  // that folder, and temporary files that killed saves of this program left there are removed.
   WorkingFolder,
+  // The state folder: no link is followed, the file is made private to the user (0600), and
+  // killed writes' temporaries are removed as in the working folder.
+  StateFolder,
   // The level tool's outputs, named by the user on its command line.
   Anywhere,
 };
+
+// The start of the file name in folder, as readFileStart reads a path, except that a link is
+// never followed (it reads as Unreadable, "a link"); in a private folder, a file that is not the
+// user's own reads as Unreadable too.
+FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBytes);
+
+// replaceFile for a file named in an open folder: every step (the temporary file, its flush, the
+// rename, the folder's flush) goes through the folder. A link in its place is followed only as
+// the scope allows (WorkingFolder: to a file below the folder, every folder on the way opened
+// without following links; otherwise refused, "a link").
+WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
+                           std::span<const uint8_t> bytes, WriteScope scope);
+
+// Creates an empty file in folder unless something of that name exists (a link too); true when
+// it did.
+bool createEmptyFileIn(const Folder& folder, const std::string& name);
+
+// Removes the regular file of that name in folder (never a link, a folder or, in a private
+// folder, a file that is not the user's own); true when it is gone.
+bool removeFileIn(const Folder& folder, const std::string& name);
+
+// A regular file found in a folder.
+struct FolderEntry {
+  std::string name;
+  FileTime modified;
+  uint64_t size = 0;
+};
+
+// The regular files of folder (no links; in a private folder only the user's own), in no order.
+std::vector<FolderEntry> listFilesIn(const Folder& folder);
+
+// This process's id, and whether a process of that id runs (one of another user's counts).
+uint64_t currentProcessId();
+bool processIsRunning(uint64_t pid);
 
 // Puts bytes into the file at path, creating it when missing. The bytes go to a temporary file
 // (a short name of its own) in the target's folder, which is flushed to disk and then renamed
@@ -85,13 +180,13 @@ enum class WriteScope {
 // that another program holds open without letting it be removed). A replaced file keeps its
 // permission bits, and its owner and group when the program runs as root; on Windows its hidden
 // and system attributes.
-WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes,
-                         WriteScope scope = WriteScope::Anywhere);
+WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // The level tool's output: "-" is standard output (in binary mode); an existing FIFO or device
 // (/dev/null, /dev/stdout; NUL or a named pipe on Windows) is opened and written in place, never
-// replaced or removed; anything else is replaced as by replaceFile. A failed write (a full disk,
-// /dev/full) is reported.
+// replaced or removed; anything else is replaced as by replaceFile. The name is opened first and
+// what it opened examined after (never looked at, then opened), so nothing can take its place in
+// between. A failed write (a full disk, /dev/full) is reported.
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // True when both paths name the same existing file (same device and inode, or on Windows same

@@ -1,5 +1,5 @@
 // POSIX implementation of the file layer (file_io.h, file_system.h); file_io_windows.cpp is its
-// twin.
+// twin. Every system call that may fail goes through the test seam of file_faults.h.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "level/file_io.h"
 #include "level/file_system.h"
@@ -19,6 +22,24 @@
 namespace brimstack {
 
 namespace {
+
+// Makes a system call through the test seam: an injected error fails it as the system would
+// have, and an interrupted call (EINTR, injected or real) is made again.
+template <typename Call>
+auto systemCall(std::string_view name, std::string_view file, Call call) -> decltype(call()) {
+  for (;;) {
+    const int fault = injectedFault(name, file);
+    decltype(call()) result;
+    if (fault > 0) {
+      errno = fault;
+      result = -1;
+    } else {
+      result = call();
+    }
+    if (result < 0 && errno == EINTR) continue;
+    return result;
+  }
+}
 
 // Closes a descriptor on every way out of a function.
 class Descriptor {
@@ -30,11 +51,23 @@ class Descriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  // Closes the descriptor held and holds fd instead.
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
   // Closes now and tells whether the close (which may report a delayed write error) succeeded.
+  // The descriptor is gone either way; an interrupted close on Linux has closed it too.
   bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
+    const int fd = std::exchange(fd_, -1);
+    const int fault = injectedFault("close", {});
+    const int closed = ::close(fd);
+    if (fault > 0 && fault != EINTR) {
+      errno = fault;
+      return false;
+    }
+    return closed == 0 || errno == EINTR;
   }
 
  private:
@@ -42,10 +75,14 @@ class Descriptor {
 };
 
 // Writes every byte; on failure errno tells why.
-bool writeAll(int fd, std::span<const uint8_t> bytes) {
+bool writeAll(int fd, std::span<const uint8_t> bytes, std::string_view file) {
   size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    size_t most = bytes.size() - written;
+    const int fault = injectedFault("write", file);
+    if (fault == kShortWrite) most = std::max<size_t>(1, most / 2);
+    if (fault > 0) errno = fault;
+    const ssize_t n = fault > 0 ? -1 : ::write(fd, bytes.data() + written, most);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -61,84 +98,467 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // What a file that is not a regular one is, for a reason.
 std::string notRegularReason(mode_t mode) {
   if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISLNK(mode)) return "a link";
   if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
   if (S_ISSOCK(mode)) return "not a regular file (a socket)";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
   return "not a regular file";
 }
 
+WriteOutcome failure(std::string reason) { return WriteOutcome{false, std::move(reason)}; }
+WriteOutcome done() { return WriteOutcome{true, {}}; }
+
+int folderFd(const Folder& folder) { return static_cast<int>(folder.nativeHandle()); }
+
+// True when the file is one a private folder may hand out: the user's own.
+bool isUsersOwn(const struct stat& info) { return info.st_uid == ::geteuid(); }
+
 // A save killed between making its temporary file and the rename cannot remove that file, so
 // each save first removes the temporaries whose process has ended: they never pile up. Only
 // regular files of our name form and our owner are touched; one whose process still runs may be
 // another save in progress and is left alone.
-void removeAbandonedTemporaries(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
+void removeAbandonedTemporaries(int dirFd) {
+  const int listed = ::dup(dirFd);
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return;
+  }
+  ::rewinddir(dir);
   while (const dirent* entry = ::readdir(dir)) {
     const uint64_t named = temporaryOwner(entry->d_name);
     if (named == 0 || named > INT_MAX) continue;
-    const auto owner = static_cast<pid_t>(named);
-    if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    if (named == currentProcessId() || processIsRunning(named)) continue;
     struct stat info {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || !isUsersOwn(info)) {
       continue;
     }
-    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    ::unlinkat(dirFd, entry->d_name, 0);
   }
   ::closedir(dir);
 }
 
-WriteOutcome failure(std::string reason) { return WriteOutcome{false, std::move(reason)}; }
-
-// Where a replace writes: the real target (links followed) and what it holds now.
-struct ReplaceTarget {
-  std::string path;
-  bool exists = false;
+// Why no file can be made in the folder, for an errno of openat.
+std::string creationReason(int dirFd, int error) {
+  if (error == EACCES) return "the folder is read-only";
   struct stat info {};
-};
+  if (error == ENOENT && ::fstat(dirFd, &info) == 0 && info.st_nlink == 0) {
+    return "its folder is gone";
+  }
+  if (error == ENOENT) return "its folder takes no new files";
+  return errnoReason(error);
+}
 
-// Resolves path to the file a replace may write, or says why there is none.
-WriteOutcome resolveTarget(const std::string& path, WriteScope scope, ReplaceTarget& target) {
-  target.path = path;
-  struct stat own {};
-  if (::lstat(path.c_str(), &own) == 0) {
-    target.exists = true;
-    target.info = own;
-    if (S_ISLNK(own.st_mode)) {
-      if (::stat(path.c_str(), &target.info) != 0) {
-        return failure(errno == ENOENT ? "a link to a missing file" : errnoReason(errno));
-      }
-      target.path = realPathOf(path);
-      if (target.path.empty()) return failure(errnoReason(errno));
+// The replace itself, in an open folder: the target name must hold a regular file or nothing.
+WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8_t> bytes,
+                       WriteScope scope) {
+  struct stat target {};
+  bool exists = false;
+  if (systemCall("fstatat", name, [&] {
+        return ::fstatat(dirFd, name.c_str(), &target, AT_SYMLINK_NOFOLLOW);
+      }) == 0) {
+    exists = true;
+    if (!S_ISREG(target.st_mode)) return failure(notRegularReason(target.st_mode));
+    // An in-place write could not open a file that may not be written, so neither does the
+    // rename.
+    if (systemCall("faccessat", name, [&] {
+          return ::faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
+        }) != 0) {
+      return failure(errnoReason(errno));
     }
-    if (!S_ISREG(target.info.st_mode)) return failure(notRegularReason(target.info.st_mode));
   } else if (errno != ENOENT) {
     return failure(errnoReason(errno));
   }
-  const std::string folder = folderOf(target.path);
-  if (scope == WriteScope::WorkingFolder) {
-    const std::string working = realPathOf(".");
-    if (working.empty()) return failure("the working folder is gone");
-    const std::string realFolder = realPathOf(folder);
-    if (realFolder.empty()) return failure(errnoReason(errno));
-    if (realFolder != working && (realFolder.size() <= working.size() ||
-                                  realFolder.compare(0, working.size(), working) != 0 ||
-                                  (working != "/" && realFolder[working.size()] != '/'))) {
-      return failure("a link out of the folder");
+  if (scope != WriteScope::Anywhere) removeAbandonedTemporaries(dirFd);
+
+  const mode_t mode = scope == WriteScope::StateFolder ? 0600 : 0666;
+  std::string tempName;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tempName = temporaryName(currentProcessId(), attempt);
+    fd = systemCall("openat", tempName, [&] {
+      return ::openat(dirFd, tempName.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    });
+    if (fd < 0 && errno != EEXIST) return failure(creationReason(dirFd, errno));
+  }
+  if (fd < 0) return failure("no free name for a temporary file");
+  Descriptor temp(fd);
+  if (exists && scope != WriteScope::StateFolder) {
+    // Not fatal: the contents matter more than the owner and the mode bits. The owner first, as
+    // changing it may clear the set-id bits.
+    if (::geteuid() == 0) {
+      [[maybe_unused]] const int ignored = ::fchown(temp.get(), target.st_uid, target.st_gid);
+    }
+    ::fchmod(temp.get(), target.st_mode & 07777);
+  } else if (scope == WriteScope::StateFolder) {
+    ::fchmod(temp.get(), 0600);  // whatever the umask left
+  }
+  int error = 0;
+  if (!writeAll(temp.get(), bytes, tempName) ||
+      systemCall("fsync", tempName, [&] { return ::fsync(temp.get()); }) != 0) {
+    error = errno;
+  }
+  if (!temp.close() && error == 0) error = errno;
+  if (error == 0 && systemCall("renameat", name, [&] {
+                      return ::renameat(dirFd, tempName.c_str(), dirFd, name.c_str());
+                    }) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    ::unlinkat(dirFd, tempName.c_str(), 0);
+    return failure(error == EFBIG ? "file too large" : errnoReason(error));
+  }
+  // A failure here no longer puts any data at risk: the rename is done, only not yet certain to
+  // survive a power cut.
+  systemCall("fsync", ".", [&] { return ::fsync(dirFd); });
+  return done();
+}
+
+// Opens the folders of a relative path one by one from dirFd, following no link; the last part
+// of the path is the file's name. -1 with errno set when a part is missing or is not a folder.
+int openFoldersOnTheWay(int dirFd, const std::string& relative, std::string& name) {
+  Descriptor current(::dup(dirFd));
+  if (current.get() < 0) return -1;
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = relative.find('/', start);
+    if (slash == std::string::npos) {
+      name = relative.substr(start);
+      return current.release();
+    }
+    const std::string part = relative.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty() || part == ".") continue;
+    const int next = systemCall("openat", part, [&] {
+      return ::openat(current.get(), part.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (next < 0) return -1;
+    current.reset(next);
+  }
+}
+
+// The real path a folder's descriptor names now (it may have been moved since it was opened).
+std::string currentPathOf(const Folder& folder) {
+  const std::string now = realPathOf("/proc/self/fd/" + std::to_string(folderFd(folder)));
+  return now.empty() ? folder.path() : now;
+}
+
+// Reads at most maxBytes of an open regular file, and closes it. The size the file claims is
+// read straight into place; then whatever it holds beyond that (a file that grows, or one of the
+// kernel's that claims 0), through a small buffer, so that the common case never allocates more
+// than the file.
+FileStart readOpenFile(int fd, size_t maxBytes) {
+  Descriptor file(fd);
+  FileStart result;
+  struct stat info {};
+  const size_t claimed =
+      ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  result.bytes.resize(std::min(maxBytes, claimed));
+  size_t filled = 0;
+  const auto failed = [&result](int error) {
+    result.bytes = {};
+    result.outcome = ReadOutcome::Unreadable;
+    result.reason = errnoReason(error);
+    return result;
+  };
+  const auto readSome = [fd](uint8_t* into, size_t most) {
+    return systemCall("read", {}, [&] { return ::read(fd, into, most); });
+  };
+  while (filled < result.bytes.size()) {
+    const ssize_t n = readSome(result.bytes.data() + filled, result.bytes.size() - filled);
+    if (n < 0) return failed(errno);
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  result.bytes.resize(filled);
+  if (filled == std::min(maxBytes, claimed)) {
+    uint8_t more[size_t(64) << 10];
+    while (result.bytes.size() < maxBytes) {
+      const ssize_t n = readSome(more, std::min(sizeof more, maxBytes - result.bytes.size()));
+      if (n < 0) return failed(errno);
+      if (n == 0) break;
+      result.bytes.insert(result.bytes.end(), more, more + n);
     }
   }
-  // An in-place write could not open a file that may not be written, so neither does the rename.
-  if (target.exists && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
-    return failure(errnoReason(errno));
+  result.outcome = ReadOutcome::Read;
+  return result;
+}
+
+// mkdir -p of the parts of path that are missing, each made private to the user.
+std::string makeMissingFolders(const std::string& path) {
+  std::vector<std::string> missing;
+  for (std::string part = path; part != "/" && !part.empty(); part = folderOf(part)) {
+    struct stat info {};
+    if (::stat(part.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return "cannot create " + part + ": something else has its name";
+      break;
+    }
+    missing.push_back(part);
   }
-  return WriteOutcome{true, {}};
+  for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+    if (systemCall("mkdir", *part, [&] { return ::mkdir(part->c_str(), 0700); }) != 0 &&
+        errno != EEXIST) {
+      return "cannot create " + *part + ": " + errnoReason(errno);
+    }
+  }
+  return {};
 }
 
 }  // namespace
+
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNone)),
+      path_(std::move(other.path_)),
+      private_(other.private_) {}
+
+Folder::Folder(const Folder& other)
+    : handle_(other.handle_ == kNone ? kNone : ::fcntl(static_cast<int>(other.handle_),
+                                                       F_DUPFD_CLOEXEC, 0)),
+      path_(other.path_),
+      private_(other.private_) {}
+
+Folder& Folder::operator=(const Folder& other) {
+  if (this != &other) *this = Folder(other);
+  return *this;
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != kNone) ::close(static_cast<int>(handle_));
+    handle_ = std::exchange(other.handle_, kNone);
+    path_ = std::move(other.path_);
+    private_ = other.private_;
+  }
+  return *this;
+}
+
+Folder::~Folder() {
+  if (handle_ != kNone) ::close(static_cast<int>(handle_));
+}
+
+FolderOpening openFolder(const std::string& path) {
+  FolderOpening opening;
+  const int fd = systemCall("open", path, [&] {
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  });
+  if (fd < 0) {
+    opening.reason = errno == ENOTDIR ? "it is not a folder" : errnoReason(errno);
+    return opening;
+  }
+  std::string real = realPathOf("/proc/self/fd/" + std::to_string(fd));
+  if (real.empty()) real = realPathOf(path);
+  opening.folder = Folder(fd, std::move(real), false);
+  return opening;
+}
+
+FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
+  FolderOpening opening;
+  std::vector<std::string> own;
+  std::string base = path;
+  for (int k = 0; k < ownParts && base != "/" && base.find('/') != std::string::npos; ++k) {
+    own.insert(own.begin(), nameOf(base));
+    base = folderOf(base);
+  }
+  if (std::string why = makeMissingFolders(base); !why.empty()) {
+    opening.reason = std::move(why);
+    return opening;
+  }
+  FolderOpening top = openFolder(base);
+  if (!top.folder.isOpen()) {
+    opening.reason = "cannot open " + base + ": " + top.reason;
+    return opening;
+  }
+  Descriptor current(::dup(folderFd(top.folder)));
+  std::string reached = base;
+  struct stat info {};
+  for (const std::string& part : own) {
+    reached += "/" + part;
+    if (systemCall("mkdirat", part, [&] { return ::mkdirat(current.get(), part.c_str(), 0700); }) ==
+            0) {
+      // Whatever the umask took away.
+      ::fchmodat(current.get(), part.c_str(), 0700, 0);
+    } else if (errno != EEXIST) {
+      opening.reason = "cannot create " + reached + ": " + errnoReason(errno);
+      return opening;
+    }
+    const int next = systemCall("openat", part, [&] {
+      return ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (next < 0) {
+      const int error = errno;
+      struct stat named {};
+      opening.reason =
+          reached + " is not a folder the editor made" +
+          (::fstatat(current.get(), part.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+               ? " (" + notRegularReason(named.st_mode) + ")"
+               : " (" + errnoReason(error) + ")");
+      if (::fstatat(current.get(), part.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(named.st_mode)) {
+        opening.reason = reached + " is a link, and the editor follows none there";
+      }
+      return opening;
+    }
+    current.reset(next);
+  }
+  if (::fstat(current.get(), &info) != 0) {
+    opening.reason = "cannot look at " + reached + ": " + errnoReason(errno);
+    return opening;
+  }
+  if (!isUsersOwn(info)) {
+    opening.reason = reached + " belongs to another user";
+    return opening;
+  }
+  if ((info.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    opening.reason = reached + " is open to others (mode " + mode + ")";
+    return opening;
+  }
+  opening.folder = Folder(current.release(), reached, true);
+  return opening;
+}
+
+FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBytes) {
+  FileStart result;
+  result.outcome = ReadOutcome::Unreadable;
+  struct stat named {};
+  if (::fstatat(folderFd(folder), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !S_ISREG(named.st_mode)) {
+    result.reason = notRegularReason(named.st_mode);
+    return result;
+  }
+  const int fd = systemCall("openat", name, [&] {
+    return ::openat(folderFd(folder), name.c_str(),
+                    O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  });
+  if (fd < 0) {
+    const int error = errno;
+    result.outcome = error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+    result.reason = error == ENOENT ? "no such file" : error == ELOOP ? "a link" : errnoReason(error);
+    return result;
+  }
+  Descriptor file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.reason = errnoReason(errno);
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.reason = notRegularReason(info.st_mode);
+    return result;
+  }
+  if (folder.isPrivate() && !isUsersOwn(info)) {
+    result.reason = "it belongs to another user";
+    return result;
+  }
+  return readOpenFile(file.release(), maxBytes);
+}
+
+WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
+                           std::span<const uint8_t> bytes, WriteScope scope) {
+  if (!folder.isOpen()) return failure("the folder is not open");
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+    return failure("not a file name in the folder");
+  }
+  struct stat own {};
+  if (systemCall("fstatat", name, [&] {
+        return ::fstatat(folderFd(folder), name.c_str(), &own, AT_SYMLINK_NOFOLLOW);
+      }) != 0 ||
+      !S_ISLNK(own.st_mode)) {
+    return replaceAt(folderFd(folder), name, bytes, scope);
+  }
+  if (scope != WriteScope::WorkingFolder) return failure("a link");
+  // A link of the working folder: written through only to a file below the folder. The check
+  // resolves it by path; the write then opens every folder on the way from the folder's own
+  // descriptor without following links, so whatever is swapped in meanwhile is refused, never
+  // followed.
+  const std::string folderNow = currentPathOf(folder);
+  struct stat linked {};
+  if (::fstatat(folderFd(folder), name.c_str(), &linked, 0) != 0) {
+    return failure(errno == ENOENT ? "a link to a missing file" : errnoReason(errno));
+  }
+  if (!S_ISREG(linked.st_mode)) return failure(notRegularReason(linked.st_mode));
+  const std::string real = realPathOf(folderNow + "/" + name);
+  if (real.empty()) return failure(errnoReason(errno));
+  const std::string prefix = folderNow == "/" ? "/" : folderNow + "/";
+  if (!real.starts_with(prefix)) return failure("a link out of the folder");
+  std::string leaf;
+  const int dirFd = openFoldersOnTheWay(folderFd(folder), real.substr(prefix.size()), leaf);
+  if (dirFd < 0) {
+    return failure(errno == ELOOP || errno == ENOTDIR ? "a link out of the folder"
+                                                      : errnoReason(errno));
+  }
+  Descriptor dir(dirFd);
+  return replaceAt(dir.get(), leaf, bytes, scope);
+}
+
+bool createEmptyFileIn(const Folder& folder, const std::string& name) {
+  Descriptor file(systemCall("openat", name, [&] {
+    return ::openat(folderFd(folder), name.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                    folder.isPrivate() ? 0600 : 0666);
+  }));
+  return file.get() >= 0 && file.close();
+}
+
+bool removeFileIn(const Folder& folder, const std::string& name) {
+  struct stat info {};
+  if (::fstatat(folderFd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT;
+  }
+  if (!S_ISREG(info.st_mode) || (folder.isPrivate() && !isUsersOwn(info))) return false;
+  if (systemCall("unlinkat", name, [&] {
+        return ::unlinkat(folderFd(folder), name.c_str(), 0);
+      }) != 0) {
+    return errno == ENOENT;
+  }
+  systemCall("fsync", ".", [&] { return ::fsync(folderFd(folder)); });
+  return true;
+}
+
+std::vector<FolderEntry> listFilesIn(const Folder& folder) {
+  std::vector<FolderEntry> found;
+  const int listed = ::dup(folderFd(folder));
+  if (listed < 0) return found;
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return found;
+  }
+  ::rewinddir(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat info {};
+    if (::fstatat(folderFd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || (folder.isPrivate() && !isUsersOwn(info))) {
+      continue;
+    }
+    found.push_back(FolderEntry{entry->d_name,
+                                FileTime{static_cast<int64_t>(info.st_mtim.tv_sec),
+                                         static_cast<int64_t>(info.st_mtim.tv_nsec)},
+                                static_cast<uint64_t>(info.st_size)});
+  }
+  ::closedir(dir);
+  return found;
+}
+
+uint64_t currentProcessId() { return static_cast<uint64_t>(::getpid()); }
+
+bool processIsRunning(uint64_t pid) {
+  if (pid == 0 || pid > INT_MAX) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
 
 bool isReservedInFileNames(char c) { return c == '/' || c == '\\'; }
 
@@ -150,44 +570,11 @@ std::string realPathOf(const std::string& path) {
   return resolved ? std::string(resolved.get()) : std::string();
 }
 
-// A failure here no longer puts any data at risk: the rename or removal is done, only not yet
-// certain to survive a power cut.
-void syncFolder(const std::string& folder) {
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-}
-
-WriteOutcome moveOver(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return failure(errnoReason(errno));
-  syncFolder(folderOf(to));
-  return WriteOutcome{true, {}};
-}
-
-std::string makePrivateFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0700) == 0) {
-    ::chmod(path.c_str(), 0700);  // whatever the umask took away
-    return {};
-  }
-  if (errno != EEXIST) return errnoReason(errno);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    return "something else has its name";
-  }
-  return {};
-}
-
 std::optional<FileTime> modificationTimeOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   return FileTime{static_cast<int64_t>(info.st_mtim.tv_sec),
                   static_cast<int64_t>(info.st_mtim.tv_nsec)};
-}
-
-void copyModificationTime(const std::string& from, const std::string& to) {
-  struct stat info {};
-  if (::stat(from.c_str(), &info) != 0) return;
-  const timespec times[2] = {info.st_atim, info.st_mtim};
-  ::utimensat(AT_FDCWD, to.c_str(), times, 0);
 }
 
 StateFolder userStateFolder() {
@@ -212,13 +599,16 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
     return result;
   }
   // Non-blocking all the same, should a FIFO take the name in between; it is refused below.
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0) {
+  const int fd = systemCall("open", path, [&] {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  });
+  if (fd < 0) {
     const int error = errno;
     result.outcome = error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
     result.reason = error == ENOENT ? "no such file" : errnoReason(error);
     return result;
   }
+  Descriptor file(fd);
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) {
     result.outcome = ReadOutcome::Unreadable;
@@ -230,40 +620,7 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
     result.reason = notRegularReason(info.st_mode);
     return result;
   }
-  // The size the file claims, read straight into place; then whatever it holds beyond that (a
-  // file that grows, or one of the kernel's that claims 0), through a small buffer, so that the
-  // common case never allocates more than the file.
-  const size_t claimed = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-  result.bytes.resize(std::min(maxBytes, claimed));
-  size_t filled = 0;
-  const auto failed = [&result](int error) {
-    result.bytes = {};
-    result.outcome = ReadOutcome::Unreadable;
-    result.reason = errnoReason(error);
-    return result;
-  };
-  while (filled < result.bytes.size()) {
-    const ssize_t n =
-        ::read(file.get(), result.bytes.data() + filled, result.bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failed(errno);
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
-  }
-  result.bytes.resize(filled);
-  if (filled == std::min(maxBytes, claimed)) {
-    uint8_t more[size_t(64) << 10];
-    while (result.bytes.size() < maxBytes) {
-      const ssize_t n =
-          ::read(file.get(), more, std::min(sizeof more, maxBytes - result.bytes.size()));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return failed(errno);
-      if (n == 0) break;
-      result.bytes.insert(result.bytes.end(), more, more + n);
-    }
-  }
-  result.outcome = ReadOutcome::Read;
-  return result;
+  return readOpenFile(file.release(), maxBytes);
 }
 
 bool createEmptyFile(const std::string& path) {
@@ -271,63 +628,60 @@ bool createEmptyFile(const std::string& path) {
   return file.get() >= 0 && file.close();
 }
 
-WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes,
-                         WriteScope scope) {
-  ReplaceTarget target;
-  if (WriteOutcome resolved = resolveTarget(path, scope, target); !resolved) return resolved;
-
-  const std::string folder = folderOf(target.path);
-  if (scope == WriteScope::WorkingFolder) removeAbandonedTemporaries(folder);
-  std::string tempPath;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = folder + "/" + temporaryName(static_cast<uint64_t>(::getpid()), attempt);
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) {
-      if (errno == ENOENT) return failure("its folder is gone");
-      if (errno == EACCES) return failure("the folder is read-only");
-      return failure(errnoReason(errno));
+WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+  // The user named the file: a link there is written through to the file it names, which is
+  // resolved once; from then on its folder is reached through its descriptor.
+  std::string target = path;
+  struct stat own {};
+  if (::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+    struct stat linked {};
+    if (::stat(path.c_str(), &linked) != 0) {
+      return failure(errno == ENOENT ? "a link to a missing file" : errnoReason(errno));
     }
+    if (!S_ISREG(linked.st_mode)) return failure(notRegularReason(linked.st_mode));
+    target = realPathOf(path);
+    if (target.empty()) return failure(errnoReason(errno));
   }
-  if (fd < 0) return failure("no free name for a temporary file");
-  Descriptor temp(fd);
-  if (target.exists) {
-    // Not fatal: the contents matter more than the owner and the mode bits. The owner first, as
-    // changing it may clear the set-id bits.
-    if (::geteuid() == 0) {
-      [[maybe_unused]] const int ignored =
-          ::fchown(temp.get(), target.info.st_uid, target.info.st_gid);
-    }
-    ::fchmod(temp.get(), target.info.st_mode & 07777);
+  FolderOpening folder = openFolder(folderOf(target));
+  if (!folder.folder.isOpen()) {
+    return failure(folder.reason == errnoReason(ENOENT) ? "its folder is gone" : folder.reason);
   }
-  int error = 0;
-  if (!writeAll(temp.get(), bytes) || ::fsync(temp.get()) != 0) error = errno;
-  if (!temp.close() && error == 0) error = errno;
-  if (error == 0 && ::rename(tempPath.c_str(), target.path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(tempPath.c_str());
-    return failure(errnoReason(error));
-  }
-  syncFolder(folder);
-  return WriteOutcome{true, {}};
+  return replaceAt(folderFd(folder.folder), nameOf(target), bytes, WriteScope::Anywhere);
 }
 
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
   if (path == "-") {
-    if (!writeAll(STDOUT_FILENO, bytes)) return failure(errnoReason(errno));
-    return WriteOutcome{true, {}};
+    if (!writeAll(STDOUT_FILENO, bytes, "-")) return failure(errnoReason(errno));
+    return done();
   }
+  // Opened first, then examined: a FIFO or a device takes the bytes as they come, and replacing
+  // it would destroy it. Opened without blocking, so that a FIFO nobody reads is told apart; it
+  // is then opened again to wait for its reader, as a shell's redirection would.
+  int fd = systemCall("open", path, [&] {
+    return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  });
+  if (fd < 0 && errno == ENXIO) {
+    fd = systemCall("open", path, [&] {
+      return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    });
+  }
+  if (fd < 0) {
+    if (errno == EISDIR) return failure("it is a folder");
+    // Missing, or not to be opened for writing as it is: the replace makes it, or says why not.
+    return replaceFile(path, bytes);
+  }
+  Descriptor out(fd);
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    if (S_ISDIR(info.st_mode)) return failure(notRegularReason(info.st_mode));
-    // A FIFO or a device takes the bytes as they come; replacing it would destroy it.
-    Descriptor out(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (out.get() < 0) return failure(errnoReason(errno));
-    if (!writeAll(out.get(), bytes)) return failure(errnoReason(errno));
-    if (!out.close()) return failure(errnoReason(errno));
-    return WriteOutcome{true, {}};
+  if (::fstat(out.get(), &info) != 0) return failure(errnoReason(errno));
+  if (S_ISREG(info.st_mode)) {
+    out.close();
+    return replaceFile(path, bytes);
   }
-  return replaceFile(path, bytes, WriteScope::Anywhere);
+  const int flags = ::fcntl(out.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK);
+  if (!writeAll(out.get(), bytes, path)) return failure(errnoReason(errno));
+  if (!out.close()) return failure(errnoReason(errno));
+  return done();
 }
 
 bool isSameFile(const std::string& first, const std::string& second) {

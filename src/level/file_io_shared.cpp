@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "level/file_faults.h"
 #include "level/file_io.h"
 #include "level/file_system.h"
 
@@ -15,7 +16,20 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 // A pid of up to ten digits: any 32-bit one.
 constexpr size_t kMostPidDigits = 10;
 
+// The faults a test installed; none in the product.
+FileFaults* installedFaults = nullptr;
+
 }  // namespace
+
+void setFileFaults(FileFaults* faults) { installedFaults = faults; }
+
+int injectedFault(std::string_view call, std::string_view name) {
+  FileFaults* faults = installedFaults;
+  if (faults == nullptr) return 0;
+  if (faults->beforeCall) faults->beforeCall(call, name);
+  if (++faults->calls != faults->failAt) return 0;
+  return faults->shortWrite ? kShortWrite : faults->error;
+}
 
 std::string errnoReason(int error) {
   std::string text = std::strerror(error);

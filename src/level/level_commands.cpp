@@ -93,6 +93,12 @@ bool createLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& 
   return createLevelIn(grid, levelName, prompts, true);
 }
 
+WriteOutcome saveCommand(const Folder& folder, const LevelGrid& grid,
+                         const std::string& levelName) {
+  if (grid.fileRefused) return WriteOutcome{false, "it could not be loaded"};
+  return saveLevel(folder, grid, levelName);
+}
+
 WriteOutcome saveCommand(const LevelGrid& grid, const std::string& levelName) {
   if (grid.fileRefused) return WriteOutcome{false, "it could not be loaded"};
   return saveLevel(grid, levelName);

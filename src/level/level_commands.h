@@ -68,6 +68,8 @@ void createLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts)
 bool createLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
 // Saves the level under the name typed last, unless the last load refused that file; says why
 // when the file does not now hold the level.
+// In the working folder held open, or in "." opened now.
+WriteOutcome saveCommand(const Folder& folder, const LevelGrid& grid, const std::string& levelName);
 WriteOutcome saveCommand(const LevelGrid& grid, const std::string& levelName);
 
 }  // namespace brimstack

@@ -18,9 +18,7 @@ namespace brimstack {
 
 namespace {
 
-// The furthest a load can read: each cell moves on at most six bytes (a whole run record), and
-// a level that the planes hold has at most 2 x 256 x 256 cells. Bytes past it are never needed.
-constexpr size_t kReadLimit = kHeaderSize + 6 * 2 * kMaxLevelSize * kMaxLevelSize + 8;
+constexpr size_t kReadLimit = kMaxLevelFileBytes;
 
 void appendCell(std::vector<uint8_t>& out, int32_t value) {
   const std::array<uint8_t, 2> cell = encodeCell(value);
@@ -500,11 +498,40 @@ void loadLevel(LevelGrid& grid, const std::string& levelName) {
   }
 }
 
-WriteOutcome saveLevel(const LevelGrid& grid, const std::string& levelName) {
+WriteOutcome saveLevel(const Folder& folder, const LevelGrid& grid,
+                       const std::string& levelName) {
   if (!sizeFitsPlanes(grid.mapH, grid.mapV)) {
     return WriteOutcome{false, "the level is larger than 256 x 256"};
   }
-  return replaceFile(levelFileName(levelName), levelFileBytes(grid), WriteScope::WorkingFolder);
+  return replaceFileIn(folder, levelFileName(levelName), levelFileBytes(grid),
+                       WriteScope::WorkingFolder);
+}
+
+WriteOutcome saveLevel(const LevelGrid& grid, const std::string& levelName) {
+  const FolderOpening working = openFolder(".");
+  if (!working.folder.isOpen()) return WriteOutcome{false, "the working folder is gone"};
+  return saveLevel(working.folder, grid, levelName);
+}
+
+std::string levelFileDamage(std::span<const uint8_t> file) {
+  if (file.size() < kHeaderSize) {
+    return "it is " + std::to_string(file.size()) + " bytes, shorter than a level's header";
+  }
+  LevelReader reader{file};
+  const int mapH = reader.byte(4) + 256 * reader.byte(5);
+  const int mapV = reader.byte(6) + 256 * reader.byte(7);
+  if (!sizeFitsPlanes(mapH, mapV)) {
+    return "its size " + std::to_string(mapH) + " x " + std::to_string(mapV) +
+           " is above 256, and the editor refuses it";
+  }
+  const int64_t cells = int64_t{2} * mapH * mapV;
+  for (int64_t k = 0; k < cells; ++k) reader.nextCell();
+  const size_t needed = reader.usedEnd();
+  if (file.size() != needed) {
+    return "it is " + std::to_string(file.size()) + " bytes, but its header and cells need " +
+           std::to_string(needed);
+  }
+  return {};
 }
 
 }  // namespace brimstack

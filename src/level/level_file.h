@@ -18,6 +18,11 @@
 namespace brimstack {
 
 constexpr size_t kHeaderSize = 36;
+// The largest level file the editor's reader can use: each cell moves on at most six bytes (a
+// whole run record), a level the planes hold has at most 2 x 256 x 256 cells, and 8 bytes more
+// cover a run record left unfinished. A larger file is no level.
+constexpr size_t kMaxLevelFileBytes =
+    kHeaderSize + 6 * 2 * size_t{kMaxLevelSize} * size_t{kMaxLevelSize} + 8;
 
 // "LEVEL0" + the name exactly as typed + ".RVL": the name 1 gives LEVEL01.RVL.
 std::string levelFileName(std::string_view levelName);
@@ -51,6 +56,10 @@ struct LevelReader {
 // height above 256 refuses the file: the level becomes 0 by 0 with an empty header and
 // fileRefused is set. Cells the level does not cover are not touched.
 void readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file);
+// What makes a level file's bytes other than the editor would read them back: too short for
+// its header, a size above 256, fewer or more bytes than its cells (run records included) need.
+// Empty for a sound file.
+std::string levelFileDamage(std::span<const uint8_t> file);
 // The bytes saveLevel writes: the header as held, then both planes, never a run record. Empty
 // when the size lies beyond the planes.
 std::vector<uint8_t> levelFileBytes(const LevelGrid& grid);
@@ -62,6 +71,8 @@ void loadLevel(LevelGrid& grid, const std::string& levelName);
 // Writes the level to the file of this level name in the working folder, replacing it whole or
 // not at all, and never through a link that leads out of the folder. Tells why when the file
 // does not now hold the level; the editor goes on either way.
+// The working folder is the one held open (the editor's, from start-up), or "." opened now.
+WriteOutcome saveLevel(const Folder& folder, const LevelGrid& grid, const std::string& levelName);
 WriteOutcome saveLevel(const LevelGrid& grid, const std::string& levelName);
 
 }  // namespace brimstack

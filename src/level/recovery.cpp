@@ -1,41 +1,34 @@
-// The recovery store: where recoveries lie, how they are named, and the swap that brings one
-// back without losing either version. One file for both systems: what differs (where the user's
-// state lives, folder modes, file times, renames) comes from the file layer's file_system.h.
+// The recovery store: where recoveries lie, how they are named and whose they are, and bringing
+// one back without losing either version. One file for both systems: every file of the store is
+// reached through the recovery folder, opened private by the file layer, never by its path.
 #include "level/recovery.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "level/file_system.h"
 #include "level/level_file.h"
-#include "level/level_grid.h"
 
 namespace brimstack {
 
 namespace {
 
-// The most a level file can hold for the editor's reader (every cell of both planes a six-byte
-// run record); a recovery or level file beyond it is not read, so never half kept.
-constexpr size_t kLevelLimit = kHeaderSize + 6 * 2 * kMaxLevelSize * kMaxLevelSize + 8;
-// Far above any real path the .folder file can hold.
+// Far above any real path a .folder file of an earlier version holds.
 constexpr size_t kFolderTextLimit = size_t(64) << 10;
+// A recovery file holds a level file and a few hundred bytes of its names.
+constexpr size_t kRecoveryLimit = kMaxLevelFileBytes + (size_t(128) << 10);
 
-constexpr std::string_view kPreviousSuffix = ".previous";
+constexpr std::string_view kKeptSuffix = ".kept";
+constexpr std::string_view kOpenSuffix = ".open";
+// Of the files an earlier version kept beside its recoveries.
 constexpr std::string_view kFolderSuffix = ".folder";
+constexpr std::string_view kPreviousSuffix = ".previous";
 
-namespace fs = std::filesystem;
-
-// A file name within a folder, with the system's own separator.
-std::string inFolder(const std::string& folder, const std::string& name) {
-  return textOf(pathOf(folder) / pathOf(name));
-}
-
-// 64-bit FNV-1a: short, stable across builds and machines, and enough to keep folders apart; the
-// .folder file catches the rare collision.
+// 64-bit FNV-1a: short, stable across builds and machines, and enough to keep folders and levels
+// apart; each file names its folder and level in full, which catches the rare collision.
 std::string digestOf(std::string_view text) {
   uint64_t hash = 14695981039346656037ull;
   for (const char c : text) {
@@ -47,125 +40,174 @@ std::string digestOf(std::string_view text) {
   return digits;
 }
 
-std::span<const uint8_t> bytesOf(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-// A name the recovery store can keep: one file of the working folder. A name ending in
-// ".previous" would share its file with the swap's copy of another level.
+// A name the recovery store can keep: one file of the working folder.
 bool isLevelFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
          std::none_of(name.begin(), name.end(),
-                      [](char c) { return c == '\0' || isReservedInFileNames(c); }) &&
-         !name.ends_with(kPreviousSuffix);
+                      [](char c) { return c == '\0' || isReservedInFileNames(c); });
 }
 
 constexpr const char* kNotAFileName = "only a file name in the working folder has a recovery";
 
-// Where the working folder's recoveries lie, or why there is no such place.
-struct Store {
-  std::string folder;   // the recovery folder
-  std::string working;  // the working folder's real path
-  std::string digest;   // of working
-  std::string prefix;   // "<folder>/<digest>"
-  std::string reason;   // why not, when folder is empty
+// "<folder>-<level>-" : the start of every file of one level of one working folder.
+std::string levelPrefix(const std::string& working, const std::string& levelFile) {
+  return digestOf(working) + "-" + digestOf(levelFile) + "-";
+}
 
-  std::string recoveryPath(const std::string& levelFile) const { return prefix + "-" + levelFile; }
-  std::string previousPath(const std::string& levelFile) const {
-    return recoveryPath(levelFile) + std::string(kPreviousSuffix);
-  }
-  std::string folderFilePath() const { return prefix + std::string(kFolderSuffix); }
+std::string runFileName(const std::string& working, const RecoveryRun& run,
+                        const std::string& levelFile, std::string_view suffix) {
+  return levelPrefix(working, levelFile) + std::to_string(run.pid) + "-" +
+         std::to_string(run.startMs) + std::string(suffix);
+}
+
+// The recovery folder opened, or why not.
+struct Store {
+  Folder folder;
+  std::string reason;
+  bool isOpen() const { return folder.isOpen(); }
 };
 
-Store openStore() {
+// Opens the store; made when missing only for writing (a listing of a store that is not there
+// makes nothing).
+Store openStore(bool create) {
   Store store;
-  store.working = realPathOf(".");
-  if (store.working.empty()) {
-    store.reason = "the working folder is gone";
-    return store;
-  }
   const StateFolder state = userStateFolder();
   if (state.path.empty()) {
     store.reason = "there is no place for recoveries (" + state.whyNone + ")";
     return store;
   }
-  store.folder = recoveryFolder();
-  store.digest = digestOf(store.working);
-  store.prefix = inFolder(store.folder, store.digest);
+  const std::string path = recoveryFolder();
+  if (!create && !modificationTimeOf(path)) return store;  // none kept, no reason to tell
+  FolderOpening opened = openPrivateFolder(path, 2);
+  if (!opened.folder.isOpen()) {
+    store.reason = "the recovery folder is refused: " + opened.reason;
+    return store;
+  }
+  store.folder = std::move(opened.folder);
   return store;
 }
 
-// The working folder the .folder file names: empty when it is missing or unreadable.
-std::string namedFolder(const Store& store) {
-  FileStart file = readFileStart(store.folderFilePath(), kFolderTextLimit);
+// A file of the store that names a working folder and level: a recovery, or an open mark.
+struct StoreFile {
+  FolderEntry entry;
+  RecoveryRun run;
+  bool legacy = false;  // a recovery of an earlier version
+  std::string levelFile;
+};
+
+// The run named by "<pid>-<start><suffix>", if name is of that form.
+std::optional<RecoveryRun> runNamed(std::string_view rest, std::string_view suffix) {
+  if (!rest.ends_with(suffix)) return std::nullopt;
+  rest.remove_suffix(suffix.size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return std::nullopt;
+  RecoveryRun run;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (i == dash) continue;
+    const char c = rest[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    uint64_t& value = i < dash ? run.pid : run.startMs;
+    if (value > (UINT64_MAX - 9) / 10) return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (run.pid == 0) return std::nullopt;
+  return run;
+}
+
+// The working folder an earlier version's .folder file names: empty when missing or unreadable.
+std::string legacyNamedFolder(const Store& store, const std::string& working) {
+  FileStart file = readFileIn(store.folder, digestOf(working) + std::string(kFolderSuffix),
+                              kFolderTextLimit);
   if (file.outcome != ReadOutcome::Read) return {};
   std::string text(file.bytes.begin(), file.bytes.end());
   if (text.ends_with('\n')) text.pop_back();
   return text;
 }
 
-// The digest's recoveries belong to another folder when its .folder file says so. Without one
-// they are taken as ours: hiding them could lose work, showing them loses nothing.
-bool belongsToOtherFolder(const Store& store) {
-  const std::string named = namedFolder(store);
-  return !named.empty() && named != store.working;
-}
-
-// mkdir -p, each folder made here private to the user: recoveries are unsaved work. Folders
-// that exist already are left as they are.
-WriteOutcome makeFolders(const std::string& path) {
-  std::vector<fs::path> missing;
-  for (fs::path part = pathOf(path); !part.empty(); part = part.parent_path()) {
-    std::error_code unknown;
-    const fs::file_status status = fs::status(part, unknown);
-    if (fs::is_directory(status)) break;
-    if (fs::exists(status)) {
-      return WriteOutcome{false, "cannot create " + textOf(part) + ": something else has its name"};
+// The files of the store of this working folder with this suffix (.kept with the earlier
+// version's recoveries, or .open). For a level file by name, or for all levels (whose names are
+// then read from the files themselves).
+std::vector<StoreFile> storeFiles(const Store& store, const std::string& working,
+                                  const std::string& levelFile, std::string_view suffix) {
+  std::vector<StoreFile> found;
+  const std::string folderDigest = digestOf(working) + "-";
+  const bool withLegacy = suffix == kKeptSuffix;
+  bool legacyChecked = false;
+  bool legacyOurs = false;
+  for (FolderEntry& entry : listFilesIn(store.folder)) {
+    const std::string& name = entry.name;
+    if (!name.starts_with(folderDigest)) continue;
+    const std::string_view rest = std::string_view(name).substr(folderDigest.size());
+    // "<level>-<pid>-<start><suffix>"
+    if (rest.size() > 17 && rest[16] == '-') {
+      if (const auto run = runNamed(rest.substr(17), suffix)) {
+        const std::string level = std::string(rest.substr(0, 16));
+        if (!levelFile.empty() && level != digestOf(levelFile)) continue;
+        found.push_back(StoreFile{std::move(entry), *run, false, levelFile});
+        continue;
+      }
     }
-    missing.push_back(part);
-    if (part == part.root_path() || part.parent_path() == part) break;
-  }
-  for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
-    if (const std::string why = makePrivateFolder(textOf(*part)); !why.empty()) {
-      return WriteOutcome{false, "cannot create " + textOf(*part) + ": " + why};
+    // "<folder>-LEVEL01.RVL": an earlier version's recovery.
+    if (!withLegacy) continue;
+    const std::string legacyLevel(rest);
+    if (!isLevelFileName(legacyLevel) || legacyLevel.ends_with(kPreviousSuffix) ||
+        legacyLevel.ends_with(kKeptSuffix) || legacyLevel.ends_with(kOpenSuffix) ||
+        (!levelFile.empty() && legacyLevel != levelFile)) {
+      continue;
     }
+    if (!legacyChecked) {
+      // Without a .folder file they are taken as ours: hiding them could lose work.
+      const std::string named = legacyNamedFolder(store, working);
+      legacyOurs = named.empty() || named == working;
+      legacyChecked = true;
+    }
+    if (legacyOurs) found.push_back(StoreFile{std::move(entry), {}, true, legacyLevel});
   }
-  return WriteOutcome{true, {}};
+  return found;
 }
 
-void removeFile(const std::string& path) {
-  std::error_code ignored;
-  fs::remove(pathOf(path), ignored);
-}
-
-// A file of the swap, read whole: present, missing, or a reason it cannot be used.
-struct WholeFile {
-  bool exists = false;
-  FileBytes bytes;
-  std::string reason;  // set when it exists but cannot be read whole
+// The record of a store file, checked to be of this working folder (and level, when named).
+struct ReadRecord {
+  FileBytes file;
+  std::optional<RecoveryRecord> record;
+  std::string reason;
 };
 
-WholeFile readWhole(const std::string& path, const std::string& what) {
-  FileStart file = readFileStart(path, kLevelLimit + 1);
-  WholeFile whole;
-  switch (file.outcome) {
-    case ReadOutcome::Missing:
-      return whole;
-    case ReadOutcome::Unreadable:
-      whole.exists = true;
-      whole.reason = what + " cannot be read (" + file.reason + ")";
-      return whole;
-    case ReadOutcome::Read:
-      break;
+ReadRecord readRecord(const Store& store, const std::string& working, const std::string& name,
+                      const std::string& levelFile) {
+  ReadRecord read;
+  FileStart file = readFileIn(store.folder, name, kRecoveryLimit + 1);
+  if (file.outcome != ReadOutcome::Read) {
+    read.reason = "its recovery " + name + " cannot be read (" + file.reason + ")";
+    return read;
   }
-  whole.exists = true;
-  if (file.bytes.size() > kLevelLimit) {
-    whole.reason = what + " is larger than " + std::to_string(kLevelLimit) +
-                   " bytes, more than any level file can hold";
-    return whole;
+  if (file.bytes.size() > kRecoveryLimit) {
+    read.reason = "its recovery " + name + " is larger than any level file can be";
+    return read;
   }
-  whole.bytes = std::move(file.bytes);
-  return whole;
+  read.file = std::move(file.bytes);
+  std::string why;
+  read.record = parseRecoveryRecord(read.file, why);
+  if (!read.record) {
+    read.reason = "its recovery " + name + " is damaged (" + why + ")";
+  } else if (read.record->workingFolder != working ||
+             (!levelFile.empty() && read.record->levelFile != levelFile)) {
+    read.reason = "its recovery " + name + " belongs to another level";
+    read.record.reset();
+  }
+  return read;
+}
+
+KeptWork keptWorkOf(const StoreFile& file) {
+  return KeptWork{file.entry.name, file.levelFile, file.entry.modified, file.entry.size, file.run};
+}
+
+void sortNewestFirst(std::vector<KeptWork>& kept) {
+  std::sort(kept.begin(), kept.end(), [](const KeptWork& a, const KeptWork& b) {
+    if (a.levelFile != b.levelFile) return a.levelFile < b.levelFile;
+    if (a.written != b.written) return a.written > b.written;
+    return a.name < b.name;
+  });
 }
 
 RecoverOutcome notRecovered(std::string reason) { return RecoverOutcome{false, std::move(reason)}; }
@@ -178,143 +220,244 @@ std::string recoveryFolder() {
   return textOf(pathOf(state.path) / "brimstack-editor" / "recovery");
 }
 
-WriteOutcome writeRecovery(const std::string& levelFile, std::span<const uint8_t> bytes) {
-  if (!isLevelFileName(levelFile)) return WriteOutcome{false, kNotAFileName};
-  const Store store = openStore();
-  if (store.folder.empty()) return WriteOutcome{false, store.reason};
-  if (WriteOutcome made = makeFolders(store.folder); !made) return made;
-  // The .folder file first, so that no recovery is ever written without its owner named. One
-  // naming another folder means the two digests collide: the folder writing now takes it over.
-  if (namedFolder(store) != store.working) {
-    const std::string text = store.working + "\n";
-    if (WriteOutcome named = replaceFile(store.folderFilePath(), bytesOf(text)); !named) {
-      return named;
-    }
+RecoveryRun startRecoveryRun() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return RecoveryRun{currentProcessId(), static_cast<uint64_t>(
+                                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 now)
+                                                 .count())};
+}
+
+KeptWorkList listKeptWork(const std::string& working, const std::string& levelFile) {
+  KeptWorkList list;
+  if (!levelFile.empty() && !isLevelFileName(levelFile)) return list;
+  const Store store = openStore(false);
+  if (!store.isOpen()) {
+    list.reason = store.reason;
+    return list;
   }
-  return replaceFile(store.recoveryPath(levelFile), bytes, WriteScope::Anywhere);
+  for (const StoreFile& file : storeFiles(store, working, levelFile, kKeptSuffix)) {
+    KeptWork kept = keptWorkOf(file);
+    if (!file.legacy) {
+      // The level's name is inside the file: read it from there (and skip what is not ours).
+      const ReadRecord read = readRecord(store, working, file.entry.name, levelFile);
+      if (!read.record || !(read.record->run == file.run)) continue;
+      kept.levelFile = read.record->levelFile;
+      kept.bytes = read.record->levelBytes.size();
+    }
+    list.kept.push_back(std::move(kept));
+  }
+  sortNewestFirst(list.kept);
+  return list;
 }
 
-void removeRecovery(const std::string& levelFile) {
-  const std::optional<RecoveryFile> recovery = findRecovery(levelFile);
-  if (!recovery) return;
-  removeFile(recovery->path);
-  // The last recovery of the folder takes its .folder file with it, so none pile up.
-  if (listRecoveries().empty()) removeFile(openStore().folderFilePath());
+std::vector<KeptWork> keptWorkOfEndedRuns(const std::string& working,
+                                          const std::string& levelFile) {
+  std::vector<KeptWork> ended;
+  for (KeptWork& kept : listKeptWork(working, levelFile).kept) {
+    if (kept.run.pid == 0 || !processIsRunning(kept.run.pid)) ended.push_back(std::move(kept));
+  }
+  return ended;
 }
 
-std::optional<RecoveryFile> findRecovery(const std::string& levelFile) {
-  if (!isLevelFileName(levelFile)) return std::nullopt;
-  const Store store = openStore();
-  if (store.folder.empty()) return std::nullopt;
-  const std::string path = store.recoveryPath(levelFile);
-  std::error_code unknown;
-  if (!fs::is_regular_file(pathOf(path), unknown)) return std::nullopt;
-  const std::optional<FileTime> modified = modificationTimeOf(path);
-  if (!modified) return std::nullopt;
-  if (belongsToOtherFolder(store)) return std::nullopt;
-  return RecoveryFile{path, store.working, levelFile, modified->seconds};
-}
-
-bool recoveryIsNewerThanLevel(const std::string& levelFile) {
-  const std::optional<RecoveryFile> recovery = findRecovery(levelFile);
-  if (!recovery) return false;
-  const std::optional<FileTime> kept = modificationTimeOf(recovery->path);
-  if (!kept) return false;
+bool isNewerThanLevel(const KeptWork& kept) {
   // A level file that cannot be looked at is no newer than the recovery: the user should hear.
-  const std::optional<FileTime> level = modificationTimeOf(levelFile);
+  const std::optional<FileTime> level = modificationTimeOf(kept.levelFile);
   if (!level) return true;
   // The same time says nothing of which came last (file times tick in milliseconds on some file
   // systems); the user hears of it rather than missing it.
-  return *kept >= *level;
+  return kept.written >= *level;
 }
 
-std::vector<RecoveryFile> listRecoveries() {
-  std::vector<RecoveryFile> found;
-  const Store store = openStore();
-  if (store.folder.empty() || belongsToOtherFolder(store)) return found;
-  const std::string start = store.digest + "-";
-  std::error_code unknown;
-  for (fs::directory_iterator entry(pathOf(store.folder), unknown), end; !unknown && entry != end;
-       entry.increment(unknown)) {
-    const std::string name = textOf(entry->path().filename());
-    if (!name.starts_with(start) || name.size() == start.size()) continue;
-    const std::string levelFile = name.substr(start.size());
-    if (!isLevelFileName(levelFile)) continue;  // the swap's copy of a level, mid-recover
-    std::error_code notRegular;
-    if (!entry->is_regular_file(notRegular)) continue;
-    const std::string path = inFolder(store.folder, name);
-    const std::optional<FileTime> modified = modificationTimeOf(path);
-    if (!modified) continue;
-    found.push_back(RecoveryFile{path, store.working, levelFile, modified->seconds});
+KeptBytes readKeptWork(const std::string& working, const KeptWork& kept) {
+  KeptBytes result;
+  const Store store = openStore(false);
+  if (!store.isOpen()) {
+    result.reason = store.reason.empty() ? "no recovery of " + kept.levelFile + " is kept"
+                                         : store.reason;
+    return result;
   }
-  std::sort(found.begin(), found.end(),
-            [](const RecoveryFile& a, const RecoveryFile& b) { return a.levelFile < b.levelFile; });
-  return found;
-}
-
-// The swap, in an order that keeps both versions whatever fails or is killed on the way:
-//   1. the level file's bytes are copied to the .previous file beside the recovery;
-//   2. the level file is replaced by the recovery's bytes;
-//   3. the .previous file is renamed over the recovery.
-// A .previous file found at the start is what an earlier swap left: a needless copy when it
-// equals the level file (stopped after 1), the only copy of the replaced file when the level
-// file already equals the recovery (stopped after 2; step 3 finishes that swap).
-RecoverOutcome recoverLevel(const std::string& levelFile) {
-  if (!isLevelFileName(levelFile)) return notRecovered(kNotAFileName);
-  const Store store = openStore();
-  if (store.folder.empty()) return notRecovered(store.reason);
-  const std::optional<RecoveryFile> recovery = findRecovery(levelFile);
-  if (!recovery) return notRecovered("no recovery of " + levelFile + " is kept");
-
-  const WholeFile kept = readWhole(recovery->path, "its recovery " + recovery->path);
-  if (!kept.exists) return notRecovered("no recovery of " + levelFile + " is kept");
-  if (!kept.reason.empty()) return notRecovered(kept.reason);
-  const WholeFile level = readWhole(levelFile, "the file");
-  if (!level.reason.empty()) return notRecovered(level.reason);
-
-  const std::string previousPath = store.previousPath(levelFile);
-  const WholeFile previous = readWhole(previousPath, "the earlier copy " + previousPath);
-  if (!previous.reason.empty()) return notRecovered(previous.reason);
-  if (previous.exists) {
-    if (level.exists && previous.bytes == level.bytes) {
-      removeFile(previousPath);
-    } else if (level.exists && kept.bytes == level.bytes) {
-      if (const WriteOutcome moved = moveOver(previousPath, recovery->path); !moved) {
-        return notRecovered("an earlier recover left the file it replaced at " + previousPath +
-                            ", and it cannot be made the recovery (" + moved.reason + ")");
-      }
-      return RecoverOutcome{true, {}};
+  if (kept.run.pid == 0) {
+    FileStart file = readFileIn(store.folder, kept.name, kMaxLevelFileBytes + 1);
+    if (file.outcome != ReadOutcome::Read) {
+      result.reason = "its recovery " + kept.name + " cannot be read (" + file.reason + ")";
+    } else if (file.bytes.size() > kMaxLevelFileBytes) {
+      result.reason = "its recovery " + kept.name + " is larger than any level file can be";
     } else {
-      return notRecovered("an earlier recover left a file at " + previousPath +
-                          " that is neither the file nor its recovery; move it away first");
+      result.read = true;
+      result.bytes = std::move(file.bytes);
     }
+    return result;
+  }
+  ReadRecord read = readRecord(store, working, kept.name, kept.levelFile);
+  if (!read.record) {
+    result.reason = std::move(read.reason);
+    return result;
+  }
+  result.read = true;
+  result.bytes.assign(read.record->levelBytes.begin(), read.record->levelBytes.end());
+  return result;
+}
+
+WriteOutcome writeRecovery(const std::string& working, const RecoveryRun& run,
+                           const std::string& levelFile, std::span<const uint8_t> bytes) {
+  if (!isLevelFileName(levelFile)) return WriteOutcome{false, kNotAFileName};
+  const Store store = openStore(true);
+  if (!store.isOpen()) return WriteOutcome{false, store.reason};
+  const std::vector<uint8_t> record = encodeRecoveryRecord(working, levelFile, run, bytes);
+  return replaceFileIn(store.folder, runFileName(working, run, levelFile, kKeptSuffix), record,
+                       WriteScope::StateFolder);
+}
+
+void removeRecovery(const std::string& working, const RecoveryRun& run,
+                    const std::string& levelFile) {
+  if (!isLevelFileName(levelFile)) return;
+  const Store store = openStore(false);
+  if (store.isOpen()) {
+    removeFileIn(store.folder, runFileName(working, run, levelFile, kKeptSuffix));
+  }
+}
+
+WriteOutcome adoptKeptWork(const std::string& working, const KeptWork& kept,
+                           const RecoveryRun& run) {
+  const Store store = openStore(false);
+  if (!store.isOpen()) return WriteOutcome{false, store.reason};
+  if (kept.run.pid == 0) {
+    // An earlier version's file holds the bare level: it becomes a recovery of ours by being
+    // written as one, and goes only once that is done.
+    const KeptBytes bytes = readKeptWork(working, kept);
+    if (!bytes.read) return WriteOutcome{false, bytes.reason};
+    if (WriteOutcome written = writeRecovery(working, run, kept.levelFile, bytes.bytes); !written) {
+      return written;
+    }
+    removeFileIn(store.folder, kept.name);
+    return WriteOutcome{true, {}};
+  }
+  const std::string name = runFileName(working, run, kept.levelFile, kKeptSuffix);
+  if (name == kept.name) return WriteOutcome{true, {}};
+  // The run inside the file must say it is ours too: written again as ours, then the old name
+  // goes, so that the work is in one of the two files at every moment.
+  const KeptBytes bytes = readKeptWork(working, kept);
+  if (!bytes.read) return WriteOutcome{false, bytes.reason};
+  if (WriteOutcome written = writeRecovery(working, run, kept.levelFile, bytes.bytes); !written) {
+    return written;
+  }
+  removeFileIn(store.folder, kept.name);
+  return WriteOutcome{true, {}};
+}
+
+WriteOutcome dropKeptWork(const std::string&, const KeptWork& kept) {
+  const Store store = openStore(false);
+  if (!store.isOpen()) return WriteOutcome{false, store.reason};
+  if (!removeFileIn(store.folder, kept.name)) {
+    return WriteOutcome{false, "its recovery " + kept.name + " cannot be removed"};
+  }
+  return WriteOutcome{true, {}};
+}
+
+void markLevelOpen(const std::string& working, const RecoveryRun& run,
+                   const std::string& levelFile) {
+  if (!isLevelFileName(levelFile)) return;
+  const Store store = openStore(true);
+  if (!store.isOpen()) return;
+  const std::vector<uint8_t> record = encodeRecoveryRecord(working, levelFile, run, {});
+  replaceFileIn(store.folder, runFileName(working, run, levelFile, kOpenSuffix), record,
+                WriteScope::StateFolder);
+}
+
+void unmarkLevelOpen(const std::string& working, const RecoveryRun& run,
+                     const std::string& levelFile) {
+  if (!isLevelFileName(levelFile)) return;
+  const Store store = openStore(false);
+  if (store.isOpen()) removeFileIn(store.folder, runFileName(working, run, levelFile, kOpenSuffix));
+}
+
+std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working,
+                                                const RecoveryRun& run,
+                                                const std::string& levelFile) {
+  std::vector<uint64_t> others;
+  if (!isLevelFileName(levelFile)) return others;
+  const Store store = openStore(false);
+  if (!store.isOpen()) return others;
+  for (const StoreFile& file : storeFiles(store, working, levelFile, kOpenSuffix)) {
+    if (file.run == run) continue;
+    if (!processIsRunning(file.run.pid)) {
+      removeFileIn(store.folder, file.entry.name);  // stale: its editor has ended
+      continue;
+    }
+    const ReadRecord read = readRecord(store, working, file.entry.name, levelFile);
+    if (!read.record || !(read.record->run == file.run)) continue;
+    if (std::find(others.begin(), others.end(), file.run.pid) == others.end()) {
+      others.push_back(file.run.pid);
+    }
+  }
+  std::sort(others.begin(), others.end());
+  return others;
+}
+
+// The order keeps both versions whatever fails or is killed on the way:
+//   1. the level file's bytes are kept as a new recovery of this run (the newest);
+//   2. the level file is replaced by the recovery's bytes;
+//   3. the recovery taken is removed.
+// Stopped after 1 or 2, a recovery too many is kept, never one too few.
+RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
+                            const RecoverRequest& request, const LevelJudge& judge) {
+  const std::string& levelFile = request.levelFile;
+  if (!isLevelFileName(levelFile)) return notRecovered(kNotAFileName);
+  const KeptWorkList list = listKeptWork(working.path(), levelFile);
+  if (!list.reason.empty()) return notRecovered(list.reason);
+  if (list.kept.empty()) return notRecovered("no recovery of " + levelFile + " is kept");
+  if (request.pick < 1 || request.pick > list.kept.size()) {
+    return notRecovered("there is no recovery " + std::to_string(request.pick) + " of " +
+                        levelFile + " (" + std::to_string(list.kept.size()) + " kept)");
+  }
+  const KeptWork& taken = list.kept[request.pick - 1];
+  const KeptBytes kept = readKeptWork(working.path(), taken);
+  if (!kept.read) return notRecovered(kept.reason);
+  std::string damage = judge ? judge(kept.bytes) : std::string();
+  if (!damage.empty() && !request.force) {
+    return notRecovered("its recovery is damaged: " + damage +
+                        " (--force takes it all the same)");
   }
 
-  if (level.exists) {
-    if (WriteOutcome copied = replaceFile(previousPath, level.bytes, WriteScope::Anywhere);
-        !copied) {
-      return notRecovered("the file cannot be kept in the recovery folder (" + copied.reason + ")");
-    }
-    // The kept version shows when it was last changed, not when it was moved aside.
-    copyModificationTime(levelFile, previousPath);
+  const FileStart level = readFileIn(working, levelFile, kMaxLevelFileBytes + 1);
+  if (level.outcome == ReadOutcome::Unreadable) {
+    return notRecovered("the file cannot be read (" + level.reason + ")");
   }
-  if (WriteOutcome restored = replaceFile(levelFile, kept.bytes, WriteScope::WorkingFolder);
+  if (level.bytes.size() > kMaxLevelFileBytes) {
+    return notRecovered("the file is larger than any level file can be");
+  }
+  const bool replaces = level.outcome == ReadOutcome::Read;
+  const bool sameBytes = replaces && std::equal(level.bytes.begin(), level.bytes.end(),
+                                                kept.bytes.begin(), kept.bytes.end());
+  const bool keepsCopy = replaces && !sameBytes;
+  if (keepsCopy) {
+    if (WriteOutcome copied = writeRecovery(working.path(), run, levelFile, level.bytes);
+        !copied) {
+      return notRecovered("the file cannot be kept in the recovery folder (" + copied.reason +
+                          ")");
+    }
+  }
+  if (WriteOutcome restored =
+          replaceFileIn(working, levelFile, kept.bytes, WriteScope::WorkingFolder);
       !restored) {
-    // The level file is as it was, so the copy is not needed.
-    if (level.exists) removeFile(previousPath);
+    // The level file is as it was, so its copy is not needed.
+    if (keepsCopy) removeRecovery(working.path(), run, levelFile);
     return notRecovered(restored.reason);
   }
-  if (!level.exists) {
-    // Nothing was replaced, and the level file now holds the recovery.
-    removeFile(recovery->path);
-    syncFolder(store.folder);
-    return RecoverOutcome{true, {}};
+  RecoverOutcome outcome{true, {}};
+  if (keepsCopy) {
+    outcome.reason = "the file it replaced is kept as its newest recovery";
+  } else if (sameBytes) {
+    outcome.reason = "the file held the same already";
+  } else {
+    outcome.reason = "there was no file to replace";
   }
-  if (const WriteOutcome moved = moveOver(previousPath, recovery->path); !moved) {
-    return RecoverOutcome{true, "the file it replaced is kept as " + previousPath +
-                                    ", not as its recovery (" + moved.reason + ")"};
+  if (const WriteOutcome dropped = dropKeptWork(working.path(), taken); !dropped) {
+    outcome.reason += "; " + dropped.reason + ", so it is kept too";
   }
-  return RecoverOutcome{true, {}};
+  if (!damage.empty()) outcome.reason += "; taken although damaged: " + damage;
+  return outcome;
 }
 
 }  // namespace brimstack

@@ -1,73 +1,132 @@
 // Recovery files: the unsaved state of a level, kept outside the working folder (in the user's
-// state folder) so that quitting, a crash or a dropped level never loses work. The editor writes
-// them; `brimstack-level recover` brings one back. A working folder's recoveries are named by a
-// digest of its real path, so that levels of the same name in two folders never collide.
+// state folder) so that quitting, a crash or a dropped level never loses work. Each run of the
+// editor keeps its own recovery of a level and removes only its own; work kept by an earlier run
+// stays until the user brings it back (Ctrl+R, `brimstack-level recover`) or drops it. Open
+// marks tell a second editor that a level is open in a first.
 #ifndef BRIMSTACK_LEVEL_RECOVERY_H
 #define BRIMSTACK_LEVEL_RECOVERY_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "level/file_io.h"
+#include "level/recovery_format.h"
 
 namespace brimstack {
 
 // The folder that holds the recoveries: $XDG_STATE_HOME/brimstack-editor/recovery, or
 // $HOME/.local/state/brimstack-editor/recovery when XDG_STATE_HOME is unset or not an absolute
-// path; on Windows %LOCALAPPDATA%\brimstack-editor\recovery. Empty when none gives a place (no
-// HOME, or one that is not an absolute path; no absolute LOCALAPPDATA). Not created here. In it
-// the recovery of LEVEL01.RVL is "<digest>-LEVEL01.RVL", the digest being the 64-bit FNV-1a of
-// the working folder's real path as 16 lower-case hex digits, and "<digest>.folder" holds that
-// real path, which tells whose a recovery is.
+// path; on Windows %LOCALAPPDATA%\brimstack-editor\recovery. Empty when none gives a place.
+// It is made private to the user (0700); one that is a link, is another user's or is open to
+// others is refused, and nothing in it is followed.
+//
+// In it, the work a run keeps of a level is "<folder>-<level>-<pid>-<start>.kept", <folder> and
+// <level> being the 64-bit FNV-1a digests (16 lower-case hex digits) of the working folder's real
+// path and of the level file's name, <pid> and <start> the run's process id and start time in
+// milliseconds: short, whatever the level's name. The file itself names its working folder, its
+// level and its run, then holds the level file's bytes (recovery_format.h). A level open in a
+// run is marked by "<folder>-<level>-<pid>-<start>.open", of the same form without bytes.
+// Recoveries of earlier versions ("<folder>-LEVEL01.RVL", the level file's bytes, beside a
+// "<folder>.folder" file naming the folder) are still found, brought back and dropped.
 std::string recoveryFolder();
 
+// This process, starting now.
+RecoveryRun startRecoveryRun();
+
 // One kept recovery.
-struct RecoveryFile {
-  std::string path;           // the recovery file itself
-  std::string workingFolder;  // the real path of the folder its level lives in
-  std::string levelFile;      // "LEVEL01.RVL"
-  int64_t modifiedSeconds = 0;  // its time of last change, seconds since the epoch
+struct KeptWork {
+  std::string name;       // its file in the recovery folder
+  std::string levelFile;  // "LEVEL01.RVL"
+  FileTime written;       // its file's time of last change
+  uint64_t bytes = 0;     // its file's size
+  RecoveryRun run;        // who wrote it
 };
 
-// Writes the bytes as the recovery of levelFile (a file name in the working folder, such as
-// "LEVEL01.RVL"), atomically, as a save does, creating the recovery folder (private to the user:
-// mode 0700 on POSIX) when missing. Nothing is written into the working folder. A name with a
-// character no file name may hold (isReservedInFileNames: a "/" or "\" everywhere), or ending in
-// ".previous" (the name of recoverLevel's copy), is refused.
-WriteOutcome writeRecovery(const std::string& levelFile, std::span<const uint8_t> bytes);
+// The kept recoveries of the working folder whose real path is working: of one level, or of all
+// when levelFile is empty; by level file name, newest first within a level. reason says why the
+// store could not be read (no state folder, a recovery folder refused), empty when it could.
+struct KeptWorkList {
+  std::vector<KeptWork> kept;
+  std::string reason;
+};
+KeptWorkList listKeptWork(const std::string& working, const std::string& levelFile = {});
 
-// Removes the recovery of levelFile, if there is one.
-void removeRecovery(const std::string& levelFile);
+// The kept work of levelFile that no running program is keeping: from runs that ended (crashed,
+// killed, or quit with work unsaved) and from earlier versions; newest first.
+std::vector<KeptWork> keptWorkOfEndedRuns(const std::string& working,
+                                          const std::string& levelFile);
 
-// The recovery of levelFile in the working folder, if one is kept. One whose digest belongs to
-// another folder (its .folder file names that folder) is not.
-std::optional<RecoveryFile> findRecovery(const std::string& levelFile);
+// True when the recovery is not older than the level file, or the level file (in the current
+// folder) cannot be looked at: the state the user is told about.
+bool isNewerThanLevel(const KeptWork& kept);
 
-// True when a recovery of levelFile is kept and is not older than the level file itself (or the
-// level file is missing): the state the editor tells the user about.
-bool recoveryIsNewerThanLevel(const std::string& levelFile);
+// The level file bytes a recovery holds, read through the recovery folder (a regular file of the
+// user's own, never a link) and checked to be of this working folder and level.
+struct KeptBytes {
+  bool read = false;
+  FileBytes bytes;
+  std::string reason;  // why not, when not read
+};
+KeptBytes readKeptWork(const std::string& working, const KeptWork& kept);
 
-// Every recovery kept for the working folder, by level file name.
-std::vector<RecoveryFile> listRecoveries();
+// Writes the bytes as run's recovery of levelFile (a file name in the working folder, such as
+// "LEVEL01.RVL"), atomically, as a save does, creating the recovery folder when missing. Nothing
+// is written into the working folder. A name with a character no file name may hold
+// (isReservedInFileNames: a "/" or "\" everywhere) is refused.
+WriteOutcome writeRecovery(const std::string& working, const RecoveryRun& run,
+                           const std::string& levelFile, std::span<const uint8_t> bytes);
+
+// Removes run's own recovery of levelFile, if there is one; never another run's.
+void removeRecovery(const std::string& working, const RecoveryRun& run,
+                    const std::string& levelFile);
+
+// Makes a kept recovery run's own (Ctrl+R took it into the level): renamed, in one step, to
+// run's name for its level, replacing run's older recovery of it.
+WriteOutcome adoptKeptWork(const std::string& working, const KeptWork& kept,
+                           const RecoveryRun& run);
+
+// Removes a kept recovery on purpose (`recover --drop`).
+WriteOutcome dropKeptWork(const std::string& working, const KeptWork& kept);
+
+// Marks levelFile open in run, and takes the mark away again. A mark that cannot be written
+// only means a second editor is not told; it is not an error the user must act on.
+void markLevelOpen(const std::string& working, const RecoveryRun& run,
+                   const std::string& levelFile);
+void unmarkLevelOpen(const std::string& working, const RecoveryRun& run,
+                     const std::string& levelFile);
+// The process ids of the other running programs that have levelFile open. Marks of processes
+// that have ended are stale: ignored, and removed.
+std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working,
+                                                const RecoveryRun& run,
+                                                const std::string& levelFile);
 
 // What `recover` did.
 struct RecoverOutcome {
   bool recovered = false;
-  // Why not, in the file layer's words, when not. When recovered, empty, or a note that the file
-  // it replaced was kept under another name than the recovery's (and where).
+  // Why not, when not. When recovered: what became of the file it replaced, and, for a damaged
+  // recovery taken with force, what is wrong with it.
   std::string reason;
 };
 
-// Writes the recovery of levelFile over the level file, atomically (as a save does, within the
-// working folder), and keeps what it replaced as the level's recovery in its place, so that a
-// restore loses nothing either: recovering twice gives back the file as it was. In no order of
-// failures is either version lost. With no level file there is nothing to keep: the recovery is
-// then removed once the level file holds it. A recover that was stopped halfway is finished (or
-// refused with the reason) by the next one.
-RecoverOutcome recoverLevel(const std::string& levelFile);
+// Says what is wrong with a level file's bytes for the editor's reader, or nothing when they
+// are a sound level.
+using LevelJudge = std::function<std::string(std::span<const uint8_t>)>;
+
+// Brings the pick-th newest recovery of levelFile (1: the newest) into the level file of the
+// working folder, atomically, as a save does. What it replaces is kept first as a recovery of
+// its own (of run), the newest, so that recovering again gives the file back: in no order of
+// failures is either version lost. A recovery the judge finds damaged is refused unless force.
+struct RecoverRequest {
+  std::string levelFile;
+  size_t pick = 1;
+  bool force = false;
+};
+RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
+                            const RecoverRequest& request, const LevelJudge& judge);
 
 }  // namespace brimstack
 

@@ -143,16 +143,22 @@ constexpr const char* kSheetHelp =
     "                    (default: ./BKResources)\n";
 
 constexpr const char* kRecoverHelp =
-    "usage: brimstack-level recover FILE\n"
+    "usage: brimstack-level recover FILE [--pick N] [--force]\n"
     "       brimstack-level recover --list\n"
+    "       brimstack-level recover --drop FILE [--pick N]\n"
     "\n"
-    "The editor keeps the unsaved state of a level as its recovery, outside the working folder:\n"
+    "The editor keeps the unsaved state of a level as a recovery, outside the working folder:\n"
     "in $XDG_STATE_HOME/brimstack-editor/recovery, or ~/.local/state/brimstack-editor/recovery.\n"
-    "Run in the level's folder, 'recover FILE' writes the recovery of FILE (a file name in the\n"
-    "working folder, such as LEVEL01.RVL) over the file, and keeps the file it replaced as the\n"
-    "recovery in turn: recovering twice gives the file back as it was.\n"
-    "  --list            each recovery kept for the working folder: the file it is of, its\n"
-    "                    size, when it was written, and whether it is newer than the file\n";
+    "Each run of the editor keeps its own, so a level may have several. Run in the level's\n"
+    "folder, 'recover FILE' writes the newest recovery of FILE (a file name in the working\n"
+    "folder, such as LEVEL01.RVL) over the file, and first keeps the file it replaces as the\n"
+    "newest recovery in turn: recovering twice gives the file back as it was.\n"
+    "  --list            every recovery kept for the working folder, numbered newest first for\n"
+    "                    each file: its size, when it was written, and whether it is newer than\n"
+    "                    the file\n"
+    "  --pick N          the N-th newest recovery of FILE (as --list numbers them) instead\n"
+    "  --force           takes a recovery that is not a sound level file all the same\n"
+    "  --drop            removes the recovery instead, on purpose\n";
 
 int fail(const std::string& message) {
   std::cerr << kProgram << ": " << message << "\n";
@@ -173,6 +179,9 @@ struct Arguments {
   bool noObjects = false;
   int scale = 1;
   bool list = false;
+  bool drop = false;
+  bool force = false;
+  size_t pick = 0;  // 0: not given
   bool help = false;
   const char* argv0 = nullptr;  // how the program was started, for init to find its assets
 };
@@ -182,7 +191,7 @@ struct OptionsAllowed {
   bool resources = false;
   bool render = false;   // --no-objects and --scale
   bool noInput = false;  // the command reads the tile sheet alone
-  bool list = false;     // --list, in place of the input file
+  bool list = false;     // --list in place of the input file; --pick, --drop, --force
   bool folder = false;   // the one argument names a folder, not a file
 };
 
@@ -214,6 +223,7 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       args.help = true;
       return true;
     } else if (word == "-o" && allowed.output) {
+      if (!args.output.empty()) return bad("-o given twice; the command writes one file");
       if (!value(args.output) || args.output.empty()) return bad("-o needs a file name");
     } else if (word == "--resources" && allowed.resources) {
       if (!value(args.resources) || args.resources.empty()) {
@@ -221,6 +231,18 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       }
     } else if (word == "--list" && allowed.list) {
       args.list = true;
+    } else if (word == "--drop" && allowed.list) {
+      args.drop = true;
+    } else if (word == "--force" && allowed.list) {
+      args.force = true;
+    } else if (word == "--pick" && allowed.list) {
+      std::string text;
+      const bool given = value(text);
+      if (!given || text.empty() || text.size() > 6 ||
+          text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1) {
+        return bad("--pick needs a whole number from 1 (the newest recovery)");
+      }
+      args.pick = static_cast<size_t>(std::stoi(text));
     } else if (word == "--no-objects" && allowed.render) {
       args.noObjects = true;
     } else if (word == "--scale" && allowed.render) {
@@ -243,6 +265,10 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
     if (args.list && !args.input.empty()) {
       return bad("--list takes no file (got " + args.input + ")");
     }
+    if (args.list && (args.drop || args.force || args.pick != 0)) {
+      return bad("--list goes alone");
+    }
+    if (args.drop && args.force) return bad("--drop and --force do not go together");
     if (!args.list && args.input.empty()) return bad("no level file (or --list)");
   } else if (args.input.empty() && !allowed.noInput) {
     return bad(allowed.folder ? "no folder" : "no input file");
@@ -506,42 +532,68 @@ bool levelFileExists(const std::string& name) {
 }
 
 // How a recovery stands against its level file.
-const char* standingOf(const RecoveryFile& recovery) {
-  if (!levelFileExists(recovery.levelFile)) return "the file is missing";
-  return recoveryIsNewerThanLevel(recovery.levelFile) ? "newer than the file"
-                                                      : "older than the file";
+const char* standingOf(const KeptWork& kept) {
+  if (!levelFileExists(kept.levelFile)) return "the file is missing";
+  return isNewerThanLevel(kept) ? "newer than the file" : "older than the file";
 }
 
-int listRecoveryFiles() {
-  const std::vector<RecoveryFile> recoveries = listRecoveries();
-  if (recoveries.empty()) {
+// The working folder, held open for the whole command.
+std::optional<Folder> openWorkingFolder(std::string& error) {
+  FolderOpening working = openFolder(".");
+  if (!working.folder.isOpen()) {
+    error = "cannot open the working folder: " + working.reason;
+    return std::nullopt;
+  }
+  return std::move(working.folder);
+}
+
+int listRecoveryFiles(const Folder& working) {
+  const KeptWorkList list = listKeptWork(working.path());
+  if (!list.reason.empty()) return fail("cannot list the recoveries: " + list.reason);
+  if (list.kept.empty()) {
     std::cout << "no recoveries kept for this folder\n";
     return kExitOk;
   }
-  for (const RecoveryFile& recovery : recoveries) {
-    std::error_code unknown;
-    const uintmax_t size = std::filesystem::file_size(recovery.path, unknown);
-    std::cout << recovery.levelFile << ": " << (unknown ? 0 : size) << " bytes, written "
-              << localTime(recovery.modifiedSeconds) << ", " << standingOf(recovery) << "\n";
+  size_t number = 0;
+  for (size_t k = 0; k < list.kept.size(); ++k) {
+    const KeptWork& kept = list.kept[k];
+    number = k > 0 && list.kept[k - 1].levelFile == kept.levelFile ? number + 1 : 1;
+    std::cout << kept.levelFile << " " << number << ": " << kept.bytes << " bytes, written "
+              << localTime(kept.written.seconds) << ", " << standingOf(kept) << "\n";
   }
   return kExitOk;
 }
 
-int runRecover(const Arguments& args) {
-  if (args.list) return listRecoveryFiles();
-  const std::string& name = args.input;
-  const bool replaces = name.find('/') == std::string::npos && levelFileExists(name);
-  const RecoverOutcome outcome = recoverLevel(name);
-  if (!outcome.recovered) return fail("cannot recover " + name + ": " + outcome.reason);
-  std::cout << "recovered " << name;
-  if (!outcome.reason.empty()) {
-    std::cout << "; " << outcome.reason;
-  } else if (replaces) {
-    std::cout << "; the file it replaced is kept as its recovery";
-  } else {
-    std::cout << "; there was no file to replace";
+int dropRecovery(const Folder& working, const Arguments& args) {
+  const KeptWorkList list = listKeptWork(working.path(), args.input);
+  if (!list.reason.empty()) return fail("cannot drop a recovery of " + args.input + ": " + list.reason);
+  const size_t pick = args.pick == 0 ? 1 : args.pick;
+  if (list.kept.empty()) return fail("no recovery of " + args.input + " is kept");
+  if (pick > list.kept.size()) {
+    return fail("there is no recovery " + std::to_string(pick) + " of " + args.input + " (" +
+                std::to_string(list.kept.size()) + " kept)");
   }
-  std::cout << "\n";
+  const KeptWork& kept = list.kept[pick - 1];
+  if (const WriteOutcome dropped = dropKeptWork(working.path(), kept); !dropped) {
+    return fail("cannot drop the recovery of " + args.input + ": " + dropped.reason);
+  }
+  std::cout << "dropped recovery " << pick << " of " << args.input << " (written "
+            << localTime(kept.written.seconds) << ")\n";
+  return kExitOk;
+}
+
+int runRecover(const Arguments& args) {
+  std::string error;
+  const std::optional<Folder> working = openWorkingFolder(error);
+  if (!working) return fail(error);
+  if (args.list) return listRecoveryFiles(*working);
+  if (args.drop) return dropRecovery(*working, args);
+  const std::string& name = args.input;
+  const RecoverRequest request{name, args.pick == 0 ? 1 : args.pick, args.force};
+  const RecoverOutcome outcome =
+      recoverLevel(*working, startRecoveryRun(), request, levelFileDamage);
+  if (!outcome.recovered) return fail("cannot recover " + name + ": " + outcome.reason);
+  std::cout << "recovered " << name << "; " << outcome.reason << "\n";
   return kExitOk;
 }
 
