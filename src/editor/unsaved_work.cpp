@@ -59,7 +59,7 @@ void levelChosen(Editor& editor) {
   }
   showAddition(editor, addition);
 
-  const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, file);
+  const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, editor.state.unsaved.run, file);
   if (kept.empty() || !isNewerThanLevel(kept.front())) return;
   editor.platform.reportProblem("unsaved work of " + file +
                                 " is kept from before; Ctrl+R or brimstack-level recover " + file +
@@ -127,7 +127,7 @@ void levelSaved(Editor& editor) {
 void bringBackKeptWork(Editor& editor) {
   const std::string file = fileOf(editor);
   const std::string& working = workingOf(editor);
-  const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, file);
+  const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, editor.state.unsaved.run, file);
   if (kept.empty()) {
     showAddition(editor, "no kept work of " + file);
     return;

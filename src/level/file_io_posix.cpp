@@ -161,7 +161,7 @@ std::string creationReason(int dirFd, int error) {
 
 // The replace itself, in an open folder: the target name must hold a regular file or nothing.
 WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8_t> bytes,
-                       WriteScope scope) {
+                       WriteScope scope, bool sweep) {
   struct stat target {};
   bool exists = false;
   if (systemCall("fstatat", name, [&] {
@@ -179,7 +179,7 @@ WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8
   } else if (errno != ENOENT) {
     return failure(errnoReason(errno));
   }
-  if (scope != WriteScope::Anywhere) removeAbandonedTemporaries(dirFd);
+  if (sweep) removeAbandonedTemporaries(dirFd);
 
   const mode_t mode = scope == WriteScope::StateFolder ? 0600 : 0666;
   std::string tempName;
@@ -472,12 +472,14 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
     return failure("not a file name in the folder");
   }
+  // The folder's own temporaries are swept whatever becomes of this write.
+  if (scope != WriteScope::Anywhere) removeAbandonedTemporaries(folderFd(folder));
   struct stat own {};
   if (systemCall("fstatat", name, [&] {
         return ::fstatat(folderFd(folder), name.c_str(), &own, AT_SYMLINK_NOFOLLOW);
       }) != 0 ||
       !S_ISLNK(own.st_mode)) {
-    return replaceAt(folderFd(folder), name, bytes, scope);
+    return replaceAt(folderFd(folder), name, bytes, scope, false);
   }
   if (scope != WriteScope::WorkingFolder) return failure("a link");
   // A link of the working folder: written through only to a file below the folder. The check
@@ -501,7 +503,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
                                                       : errnoReason(errno));
   }
   Descriptor dir(dirFd);
-  return replaceAt(dir.get(), leaf, bytes, scope);
+  return replaceAt(dir.get(), leaf, bytes, scope, true);
 }
 
 bool createEmptyFileIn(const Folder& folder, const std::string& name) {
@@ -646,7 +648,7 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
   if (!folder.folder.isOpen()) {
     return failure(folder.reason == errnoReason(ENOENT) ? "its folder is gone" : folder.reason);
   }
-  return replaceAt(folderFd(folder.folder), nameOf(target), bytes, WriteScope::Anywhere);
+  return replaceAt(folderFd(folder.folder), nameOf(target), bytes, WriteScope::Anywhere, false);
 }
 
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {

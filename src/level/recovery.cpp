@@ -251,11 +251,22 @@ KeptWorkList listKeptWork(const std::string& working, const std::string& levelFi
   return list;
 }
 
-std::vector<KeptWork> keptWorkOfEndedRuns(const std::string& working,
+namespace {
+
+// Whether another run is over: a process that has ended, or one of our own process id that is
+// not us (the id was handed out again after that run ended).
+bool hasEnded(const RecoveryRun& other, const RecoveryRun& run) {
+  if (other.pid == run.pid) return !(other == run);
+  return !processIsRunning(other.pid);
+}
+
+}  // namespace
+
+std::vector<KeptWork> keptWorkOfEndedRuns(const std::string& working, const RecoveryRun& run,
                                           const std::string& levelFile) {
   std::vector<KeptWork> ended;
   for (KeptWork& kept : listKeptWork(working, levelFile).kept) {
-    if (kept.run.pid == 0 || !processIsRunning(kept.run.pid)) ended.push_back(std::move(kept));
+    if (kept.run.pid == 0 || hasEnded(kept.run, run)) ended.push_back(std::move(kept));
   }
   return ended;
 }
@@ -381,7 +392,7 @@ std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working,
   if (!store.isOpen()) return others;
   for (const StoreFile& file : storeFiles(store, working, levelFile, kOpenSuffix)) {
     if (file.run == run) continue;
-    if (!processIsRunning(file.run.pid)) {
+    if (hasEnded(file.run, run)) {
       removeFileIn(store.folder, file.entry.name);  // stale: its editor has ended
       continue;
     }
@@ -431,8 +442,16 @@ RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
   const bool sameBytes = replaces && std::equal(level.bytes.begin(), level.bytes.end(),
                                                 kept.bytes.begin(), kept.bytes.end());
   const bool keepsCopy = replaces && !sameBytes;
+  // The copy is a recovery of its own: never written over one that is kept already (a run that
+  // recovers twice in the same millisecond, or one whose recovery is being taken).
+  RecoveryRun copyRun = run;
+  while (std::any_of(list.kept.begin(), list.kept.end(), [&](const KeptWork& work) {
+    return work.name == runFileName(working.path(), copyRun, levelFile, kKeptSuffix);
+  })) {
+    ++copyRun.startMs;
+  }
   if (keepsCopy) {
-    if (WriteOutcome copied = writeRecovery(working.path(), run, levelFile, level.bytes);
+    if (WriteOutcome copied = writeRecovery(working.path(), copyRun, levelFile, level.bytes);
         !copied) {
       return notRecovered("the file cannot be kept in the recovery folder (" + copied.reason +
                           ")");
@@ -442,7 +461,7 @@ RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
           replaceFileIn(working, levelFile, kept.bytes, WriteScope::WorkingFolder);
       !restored) {
     // The level file is as it was, so its copy is not needed.
-    if (keepsCopy) removeRecovery(working.path(), run, levelFile);
+    if (keepsCopy) removeRecovery(working.path(), copyRun, levelFile);
     return notRecovered(restored.reason);
   }
   RecoverOutcome outcome{true, {}};

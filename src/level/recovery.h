@@ -55,9 +55,10 @@ struct KeptWorkList {
 };
 KeptWorkList listKeptWork(const std::string& working, const std::string& levelFile = {});
 
-// The kept work of levelFile that no running program is keeping: from runs that ended (crashed,
-// killed, or quit with work unsaved) and from earlier versions; newest first.
-std::vector<KeptWork> keptWorkOfEndedRuns(const std::string& working,
+// The kept work of levelFile that no running program is keeping, as run sees it: from runs that
+// ended (crashed, killed, or quit with work unsaved; a run of run's own process id that is not
+// run ended before it) and from earlier versions; newest first.
+std::vector<KeptWork> keptWorkOfEndedRuns(const std::string& working, const RecoveryRun& run,
                                           const std::string& levelFile);
 
 // True when the recovery is not older than the level file, or the level file (in the current
@@ -98,8 +99,8 @@ void markLevelOpen(const std::string& working, const RecoveryRun& run,
                    const std::string& levelFile);
 void unmarkLevelOpen(const std::string& working, const RecoveryRun& run,
                      const std::string& levelFile);
-// The process ids of the other running programs that have levelFile open. Marks of processes
-// that have ended are stale: ignored, and removed.
+// The process ids of the other running programs that have levelFile open. Marks of runs that
+// have ended (as keptWorkOfEndedRuns tells) are stale: ignored, and removed.
 std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working,
                                                 const RecoveryRun& run,
                                                 const std::string& levelFile);

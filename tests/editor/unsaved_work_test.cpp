@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/status_panel.h"
@@ -26,16 +27,37 @@ constexpr int kPaintY = 26 + 16 + 8;
 // Polls of 30 ms that make the quiet spell, and one more.
 constexpr int kQuietPolls = static_cast<int>(kQuietMsBeforeKeeping / 30) + 1;
 
-// The recovery of LEVEL01.RVL as a level, or an empty grid when none is kept.
+std::string working() { return std::filesystem::canonical(".").string(); }
+
+std::vector<KeptWork> keptOf(const std::string& levelFile = "LEVEL01.RVL") {
+  return listKeptWork(working(), levelFile).kept;
+}
+
+// The newest recovery of LEVEL01.RVL as a level, or an empty grid when none is kept.
 LevelGrid keptLevel() {
   LevelGrid grid;
-  if (const auto kept = findRecovery("LEVEL01.RVL")) {
-    std::ifstream in(kept->path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
-    readLevelBytes(grid, bytes);
+  if (const std::vector<KeptWork> kept = keptOf(); !kept.empty()) {
+    const KeptBytes bytes = readKeptWork(working(), kept.front());
+    EXPECT_TRUE(bytes.read) << bytes.reason;
+    readLevelBytes(grid, bytes.bytes);
   }
   return grid;
+}
+
+void dropAllKept() {
+  for (const KeptWork& kept : keptOf()) dropKeptWork(working(), kept);
+}
+
+// A poll with the pointer away from every panel and this shortcut pressed.
+ScriptedPoll withShortcut(Shortcut shortcut) {
+  ScriptedPoll poll;
+  poll.mouse = MouseReading{380, 560, 0, 0};
+  poll.shortcuts = {shortcut};
+  return poll;
+}
+
+std::string noticeRow(std::string_view text) {
+  return std::string(text) + std::string(kNoticeColumns - text.size(), ' ');
 }
 
 // A paint, then what follows it; whether a recovery holding the paint is kept at the end.
@@ -57,24 +79,19 @@ TEST_F(UnsavedWorkTest, RecoveryIsKeptAfterAQuietSpellAndWheneverTheLevelIsDropp
       {"F8", {holding({scan::F8})}, "1\r2\r10\r10\r", true},
       {"F5, then F10", {holding({scan::F5}), holding({scan::F10})}, "1\r", false},
       {"a paint undone, then F10",
-       {[] {
-          ScriptedPoll undo = holding({});
-          undo.shortcuts = {Shortcut::Undo};
-          return undo;
-        }(),
-        holding({scan::F10})},
+       {withShortcut(Shortcut::Undo), holding({scan::F10})},
        "1\r",
        false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     writeLevel("1", 20, 20, 5);
-    removeRecovery("LEVEL01.RVL");
+    dropAllKept();
     std::vector<ScriptedPoll> polls = {at(kPaintX, kPaintY, kLeftButton), holding({})};
     polls.insert(polls.end(), c.after.begin(), c.after.end());
     auto session = runScript(polls, c.typing);
     const std::vector<std::string> files = entries();
-    EXPECT_EQ(findRecovery("LEVEL01.RVL").has_value(), c.kept);
+    EXPECT_EQ(keptOf().size(), c.kept ? 1u : 0u);
     if (c.kept) {
       const LevelGrid kept = keptLevel();
       EXPECT_EQ(kept.mapH, 20);
@@ -89,35 +106,86 @@ TEST_F(UnsavedWorkTest, RecoveryIsKeptAfterAQuietSpellAndWheneverTheLevelIsDropp
   }
 }
 
-// A recovery newer than its level's file is told when that level is chosen, at start-up or by
-// F9: one console line and the command on the notice row. A save that works takes it away.
-TEST_F(UnsavedWorkTest, KeptWorkIsToldWhenItsLevelIsChosenUntilASaveWorks) {
+// Work kept by an earlier run that is newer than its level's file is told when that level is
+// chosen, at start-up, by F9 or by F8 with its name: one console line and Ctrl+R on the notice
+// row. Nothing the next run does removes it: not its edits, not its good F5.
+TEST_F(UnsavedWorkTest, KeptWorkIsToldWhenItsLevelIsChosenAndNoOtherRunRemovesIt) {
   writeLevel("1", 20, 20, 5);
   runScript({at(kPaintX, kPaintY, kLeftButton), holding({}), holding({scan::F10})});
-  ASSERT_TRUE(recoveryIsNewerThanLevel("LEVEL01.RVL"));
+  ASSERT_EQ(keptOf().size(), 1u);
+  const KeptWork earlier = keptOf().front();
+  ASSERT_TRUE(isNewerThanLevel(earlier));
 
   const std::string told =
-      "unsaved work of LEVEL01.RVL is kept from before; brimstack-level recover LEVEL01.RVL "
-      "brings it back";
-  const std::string shown = "recovery: brimstack-level recover LEVEL01.RVL";
-  const std::string row = shown + std::string(kNoticeColumns - shown.size(), ' ');
-  for (const std::string& typing : {std::string("1\r"), std::string("2\r1\r")}) {
-    SCOPED_TRACE(typing);
+      "unsaved work of LEVEL01.RVL is kept from before; Ctrl+R or brimstack-level recover "
+      "LEVEL01.RVL brings it back";
+  const std::string shown = noticeRow("kept work: Ctrl+R brings LEVEL01.RVL back");
+  const struct {
+    const char* label;
+    std::string typing;
+    int key;  // 0: told at start-up
+  } cases[] = {
+      {"start-up", "1\r", 0},
+      {"F9", "2\r1\r", scan::F9},
+      {"F8 with its name", "2\r1\r20\r20\r", scan::F8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
     Session session;
-    session.platform.typeAtPrompt(typing);
+    session.platform.typeAtPrompt(c.typing);
     session.platform.addPoll(holding({}));
-    if (typing.size() > 2) session.platform.addPoll(holding({scan::F9}));
+    if (c.key != 0) session.platform.addPoll(holding({c.key}));
     session.platform.addPoll(holding({}));
     runEditor(session.platform, *session.state, *session.grid, *session.atlas);
     EXPECT_EQ(session.platform.problems(), std::vector<std::string>{told});
-    EXPECT_EQ(textAt(session.platform.screen(), kRecoveryNoticeRow, 1, kNoticeColumns), row);
+    EXPECT_EQ(textAt(session.platform.screen(), kRecoveryNoticeRow, 1, kNoticeColumns), shown);
   }
 
-  // The save replaces the file with the level as loaded: the recovery goes, and so does its line.
-  auto saved = runScript({holding({}), holding({scan::F5}), holding({})});
-  EXPECT_FALSE(findRecovery("LEVEL01.RVL").has_value());
-  EXPECT_EQ(textAt(saved->platform.screen(), kRecoveryNoticeRow, 1, kNoticeColumns),
-            std::string(kNoticeColumns, ' '));
+  // A run that edits, keeps its own, saves and undoes: the earlier run's work is still there.
+  std::vector<ScriptedPoll> polls = {at(kPaintX + 16, kPaintY, kLeftButton), holding({})};
+  polls.insert(polls.end(), kQuietPolls, holding({}));
+  polls.push_back(holding({scan::F5}));
+  polls.push_back(at(kPaintX + 32, kPaintY, kLeftButton));
+  polls.push_back(holding({}));
+  polls.push_back(withShortcut(Shortcut::Undo));
+  polls.insert(polls.end(), kQuietPolls, holding({}));
+  polls.push_back(holding({scan::F10}));
+  runScript(polls);
+  const std::vector<KeptWork> after = keptOf();
+  ASSERT_EQ(after.size(), 1u) << "only the earlier run's recovery is kept";
+  EXPECT_EQ(after.front().name, earlier.name);
+}
+
+// Ctrl+R takes the newest work of an earlier run into the level as one undo step; it is then this
+// run's, so that a good F5 removes it.
+TEST_F(UnsavedWorkTest, CtrlRBringsKeptWorkBackAsOneUndoStep) {
+  writeLevel("1", 20, 20, 5);
+  runScript({at(kPaintX, kPaintY, kLeftButton), holding({}), holding({scan::F10})});
+  const LevelGrid painted = keptLevel();
+  ASSERT_NE(painted.tilePlane[2][2], 5);
+
+  auto session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({})});
+  EXPECT_EQ(session->grid->tilePlane[2][2], painted.tilePlane[2][2]);
+  EXPECT_EQ(session->state->history.undoSteps(), 1u);
+  EXPECT_EQ(textAt(session->platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns),
+            noticeRow("kept work of LEVEL01.RVL brought back"));
+  EXPECT_EQ(textAt(session->platform.screen(), kRecoveryNoticeRow, 1, kNoticeColumns),
+            noticeRow(""));
+  ASSERT_EQ(keptOf().size(), 1u);
+  EXPECT_EQ(keptOf().front().run, session->state->unsaved.run) << "the work is this run's now";
+
+  session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({}),
+                       withShortcut(Shortcut::Undo), holding({})});
+  EXPECT_EQ(session->grid->tilePlane[2][2], 5) << "Ctrl+Z gives the file's state back";
+
+  session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({}),
+                       holding({scan::F5}), holding({scan::F10})});
+  EXPECT_TRUE(keptOf().empty()) << "saved, the adopted work goes with this run's own";
+
+  session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({})});
+  EXPECT_EQ(textAt(session->platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns),
+            noticeRow("no kept work of LEVEL01.RVL"));
+  EXPECT_EQ(session->state->history.undoSteps(), 0u);
 }
 
 }  // namespace

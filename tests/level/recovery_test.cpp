@@ -1,10 +1,13 @@
-// The recovery store: where recoveries lie and how they are named, whose they are, which is newer,
-// and the swap that brings one back without losing either version.
+// The recovery store: each run keeps its own recoveries and removes only those; whose they are and
+// which is newer; a state folder that is not trusted (private, checked, nothing in it followed);
+// open marks; and bringing one back without losing either version.
 #include "level/recovery.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,22 +18,35 @@
 #include <string>
 #include <vector>
 
+#include "level/file_io.h"
+#include "level/level_commands.h"
+#include "level/level_file.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
+#include "support/running_process.h"
 
 namespace brimstack {
 namespace {
 
 namespace fs = std::filesystem;
 
-const Bytes kOld = {1, 2, 3};
-const Bytes kNew = {4, 5, 6, 7};
+// A sound level of one cell holding this tile.
+Bytes oneCellLevel(int tile) {
+  Bytes bytes = headerWithSize(1, 1);
+  appendCells(bytes, {tile, 0});
+  return bytes;
+}
 
-// The name format is kept across versions, so it is written out here again rather than taken
-// from the store: a recovery one build wrote must be found by the next.
-std::string workingFolderDigest() {
+const Bytes kOld = oneCellLevel(1);
+const Bytes kNew = oneCellLevel(2);
+const RecoveryRun kRunA{static_cast<uint64_t>(::getpid()), 1000};
+const RecoveryRun kRunB{static_cast<uint64_t>(::getpid()), 2000};
+
+// The names are kept across versions, so they are written out here again rather than taken from
+// the store: a recovery one build wrote must be found by the next.
+std::string digestOf(const std::string& text) {
   uint64_t hash = 14695981039346656037ull;
-  for (const char c : fs::canonical(".").string()) {
+  for (const char c : text) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
@@ -39,8 +55,17 @@ std::string workingFolderDigest() {
   return digits;
 }
 
-std::string expectedName(const std::string& levelFile) {
-  return workingFolderDigest() + "-" + levelFile;
+std::string working() { return fs::canonical(".").string(); }
+
+std::string keptName(const RecoveryRun& run, const std::string& levelFile,
+                     const char* suffix = ".kept") {
+  return digestOf(working()) + "-" + digestOf(levelFile) + "-" + std::to_string(run.pid) + "-" +
+         std::to_string(run.startMs) + suffix;
+}
+
+void setTime(const std::string& path, time_t seconds, long nanoseconds = 0) {
+  const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // Sets or unsets one environment variable for a scope.
@@ -68,77 +93,96 @@ class EnvironmentValue {
 
 class RecoveryTest : public LevelFolderTest {
  protected:
-  // A subfolder of the working folder becomes the working folder.
-  void enter(const std::string& name) {
-    fs::create_directories(folder_ / name);
-    fs::current_path(folder_ / name);
+  static std::string inStore(const std::string& name) { return recoveryFolder() + "/" + name; }
+  static std::vector<KeptWork> kept(const std::string& levelFile = {}) {
+    return listKeptWork(working(), levelFile).kept;
   }
-  static std::string recoveryPath(const std::string& levelFile) {
-    return recoveryFolder() + "/" + expectedName(levelFile);
+  static Bytes keptBytes(const KeptWork& work) {
+    const KeptBytes read = readKeptWork(working(), work);
+    EXPECT_TRUE(read.read) << read.reason;
+    return Bytes(read.bytes.begin(), read.bytes.end());
   }
-  // The level file holds kOld, its recovery kNew.
-  static void keepBoth() {
-    writeFile("LEVEL01.RVL", kOld);
-    ASSERT_TRUE(writeRecovery("LEVEL01.RVL", kNew));
+  // Each recover is a run of the tool of its own, as from the command line.
+  static RecoverOutcome recover(const RecoverRequest& request) {
+    const FolderOpening folder = openFolder(".");
+    return recoverLevel(folder.folder, startRecoveryRun(), request, levelFileDamage);
   }
 };
 
-TEST_F(RecoveryTest, WriteFindListAndRemove) {
-  ASSERT_TRUE(writeRecovery("LEVEL01.RVL", kNew));
+TEST_F(RecoveryTest, EachRunKeepsAndRemovesOnlyItsOwn) {
+  ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kOld));
+  ASSERT_TRUE(writeRecovery(working(), kRunB, "LEVEL01.RVL", kNew));
+  ASSERT_TRUE(writeRecovery(working(), kRunB, "LEVEL02.RVL", kNew));
+  setTime(inStore(keptName(kRunA, "LEVEL01.RVL")), 1000);
+  setTime(inStore(keptName(kRunB, "LEVEL01.RVL")), 2000);
   EXPECT_EQ(recoveryFolder(), (stateFolder_ / "brimstack-editor/recovery").string());
+  EXPECT_TRUE(entries().empty()) << "nothing is written into the working folder";
 
-  const std::optional<RecoveryFile> found = findRecovery("LEVEL01.RVL");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->path, recoveryPath("LEVEL01.RVL"));
-  EXPECT_EQ(found->workingFolder, fs::canonical(".").string());
-  EXPECT_EQ(found->levelFile, "LEVEL01.RVL");
-  EXPECT_GT(found->modifiedSeconds, 0);
-  EXPECT_EQ(readFile(found->path), kNew);
-  const std::string named = found->workingFolder + "\n";
-  EXPECT_EQ(readFile(recoveryFolder() + "/" + workingFolderDigest() + ".folder"),
-            Bytes(named.begin(), named.end()));
+  const std::vector<KeptWork> all = kept();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].name, keptName(kRunB, "LEVEL01.RVL")) << "newest first";
+  EXPECT_EQ(all[0].run, kRunB);
+  EXPECT_EQ(all[0].bytes, kNew.size());
+  EXPECT_EQ(all[1].name, keptName(kRunA, "LEVEL01.RVL"));
+  EXPECT_EQ(all[2].levelFile, "LEVEL02.RVL");
+  EXPECT_EQ(keptBytes(all[1]), kOld);
 
-  ASSERT_TRUE(writeRecovery("LEVEL02.RVL", kOld));
-  const std::vector<RecoveryFile> listed = listRecoveries();
-  ASSERT_EQ(listed.size(), 2u);
-  EXPECT_EQ(listed[0].levelFile, "LEVEL01.RVL");
-  EXPECT_EQ(listed[1].levelFile, "LEVEL02.RVL");
-
-  removeRecovery("LEVEL01.RVL");
-  EXPECT_FALSE(findRecovery("LEVEL01.RVL"));
-  EXPECT_TRUE(findRecovery("LEVEL02.RVL"));
-  removeRecovery("LEVEL02.RVL");
-  EXPECT_TRUE(listRecoveries().empty());
-  EXPECT_TRUE(fs::is_empty(recoveryFolder())) << "the .folder file goes with the last recovery";
+  removeRecovery(working(), kRunB, "LEVEL01.RVL");
+  const std::vector<KeptWork> left = kept("LEVEL01.RVL");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].run, kRunA) << "another run's recovery stays";
+  EXPECT_EQ(keptBytes(left[0]), kOld);
 }
 
-TEST_F(RecoveryTest, TheSameLevelInTwoFoldersHasTwoRecoveries) {
-  enter("a");
-  ASSERT_TRUE(writeRecovery("LEVEL01.RVL", kOld));
-  const std::string pathA = findRecovery("LEVEL01.RVL").value().path;
-  enter("b");
-  ASSERT_TRUE(writeRecovery("LEVEL01.RVL", kNew));
-  const std::string pathB = findRecovery("LEVEL01.RVL").value().path;
-  EXPECT_NE(pathA, pathB);
-  EXPECT_EQ(listRecoveries().size(), 1u);
-  EXPECT_EQ(readFile(pathB), kNew);
-  enter("a");
-  EXPECT_EQ(readFile(findRecovery("LEVEL01.RVL").value().path), kOld);
-  EXPECT_EQ(listRecoveries().size(), 1u);
-}
-
-TEST_F(RecoveryTest, WritesOnlyIntoPrivateFoldersOutsideTheWorkingFolder) {
-  const mode_t previousMask = ::umask(0022);  // the usual one: the folders are private all the same
-  const WriteOutcome written = writeRecovery("LEVEL01.RVL", kNew);
-  ::umask(previousMask);
+TEST_F(RecoveryTest, NamesFitAnyLevelNameTheEditorCanSave) {
+  const std::string longest = levelFileName(std::string(kMaxFileNameBytes - 10, 'x'));
+  ASSERT_EQ(longest.size(), kMaxFileNameBytes);
+  const WriteOutcome written = writeRecovery(working(), kRunA, longest, kNew);
   ASSERT_TRUE(written) << written.reason;
-  EXPECT_TRUE(entries().empty());
-  for (const fs::path& folder : {stateFolder_, stateFolder_ / "brimstack-editor",
-                                 stateFolder_ / "brimstack-editor/recovery"}) {
-    struct stat info {};
-    ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
-    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+  ASSERT_EQ(kept(longest).size(), 1u);
+  EXPECT_EQ(kept(longest)[0].levelFile, longest);
+  EXPECT_EQ(keptBytes(kept(longest)[0]), kNew);
+}
+
+TEST_F(RecoveryTest, WorkOfEndedRunsIsWhatWasKeptBefore) {
+  const RunningProcess other;
+  const RecoveryRun running{other.pid(), 1};
+  const RecoveryRun ended{endedProcess(), 3000};
+  ASSERT_TRUE(writeRecovery(working(), running, "LEVEL01.RVL", kOld));
+  ASSERT_TRUE(writeRecovery(working(), ended, "LEVEL01.RVL", kNew));
+  ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew));  // an earlier run of our pid
+  ASSERT_TRUE(writeRecovery(working(), kRunB, "LEVEL01.RVL", kOld));  // the run that looks
+  std::vector<KeptWork> before = keptWorkOfEndedRuns(working(), kRunB, "LEVEL01.RVL");
+  ASSERT_EQ(before.size(), 2u);
+  for (const KeptWork& work : before) EXPECT_TRUE(work.run == ended || work.run == kRunA);
+
+  // Taken into this run: it is then this run's, and the ended run's file is gone.
+  const KeptWork taken = before[0].run == ended ? before[0] : before[1];
+  ASSERT_TRUE(adoptKeptWork(working(), taken, kRunB));
+  before = keptWorkOfEndedRuns(working(), kRunB, "LEVEL01.RVL");
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(before[0].run, kRunA);
+  const std::vector<KeptWork> all = kept("LEVEL01.RVL");
+  ASSERT_EQ(all.size(), 3u);
+  for (const KeptWork& work : all) {
+    if (work.run == kRunB) {
+      EXPECT_EQ(keptBytes(work), kNew) << "the adopted work is ours now";
+    }
   }
+}
+
+TEST_F(RecoveryTest, AnEarlierVersionsRecoveryIsFoundUnlessItsFolderIsAnothers) {
+  ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL02.RVL", kOld));  // makes the store
+  const std::string legacy = inStore(digestOf(working()) + "-LEVEL01.RVL");
+  writeFile(legacy, kNew);
+  std::vector<KeptWork> found = keptWorkOfEndedRuns(working(), kRunB, "LEVEL01.RVL");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].run.pid, 0u);
+  EXPECT_EQ(keptBytes(found[0]), kNew);
+
+  writeFile(inStore(digestOf(working()) + ".folder"), Bytes{'/', 'e', 'l', 's', 'e', '\n'});
+  EXPECT_TRUE(kept("LEVEL01.RVL").empty());
+  EXPECT_EQ(recover({"LEVEL01.RVL"}).reason, "no recovery of LEVEL01.RVL is kept");
 }
 
 TEST_F(RecoveryTest, StateFolderFallsBackToHome) {
@@ -162,25 +206,102 @@ TEST_F(RecoveryTest, StateFolderFallsBackToHome) {
     EnvironmentValue homeValue("HOME", c.home);
     EXPECT_EQ(recoveryFolder(), c.folder) << what;
     if (c.folder.empty()) {
-      const WriteOutcome written = writeRecovery("LEVEL01.RVL", kNew);
+      const WriteOutcome written = writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew);
       EXPECT_FALSE(written) << what;
       EXPECT_NE(written.reason.find("no place for recoveries"), std::string::npos) << what;
+      EXPECT_NE(listKeptWork(working()).reason.find("no place for recoveries"), std::string::npos)
+          << "a listing says so too, " << what;
     }
   }
   {
     EnvironmentValue state("XDG_STATE_HOME", std::nullopt);
     EnvironmentValue homeValue("HOME", home);
-    ASSERT_TRUE(writeRecovery("LEVEL01.RVL", kNew));
-    EXPECT_TRUE(fs::exists(inHome + "/" + expectedName("LEVEL01.RVL")));
+    ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew));
+    EXPECT_TRUE(fs::exists(inHome + "/" + keptName(kRunA, "LEVEL01.RVL")));
   }
   EXPECT_TRUE(entries().empty());
 }
 
-TEST_F(RecoveryTest, NewerComparesModificationTimesToTheNanosecond) {
-  const auto setTime = [](const std::string& path, long nanoseconds) {
-    const timespec times[2] = {{1000, nanoseconds}, {1000, nanoseconds}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+TEST_F(RecoveryTest, TheStoreIsMadePrivateAndAnUntrustworthyOneIsRefused) {
+  const mode_t previousMask = ::umask(0022);  // the usual one: the folders are private all the same
+  const WriteOutcome written = writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew);
+  ::umask(previousMask);
+  ASSERT_TRUE(written) << written.reason;
+  const fs::path store = stateFolder_ / "brimstack-editor/recovery";
+  for (const fs::path& folder : {stateFolder_, stateFolder_ / "brimstack-editor", store}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+  }
+  struct stat file {};
+  ASSERT_EQ(::stat(inStore(keptName(kRunA, "LEVEL01.RVL")).c_str(), &file), 0);
+  EXPECT_EQ(file.st_mode & 07777, 0600u);
+
+  const fs::path elsewhere = folder_.parent_path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"open to others", [&] { ::chmod(store.c_str(), 0777); }, "is open to others (mode 0777)"},
+      {"open to its group", [&] { ::chmod(store.c_str(), 0750); }, "is open to others (mode 0750)"},
+      {"a link", [&] {
+         fs::remove_all(store);
+         fs::create_directory_symlink(elsewhere, store);
+       },
+       "is a link"},
+      {"another user's", [&] {
+         if (::geteuid() != 0) return;
+         fs::create_directory(store);
+         ::chmod(store.c_str(), 0700);
+         ASSERT_EQ(::chown(store.c_str(), 12345, 12345), 0);
+       },
+       "belongs to another user"},
   };
+  for (const auto& c : cases) {
+    fs::remove_all(store);  // a link, or the folder
+    fs::create_directory(store);
+    ::chmod(store.c_str(), 0700);
+    c.make();
+    if (std::string(c.name) == "another user's" && ::geteuid() != 0) continue;
+    const WriteOutcome refused = writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew);
+    EXPECT_FALSE(refused) << c.name;
+    EXPECT_NE(refused.reason.find(c.reason), std::string::npos) << c.name << ": "
+                                                                 << refused.reason;
+    EXPECT_NE(refused.reason.find("the recovery folder is refused"), std::string::npos);
+    const KeptWorkList list = listKeptWork(working());
+    EXPECT_TRUE(list.kept.empty()) << c.name;
+    EXPECT_NE(list.reason.find(c.reason), std::string::npos) << c.name;
+  }
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing was written through the link";
+}
+
+TEST_F(RecoveryTest, NothingInTheStoreIsFollowedAndTemporariesOfKilledWritesAreSwept) {
+  ASSERT_TRUE(writeRecovery(working(), kRunB, "LEVEL02.RVL", kOld));  // makes the store
+  const fs::path outside = folder_.parent_path() / "outside.txt";
+  writeFile(outside.string(), Bytes{'k', 'e', 'e', 'p'});
+  const std::string planted = inStore(keptName(kRunA, "LEVEL01.RVL"));
+  fs::create_symlink(outside, planted);
+  fs::create_symlink(outside, inStore(keptName(kRunA, "LEVEL01.RVL", ".open")));
+  fs::create_symlink(outside, inStore(digestOf(working()) + "-LEVEL03.RVL"));
+  const std::string abandoned = inStore(".brim-" + std::to_string(endedProcess()) + "-0.tmp");
+  writeFile(abandoned, Bytes{1});
+
+  EXPECT_EQ(kept().size(), 1u) << "links are never listed";
+  const WriteOutcome written = writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew);
+  EXPECT_FALSE(written) << "a link in the recovery's place is refused, not written through";
+  EXPECT_EQ(written.reason, "a link");
+  markLevelOpen(working(), kRunA, "LEVEL01.RVL");
+  removeRecovery(working(), kRunA, "LEVEL01.RVL");
+  EXPECT_EQ(readFile(outside.string()), (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_TRUE(fs::is_symlink(planted)) << "a link is not removed either";
+  EXPECT_EQ(recover({"LEVEL03.RVL"}).reason, "no recovery of LEVEL03.RVL is kept");
+  EXPECT_FALSE(fs::exists("LEVEL03.RVL"));
+  EXPECT_FALSE(fs::exists(abandoned)) << "a killed write's temporary is swept";
+}
+
+TEST_F(RecoveryTest, NewerComparesModificationTimesToTheNanosecond) {
   const struct {
     long recovery;
     std::optional<long> level;  // no level file when unset
@@ -192,47 +313,90 @@ TEST_F(RecoveryTest, NewerComparesModificationTimesToTheNanosecond) {
       {500, std::nullopt, true},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(writeRecovery("LEVEL01.RVL", kNew));
-    setTime(recoveryPath("LEVEL01.RVL"), c.recovery);
+    ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew));
+    setTime(inStore(keptName(kRunA, "LEVEL01.RVL")), 1000, c.recovery);
     fs::remove("LEVEL01.RVL");
     if (c.level) {
       writeFile("LEVEL01.RVL", kOld);
-      setTime("LEVEL01.RVL", *c.level);
+      setTime("LEVEL01.RVL", 1000, *c.level);
     }
-    EXPECT_EQ(recoveryIsNewerThanLevel("LEVEL01.RVL"), c.newer)
+    const std::vector<KeptWork> found = kept("LEVEL01.RVL");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(isNewerThanLevel(found[0]), c.newer)
         << c.recovery << " against " << c.level.value_or(-1);
   }
-  removeRecovery("LEVEL01.RVL");
-  EXPECT_FALSE(recoveryIsNewerThanLevel("LEVEL01.RVL")) << "no recovery, nothing to tell";
 }
 
-TEST_F(RecoveryTest, RecoverSwapsAndRecoveringAgainSwapsBack) {
-  keepBoth();
-  const timespec lastChanged[2] = {{1000, 0}, {1000, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, "LEVEL01.RVL", lastChanged, 0), 0);
-  for (const Bytes* level : {&kNew, &kOld}) {
-    const RecoverOutcome outcome = recoverLevel("LEVEL01.RVL");
+TEST_F(RecoveryTest, OpenMarksOfOtherRunningEditorsAreToldAndStaleOnesIgnored) {
+  const std::string here = working();
+  const RunningProcess other([&] {
+    markLevelOpen(here, RecoveryRun{currentProcessId(), 5}, "LEVEL01.RVL");
+  });
+  const RecoveryRun ended{endedProcess(), 1};
+  markLevelOpen(working(), ended, "LEVEL01.RVL");
+  markLevelOpen(working(), kRunA, "LEVEL01.RVL");  // an earlier run of our own pid: stale too
+  markLevelOpen(working(), kRunB, "LEVEL01.RVL");
+  EXPECT_EQ(otherEditorsWithLevelOpen(working(), kRunB, "LEVEL01.RVL"),
+            std::vector<uint64_t>{other.pid()});
+  EXPECT_FALSE(fs::exists(inStore(keptName(ended, "LEVEL01.RVL", ".open"))))
+      << "the mark of an ended process goes";
+  EXPECT_FALSE(fs::exists(inStore(keptName(kRunA, "LEVEL01.RVL", ".open"))));
+  EXPECT_TRUE(otherEditorsWithLevelOpen(working(), kRunB, "LEVEL02.RVL").empty());
+  unmarkLevelOpen(working(), kRunB, "LEVEL01.RVL");
+  EXPECT_FALSE(fs::exists(inStore(keptName(kRunB, "LEVEL01.RVL", ".open"))));
+  EXPECT_TRUE(kept().empty()) << "marks are not recoveries";
+}
+
+TEST_F(RecoveryTest, RecoverTakesTheNewestAndKeepsTheFileItReplacesAsTheNewest) {
+  writeFile("LEVEL01.RVL", kOld);
+  ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew));
+  setTime(inStore(keptName(kRunA, "LEVEL01.RVL")), 1000);
+  for (const Bytes* level : {&kNew, &kOld, &kNew}) {
+    const RecoverOutcome outcome = recover({"LEVEL01.RVL"});
     ASSERT_TRUE(outcome.recovered) << outcome.reason;
-    EXPECT_EQ(outcome.reason, "");
+    EXPECT_EQ(outcome.reason, "the file it replaced is kept as its newest recovery");
     EXPECT_EQ(readFile("LEVEL01.RVL"), *level);
-    EXPECT_EQ(readFile(recoveryPath("LEVEL01.RVL")), *level == kNew ? kOld : kNew);
+    const std::vector<KeptWork> left = kept("LEVEL01.RVL");
+    ASSERT_EQ(left.size(), 1u) << "the recovery taken goes";
+    EXPECT_EQ(keptBytes(left[0]), *level == kNew ? kOld : kNew);
     EXPECT_EQ(entries(), std::vector<std::string>{"LEVEL01.RVL"});
-    EXPECT_EQ(listRecoveries().size(), 1u) << "no copy is left beside the recovery";
-    EXPECT_FALSE(fs::exists(recoveryPath("LEVEL01.RVL") + ".previous"));
-    EXPECT_FALSE(recoveryIsNewerThanLevel("LEVEL01.RVL"));
-    if (level == &kNew) {
-      struct stat kept {};
-      ASSERT_EQ(::stat(recoveryPath("LEVEL01.RVL").c_str(), &kept), 0);
-      EXPECT_EQ(kept.st_mtim.tv_sec, 1000) << "the replaced file keeps its time";
-    }
   }
 }
 
-TEST_F(RecoveryTest, RecoverWithoutALevelFileMovesTheRecoveryIn) {
-  ASSERT_TRUE(writeRecovery("LEVEL01.RVL", kNew));
-  ASSERT_TRUE(recoverLevel("LEVEL01.RVL").recovered);
-  EXPECT_EQ(readFile("LEVEL01.RVL"), kNew);
-  EXPECT_FALSE(findRecovery("LEVEL01.RVL"));
+TEST_F(RecoveryTest, RecoverPicksDropsAndForces) {
+  const Bytes kThird = oneCellLevel(3);
+  const Bytes damaged(10, 0);
+  writeFile("LEVEL01.RVL", kOld);
+  ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kThird));
+  ASSERT_TRUE(writeRecovery(working(), {kRunA.pid, 7}, "LEVEL01.RVL", damaged));
+  ASSERT_TRUE(writeRecovery(working(), kRunB, "LEVEL01.RVL", kNew));
+  setTime(inStore(keptName(kRunA, "LEVEL01.RVL")), 1000);
+  setTime(inStore(keptName({kRunA.pid, 7}, "LEVEL01.RVL")), 2000);
+  setTime(inStore(keptName(kRunB, "LEVEL01.RVL")), 3000);
+
+  RecoverOutcome outcome = recover({"LEVEL01.RVL", 4});
+  EXPECT_FALSE(outcome.recovered);
+  EXPECT_EQ(outcome.reason, "there is no recovery 4 of LEVEL01.RVL (3 kept)");
+  outcome = recover({"LEVEL01.RVL", 2});
+  EXPECT_FALSE(outcome.recovered) << "a damaged recovery is refused";
+  EXPECT_EQ(outcome.reason,
+            "its recovery is damaged: it is 10 bytes, shorter than a level's header (--force "
+            "takes it all the same)");
+  EXPECT_EQ(readFile("LEVEL01.RVL"), kOld);
+  outcome = recover({"LEVEL01.RVL", 3});
+  ASSERT_TRUE(outcome.recovered) << outcome.reason;
+  EXPECT_EQ(readFile("LEVEL01.RVL"), kThird);
+
+  // Now: the copy of kOld (newest), kNew, the damaged one.
+  std::vector<KeptWork> left = kept("LEVEL01.RVL");
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(keptBytes(left[0]), kOld);
+  EXPECT_TRUE(dropKeptWork(working(), left[1]));
+  outcome = recover({"LEVEL01.RVL", 2, true});
+  ASSERT_TRUE(outcome.recovered) << outcome.reason;
+  EXPECT_NE(outcome.reason.find("taken although damaged: it is 10 bytes"), std::string::npos)
+      << outcome.reason;
+  EXPECT_EQ(readFile("LEVEL01.RVL"), damaged);
 }
 
 TEST_F(RecoveryTest, RecoverRefusesAndTouchesNothing) {
@@ -242,80 +406,78 @@ TEST_F(RecoveryTest, RecoverRefusesAndTouchesNothing) {
     std::string levelFile;
     const char* reason;
   } cases[] = {
-      {"no recovery", [] { writeFile("LEVEL01.RVL", kOld); }, "LEVEL01.RVL",
-       "no recovery of LEVEL01.RVL is kept"},
-      {"a path", [] { writeFile("LEVEL01.RVL", kOld); }, "./LEVEL01.RVL",
-       "only a file name in the working folder"},
+      {"no recovery", [] {}, "LEVEL01.RVL", "no recovery of LEVEL01.RVL is kept"},
+      {"a path", [] {}, "./LEVEL01.RVL", "only a file name in the working folder"},
       {"a level file larger than a level",
+       [] { writeFile("LEVEL01.RVL", Bytes(kMaxLevelFileBytes + 1, 0)); }, "LEVEL01.RVL",
+       "the file is larger than any level file can be"},
+      {"a level file that is a FIFO",
        [] {
-         ASSERT_TRUE(writeRecovery("LEVEL01.RVL", kNew));
-         writeFile("LEVEL01.RVL", Bytes(kHeaderSize + 6 * 2 * 256 * 256 + 9, 0));
+         fs::remove("LEVEL01.RVL");
+         ASSERT_EQ(::mkfifo("LEVEL01.RVL", 0644), 0);
        },
-       "LEVEL01.RVL", "the file is larger than 786476 bytes"},
+       "LEVEL01.RVL", "the file cannot be read (not a regular file (a FIFO))"},
   };
   for (const auto& c : cases) {
+    writeFile("LEVEL01.RVL", kOld);
+    if (std::string(c.name) != "no recovery") {
+      ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew));
+    }
     c.setUp();
-    const Bytes level = readFile("LEVEL01.RVL");
-    const std::optional<RecoveryFile> kept = findRecovery("LEVEL01.RVL");
-    const RecoverOutcome outcome = recoverLevel(c.levelFile);
+    const bool plain = fs::is_regular_file("LEVEL01.RVL");
+    const Bytes level = plain ? readFile("LEVEL01.RVL") : Bytes{};
+    const RecoverOutcome outcome = recover({c.levelFile});
     EXPECT_FALSE(outcome.recovered) << c.name;
     EXPECT_EQ(outcome.reason.find(c.reason), 0u) << c.name << ": " << outcome.reason;
-    EXPECT_EQ(readFile("LEVEL01.RVL"), level) << c.name;
-    if (kept) {
-      EXPECT_EQ(readFile(kept->path), kNew) << c.name;
+    if (plain) {
+      EXPECT_EQ(readFile("LEVEL01.RVL"), level) << c.name;
     }
-    removeRecovery("LEVEL01.RVL");
+    const std::vector<KeptWork> left = kept("LEVEL01.RVL");
+    EXPECT_EQ(left.size(), std::string(c.name) == "no recovery" ? 0u : 1u) << c.name;
+    for (const KeptWork& work : left) EXPECT_EQ(keptBytes(work), kNew) << c.name;
+    removeRecovery(working(), kRunA, "LEVEL01.RVL");
+    fs::remove("LEVEL01.RVL");
   }
 }
 
-// A recover stopped halfway leaves a copy of the replaced file beside the recovery; the next
-// recover sorts out which version is where without losing one.
-TEST_F(RecoveryTest, RecoverFinishesOrRefusesAnUnfinishedOne) {
-  const Bytes kThird = {9};
+TEST_F(RecoveryTest, RecoverWithoutALevelFileMovesTheRecoveryIn) {
+  ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew));
+  const RecoverOutcome outcome = recover({"LEVEL01.RVL"});
+  ASSERT_TRUE(outcome.recovered) << outcome.reason;
+  EXPECT_EQ(outcome.reason, "there was no file to replace");
+  EXPECT_EQ(readFile("LEVEL01.RVL"), kNew);
+  EXPECT_TRUE(kept("LEVEL01.RVL").empty());
+}
+
+TEST(RecoveryRecordTest, ReadsBackWhatItWritesAndRefusesTheRest) {
+  const Bytes level = oneCellLevel(5);
+  const std::vector<uint8_t> record =
+      encodeRecoveryRecord("/work/folder", "LEVEL01.RVL", {42, 7}, level);
+  std::string reason;
+  const std::optional<RecoveryRecord> parsed = parseRecoveryRecord(record, reason);
+  ASSERT_TRUE(parsed) << reason;
+  EXPECT_EQ(parsed->workingFolder, "/work/folder");
+  EXPECT_EQ(parsed->levelFile, "LEVEL01.RVL");
+  EXPECT_EQ(parsed->run, (RecoveryRun{42, 7}));
+  EXPECT_EQ(Bytes(parsed->levelBytes.begin(), parsed->levelBytes.end()), level);
+
   const struct {
-    const char* name;
-    Bytes level;
-    Bytes recovery;
-    Bytes previous;
-    bool recovered;
-    Bytes levelAfter;
-    Bytes recoveryAfter;
-  } cases[] = {
-      {"stopped after the copy", kOld, kNew, kOld, true, kNew, kOld},
-      {"stopped before the rename", kNew, kNew, kOld, true, kNew, kOld},
-      {"changed since", kThird, kNew, kOld, false, kThird, kNew},
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  } refused[] = {
+      {{}, "not a recovery file"},
+      {level, "not a recovery file"},
+      {std::vector<uint8_t>(record.begin(), record.begin() + 9), "cut short"},
+      {std::vector<uint8_t>(record.begin(), record.begin() + 30), "cut short"},
   };
-  for (const auto& c : cases) {
-    writeFile("LEVEL01.RVL", c.level);
-    ASSERT_TRUE(writeRecovery("LEVEL01.RVL", c.recovery));
-    const std::string previous = recoveryPath("LEVEL01.RVL") + ".previous";
-    writeFile(previous, c.previous);
-
-    const RecoverOutcome outcome = recoverLevel("LEVEL01.RVL");
-    EXPECT_EQ(outcome.recovered, c.recovered) << c.name << ": " << outcome.reason;
-    EXPECT_EQ(readFile("LEVEL01.RVL"), c.levelAfter) << c.name;
-    EXPECT_EQ(readFile(recoveryPath("LEVEL01.RVL")), c.recoveryAfter) << c.name;
-    if (c.recovered) {
-      EXPECT_FALSE(fs::exists(previous)) << c.name;
-    } else {
-      EXPECT_EQ(readFile(previous), c.previous) << c.name;
-      EXPECT_NE(outcome.reason.find(previous), std::string::npos) << outcome.reason;
-    }
-    EXPECT_EQ(listRecoveries().size(), 1u) << c.name;
-    fs::remove(previous);
+  for (const auto& c : refused) {
+    EXPECT_FALSE(parseRecoveryRecord(c.bytes, reason)) << c.reason;
+    EXPECT_EQ(reason, c.reason);
   }
-}
-
-TEST_F(RecoveryTest, ARecoveryOfAnotherFolderIsAbsent) {
-  keepBoth();
-  writeFile(recoveryFolder() + "/" + workingFolderDigest() + ".folder",
-            Bytes{'/', 'e', 'l', 's', 'e', '\n'});
-  EXPECT_FALSE(findRecovery("LEVEL01.RVL"));
-  EXPECT_TRUE(listRecoveries().empty());
-  EXPECT_FALSE(recoveryIsNewerThanLevel("LEVEL01.RVL"));
-  EXPECT_EQ(recoverLevel("LEVEL01.RVL").reason, "no recovery of LEVEL01.RVL is kept");
-  EXPECT_EQ(readFile("LEVEL01.RVL"), kOld);
-  EXPECT_EQ(readFile(recoveryPath("LEVEL01.RVL")), kNew);
+  std::vector<uint8_t> otherVersion = record;
+  otherVersion[8] = 2;
+  EXPECT_FALSE(parseRecoveryRecord(otherVersion, reason));
+  EXPECT_EQ(reason, "a recovery file of another version");
 }
 
 }  // namespace

@@ -491,6 +491,10 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
       {{"sheet", "-o", "x.png", "--resources", "nowhere"}, "no tile sheet at nowhere/"},
       {{"recover"}, "no level file (or --list)"},
       {{"recover", "--list", "LEVEL01.RVL"}, "--list takes no file (got LEVEL01.RVL)"},
+      {{"recover", "--list", "--pick", "2"}, "--list goes alone"},
+      {{"recover", "LEVEL01.RVL", "--pick", "0"}, "--pick needs a whole number from 1"},
+      {{"recover", "--drop", "LEVEL01.RVL", "--force"}, "--drop and --force do not go together"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "-o", "y.png"}, "-o given twice"},
       {{"recover", "LEVEL01.RVL", "-o", "x.RVL"}, "unknown option -o"},
       {{"recover", "LEVEL01.RVL"},
        "brimstack-level: cannot recover LEVEL01.RVL: no recovery of LEVEL01.RVL is kept"},
@@ -522,8 +526,10 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
 TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {
   EXPECT_EQ(runTool({"recover", "--list"}).out, "no recoveries kept for this folder\n");
 
+  const std::string working = std::filesystem::canonical(".").string();
   const Bytes sample = readFile("LEVEL01.RVL");
   const Bytes recovery = plainLevel(7);
+  const Bytes other = plainLevel(8);
   const auto setTime = [](const std::string& path, std::time_t seconds) {
     const timespec times[2] = {{seconds, 0}, {seconds, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
@@ -533,33 +539,82 @@ TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&seconds));
     return std::string(text);
   };
+  const auto keptPath = [&](const char* name, size_t k) {
+    return recoveryFolder() + "/" + listKeptWork(working, name).kept.at(k).name;
+  };
   const std::time_t earlier = 1700000000;
   const std::time_t later = earlier + 3600;
-  for (const char* name : {"LEVEL01.RVL", "LEVEL02.RVL", "LEVEL0M.RVL"}) {
-    ASSERT_TRUE(writeRecovery(name, recovery));
+  // Two runs kept LEVEL01.RVL: the newer holds recovery, the older other.
+  ASSERT_TRUE(writeRecovery(working, {1, 1}, "LEVEL01.RVL", other));
+  setTime(keptPath("LEVEL01.RVL", 0), earlier);
+  ASSERT_TRUE(writeRecovery(working, {1, 2}, "LEVEL01.RVL", recovery));
+  setTime(keptPath("LEVEL01.RVL", 0), later);
+  for (const char* name : {"LEVEL02.RVL", "LEVEL0M.RVL"}) {
+    ASSERT_TRUE(writeRecovery(working, {1, 1}, name, recovery));
   }
-  setTime("LEVEL01.RVL", earlier);
-  setTime(findRecovery("LEVEL01.RVL").value().path, later);
+  setTime("LEVEL01.RVL", earlier + 1);
   setTime("LEVEL02.RVL", later);
-  setTime(findRecovery("LEVEL02.RVL").value().path, earlier);
-  setTime(findRecovery("LEVEL0M.RVL").value().path, later);
+  setTime(keptPath("LEVEL02.RVL", 0), earlier);
+  setTime(keptPath("LEVEL0M.RVL", 0), later);
   const ToolRun list = runTool({"recover", "--list"});
   EXPECT_EQ(list.status, 0) << list.err;
-  const auto line = [&](const char* name, std::time_t written, const char* standing) {
-    return std::string(name) + ": 84 bytes, written " + localTime(written) + ", " + standing + "\n";
+  const auto line = [&](const char* name, int number, std::time_t written, const char* standing) {
+    return std::string(name) + " " + std::to_string(number) + ": 84 bytes, written " +
+           localTime(written) + ", " + standing + "\n";
   };
-  EXPECT_EQ(list.out, line("LEVEL01.RVL", later, "newer than the file") +
-                          line("LEVEL02.RVL", earlier, "older than the file") +
-                          line("LEVEL0M.RVL", later, "the file is missing"));
+  EXPECT_EQ(list.out, line("LEVEL01.RVL", 1, later, "newer than the file") +
+                          line("LEVEL01.RVL", 2, earlier, "older than the file") +
+                          line("LEVEL02.RVL", 1, earlier, "older than the file") +
+                          line("LEVEL0M.RVL", 1, later, "the file is missing"));
 
-  const ToolRun run = runTool({"recover", "LEVEL01.RVL"});
+  ToolRun run = runTool({"recover", "LEVEL01.RVL"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "recovered LEVEL01.RVL; the file it replaced is kept as its recovery\n");
+  EXPECT_EQ(run.out,
+            "recovered LEVEL01.RVL; the file it replaced is kept as its newest recovery\n");
   EXPECT_EQ(readFile("LEVEL01.RVL"), recovery);
-  EXPECT_EQ(readFile(findRecovery("LEVEL01.RVL").value().path), sample);
+  const KeptBytes newest = readKeptWork(working, listKeptWork(working, "LEVEL01.RVL").kept.at(0));
+  EXPECT_EQ(Bytes(newest.bytes.begin(), newest.bytes.end()), sample)
+      << "the replaced file is the newest recovery";
+  // The older run's recovery is now the second: --pick 2 takes it.
+  run = runTool({"recover", "LEVEL01.RVL", "--pick", "2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile("LEVEL01.RVL"), other);
+  run = runTool({"recover", "LEVEL01.RVL", "--pick", "9"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("there is no recovery 9 of LEVEL01.RVL (2 kept)"), std::string::npos)
+      << run.err;
+  run = runTool({"recover", "--drop", "LEVEL01.RVL", "--pick", "2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(listKeptWork(working, "LEVEL01.RVL").kept.size(), 1u);
+  EXPECT_EQ(readFile("LEVEL01.RVL"), other) << "a drop leaves the level alone";
+
   EXPECT_EQ(runTool({"recover", "LEVEL0M.RVL"}).out,
             "recovered LEVEL0M.RVL; there was no file to replace\n");
   EXPECT_EQ(readFile("LEVEL0M.RVL"), recovery);
+
+  // A damaged recovery is refused, and taken with --force.
+  ASSERT_TRUE(writeRecovery(working, {1, 3}, "LEVEL02.RVL", Bytes(10, 0)));
+  const Bytes level2 = readFile("LEVEL02.RVL");
+  run = runTool({"recover", "LEVEL02.RVL"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("its recovery is damaged: it is 10 bytes, shorter than a level's header "
+                         "(--force takes it all the same)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(readFile("LEVEL02.RVL"), level2);
+  run = runTool({"recover", "LEVEL02.RVL", "--force"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("taken although damaged"), std::string::npos) << run.out;
+  EXPECT_EQ(readFile("LEVEL02.RVL"), Bytes(10, 0));
+}
+
+TEST_F(LevelToolTest, RecoverWithNoPlaceForRecoveriesSaysSo) {
+  ToolRun run = runTool({"recover", "--list"}, "env -u XDG_STATE_HOME -u HOME ");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("cannot list the recoveries: there is no place for recoveries (neither "
+                         "XDG_STATE_HOME nor HOME is an absolute path)"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(LevelToolTest, OutputNamingAnInputIsRefusedAndTheInputKept) {

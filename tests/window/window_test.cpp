@@ -806,7 +806,11 @@ TEST_F(WindowTest, AfterAKillRecoverGivesBackThePaintedLevel) {
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(kept, ignored)) {
       const std::string name = entry.path().filename().string();
-      if (name.ends_with("-LEVEL01.RVL") && readFile(entry.path().string()) == paintedLevel) {
+      // A recovery file ends with the level file's bytes, after the names of its level and run.
+      const std::vector<uint8_t> bytes = readFile(entry.path().string());
+      if (name.ends_with(".kept") && bytes.size() > paintedLevel.size() &&
+          std::equal(paintedLevel.begin(), paintedLevel.end(),
+                     bytes.end() - static_cast<std::ptrdiff_t>(paintedLevel.size()))) {
         return true;
       }
     }
