@@ -104,8 +104,9 @@ stage_done
 
 # Every editor gets a prefix of its own, copied from the run's (which nothing uses any more), so
 # that no Wine desktop outlives the Xvfb it was started on into the next scenario. Left out: the
-# Linux-only starts without a display and, as the recovery is the Windows tool's to bring back
-# from the Windows user's folder, the recovery after a kill.
+# Linux-only starts without a display; as the recovery is the Windows tool's to bring back from
+# the Windows user's folder, the recovery after a kill; and the signals to end, which are POSIX's
+# (the Windows editor takes the console's Ctrl+C and close events instead).
 stage "window scenarios under Wine"
 /usr/lib/wine/wineserver -w
 template=$WINEPREFIX
@@ -115,7 +116,8 @@ BRIMSTACK_WINE_TEMPLATE="$template" \
   WINEPREFIX="" \
   ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" \
   -R '^(WindowTest|Arrows/WindowScrollTest|Scales/WindowScaleTest)\.' \
-  -E 'AfterAKillRecoverGivesBackThePaintedLevel' || failed+=("window scenarios")
+  -E 'AfterAKillRecoverGivesBackThePaintedLevel|ASignalToEndKeepsThePaintedLevel' ||
+  failed+=("window scenarios")
 stage_done
 
 printf 'test-windows: %s\n' "${stage_times[@]}"

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "editor/editor.h"
+#include "level/file_io.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -52,6 +53,8 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save past the file-size limit fails and is told as any failed save is, and editing goes on.
+  brimstack::ignoreFileSizeSignal();
   // Nothing the editor does is expected to throw; should something (memory running out) do so,
   // the user gets a line that says so rather than an abort.
   try {

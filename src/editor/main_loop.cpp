@@ -2,6 +2,8 @@
 // in every poll, and the first test that fires wins.
 #include "editor/main_loop.h"
 
+#include <optional>
+
 #include "drawing/panels.h"
 #include "editor/map_editing.h"
 #include "editor/platform_prompts.h"
@@ -131,6 +133,18 @@ void afterDispatch(Editor& editor, const MouseReading& reading) {
     history.end(editor.grid);
   }
   keepWorkIfQuiet(editor);
+}
+
+// The system asked the program to end (SIGINT, SIGTERM, SIGHUP; on Windows the console's
+// events): it ends as F10 does, its unsaved work kept, with the status a shell gives a program
+// that signal ended. A prompt that was waiting has backed out first, and its level was kept
+// before it opened.
+bool endOnTerminationRequest(Editor& editor) {
+  const std::optional<int> signal = editor.platform.terminationRequested();
+  if (!signal) return false;
+  keepWorkAndLeave(editor);
+  editor.platform.endProgram(terminationStatus(*signal));
+  return true;
 }
 
 }  // namespace
@@ -300,6 +314,7 @@ void runMainLoop(Editor& editor) {
     for (;;) {
       platform.sleepMs(30);
       const MouseReading reading = platform.getMouse();
+      if (endOnTerminationRequest(editor)) return;
       if (!platform.running()) return;  // a headless script that has run out
       beforeDispatch(editor, reading);
       const PollOutcome outcome = dispatchPoll(editor, reading);

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <memory>
+#include <optional>
 
 #include "drawing/map_view.h"
 #include "drawing/panels.h"
@@ -120,6 +121,11 @@ bool startEditor(Editor& editor) {
   PlatformPrompts prompts(platform);
   chooseLevel(editor.grid, state.levelName, prompts);
   if (!platform.running()) return true;
+  // Asked to end at the first prompt: there is no work yet to keep, nor a reason to cut tiles.
+  if (const std::optional<int> signal = platform.terminationRequested()) {
+    platform.endProgram(terminationStatus(*signal));
+    return true;
+  }
 
   buildTileAtlas(screen, editor.atlas, state.tileSheet.bytes(),
                  [&platform] { platform.present(); });

@@ -193,6 +193,11 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
 // volume and file index; links followed).
 bool isSameFile(const std::string& first, const std::string& second);
 
+// Makes a write past the file-size limit (ulimit -f) fail with EFBIG, told as "file too large"
+// like any other failed write, rather than end the program through SIGXFSZ with the work unsaved.
+// Each program calls it once as it starts. Windows has no such signal: there it does nothing.
+void ignoreFileSizeSignal();
+
 // The words for an errno value as a reason: strerror's text with a lower-case first letter.
 std::string errnoReason(int error);
 

@@ -686,6 +686,13 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
   return done();
 }
 
+void ignoreFileSizeSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 bool isSameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};

@@ -574,6 +574,9 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
   return replaceFile(path, bytes, WriteScope::Anywhere);
 }
 
+// A write past a quota fails as a full disk does; there is no signal to ignore.
+void ignoreFileSizeSignal() {}
+
 bool isSameFile(const std::string& first, const std::string& second) {
   const std::optional<std::wstring> a = wide(first);
   const std::optional<std::wstring> b = wide(second);

@@ -675,6 +675,8 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
 }  // namespace brimstack
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit is a failed write like any other: status 2 and the reason.
+  brimstack::ignoreFileSizeSignal();
   // Whatever goes wrong (memory above all) ends as a message and the error status, not an abort.
   try {
     return brimstack::runTool(argv[0], std::vector<std::string>(argv + 1, argv + argc));

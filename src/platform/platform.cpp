@@ -17,7 +17,7 @@ std::optional<std::string> Platform::readLine(std::string_view prompt, bool esca
   bool escaped = false;
   std::string line =
       editLine(screen_, prompt, [this] { return waitTypedKey(); }, escapable ? &escaped : nullptr);
-  if (escaped) return std::nullopt;
+  if (escaped || (escapable && terminationRequested())) return std::nullopt;
   return line;
 }
 

@@ -47,6 +47,11 @@ struct WheelSteps {
   int dy = 0;
 };
 
+// The status of a program that the system asked to end with this signal: 128 + its number, as a
+// POSIX shell reports a program the signal killed (130 for SIGINT, 143 for SIGTERM, 129 for
+// SIGHUP), so that a script that sent it reads the end it expects.
+constexpr int terminationStatus(int signal) { return 128 + signal; }
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -86,19 +91,26 @@ class Platform {
   std::optional<int> exitStatus() const { return exitStatus_; }
   // False once the program has ended (headless: also when its script has run out).
   virtual bool running() const { return !exitStatus_; }
+  // The signal by which the system asked the program to end, once it has: SIGINT, SIGTERM or
+  // SIGHUP; on Windows SIGINT for Ctrl+C, SIGBREAK for Ctrl+Break and SIGTERM for the console
+  // closing, a logoff or a shutdown. The first request holds. The editor then ends as F10 does, its
+  // unsaved work kept, with terminationStatus; a prompt waiting for a key stops waiting.
+  virtual std::optional<int> terminationRequested() const { return std::nullopt; }
 
   // The prompts: print the prompt at the cursor, edit a line from the typed-key queue, move to
   // the next row; inputLine gives the first item as text, inputNumber as a number, or -1 (which no
-  // prompt takes) when the line holds a character that is not printable ASCII.
+  // prompt takes) when the line holds a character that is not printable ASCII. When no key can
+  // come (the script has run out, the program is asked to end) the line ends as typed so far.
   std::string inputLine(std::string_view prompt);
   int inputNumber(std::string_view prompt);
-  // The same, but Escape backs out of the prompt: nothing (the line stays as typed on screen).
+  // The same, but Escape backs out of the prompt: nothing (the line stays as typed on screen). A
+  // request to end the program backs out too, so that the program ends with the level it had.
   std::optional<std::string> inputLineOrEscape(std::string_view prompt);
   std::optional<int> inputNumberOrEscape(std::string_view prompt);
 
  protected:
   // Waits for the next typed key (taking the queued ones first); negative when no input can ever
-  // come (headless, script exhausted).
+  // come (headless, script exhausted) or the system has asked the program to end.
   virtual int waitTypedKey() = 0;
 
  private:

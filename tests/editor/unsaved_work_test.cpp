@@ -15,6 +15,7 @@
 #include "level/recovery.h"
 #include "platform/key_codes.h"
 #include "support/editor_session.h"
+#include "support/kept_work.h"
 #include "support/screen_text.h"
 
 namespace brimstack {
@@ -27,25 +28,17 @@ constexpr int kPaintY = 26 + 16 + 8;
 // Polls of 30 ms that make the quiet spell, and one more.
 constexpr int kQuietPolls = static_cast<int>(kQuietMsBeforeKeeping / 30) + 1;
 
-std::string working() { return std::filesystem::canonical(".").string(); }
-
-std::vector<KeptWork> keptOf(const std::string& levelFile = "LEVEL01.RVL") {
-  return listKeptWork(working(), levelFile).kept;
-}
+std::string working() { return realFolder(); }
 
 // The newest recovery of LEVEL01.RVL as a level, or an empty grid when none is kept.
 LevelGrid keptLevel() {
   LevelGrid grid;
-  if (const std::vector<KeptWork> kept = keptOf(); !kept.empty()) {
+  if (const std::vector<KeptWork> kept = keptOf("LEVEL01.RVL"); !kept.empty()) {
     const KeptBytes bytes = readKeptWork(working(), kept.front());
     EXPECT_TRUE(bytes.read) << bytes.reason;
     readLevelBytes(grid, bytes.bytes);
   }
   return grid;
-}
-
-void dropAllKept() {
-  for (const KeptWork& kept : keptOf()) dropKeptWork(working(), kept);
 }
 
 // A poll with the pointer away from every panel and this shortcut pressed.
@@ -86,12 +79,12 @@ TEST_F(UnsavedWorkTest, RecoveryIsKeptAfterAQuietSpellAndWheneverTheLevelIsDropp
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     writeLevel("1", 20, 20, 5);
-    dropAllKept();
+    dropAllKept("LEVEL01.RVL");
     std::vector<ScriptedPoll> polls = {at(kPaintX, kPaintY, kLeftButton), holding({})};
     polls.insert(polls.end(), c.after.begin(), c.after.end());
     auto session = runScript(polls, c.typing);
     const std::vector<std::string> files = entries();
-    EXPECT_EQ(keptOf().size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(keptOf("LEVEL01.RVL").size(), c.kept ? 1u : 0u);
     if (c.kept) {
       const LevelGrid kept = keptLevel();
       EXPECT_EQ(kept.mapH, 20);
@@ -112,8 +105,8 @@ TEST_F(UnsavedWorkTest, RecoveryIsKeptAfterAQuietSpellAndWheneverTheLevelIsDropp
 TEST_F(UnsavedWorkTest, KeptWorkIsToldWhenItsLevelIsChosenAndNoOtherRunRemovesIt) {
   writeLevel("1", 20, 20, 5);
   runScript({at(kPaintX, kPaintY, kLeftButton), holding({}), holding({scan::F10})});
-  ASSERT_EQ(keptOf().size(), 1u);
-  const KeptWork earlier = keptOf().front();
+  ASSERT_EQ(keptOf("LEVEL01.RVL").size(), 1u);
+  const KeptWork earlier = keptOf("LEVEL01.RVL").front();
   ASSERT_TRUE(isNewerThanLevel(earlier));
 
   const std::string told =
@@ -151,7 +144,7 @@ TEST_F(UnsavedWorkTest, KeptWorkIsToldWhenItsLevelIsChosenAndNoOtherRunRemovesIt
   polls.insert(polls.end(), kQuietPolls, holding({}));
   polls.push_back(holding({scan::F10}));
   runScript(polls);
-  const std::vector<KeptWork> after = keptOf();
+  const std::vector<KeptWork> after = keptOf("LEVEL01.RVL");
   ASSERT_EQ(after.size(), 1u) << "only the earlier run's recovery is kept";
   EXPECT_EQ(after.front().name, earlier.name);
 }
@@ -171,8 +164,8 @@ TEST_F(UnsavedWorkTest, CtrlRBringsKeptWorkBackAsOneUndoStep) {
             noticeRow("kept work of LEVEL01.RVL brought back"));
   EXPECT_EQ(textAt(session->platform.screen(), kRecoveryNoticeRow, 1, kNoticeColumns),
             noticeRow(""));
-  ASSERT_EQ(keptOf().size(), 1u);
-  EXPECT_EQ(keptOf().front().run, session->state->unsaved.run) << "the work is this run's now";
+  ASSERT_EQ(keptOf("LEVEL01.RVL").size(), 1u);
+  EXPECT_EQ(keptOf("LEVEL01.RVL").front().run, session->state->unsaved.run) << "the work is this run's now";
 
   session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({}),
                        withShortcut(Shortcut::Undo), holding({})});
@@ -180,7 +173,7 @@ TEST_F(UnsavedWorkTest, CtrlRBringsKeptWorkBackAsOneUndoStep) {
 
   session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({}),
                        holding({scan::F5}), holding({scan::F10})});
-  EXPECT_TRUE(keptOf().empty()) << "saved, the adopted work goes with this run's own";
+  EXPECT_TRUE(keptOf("LEVEL01.RVL").empty()) << "saved, the adopted work goes with this run's own";
 
   session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({})});
   EXPECT_EQ(textAt(session->platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns),

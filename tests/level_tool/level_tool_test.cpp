@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -691,11 +692,14 @@ TEST_F(LevelToolTest, DeviceTargetsAreWrittenInPlaceAndAFullOneIsAnError) {
 }
 
 // A write that fails part way (here at the file size limit) or a target that cannot be written
-// leaves the previous output whole and no temporary file behind.
+// leaves the previous output whole and no temporary file behind. The tool ignores SIGXFSZ itself:
+// the shell that starts it leaves the signal at its default, which would end it with status 153.
 TEST_F(LevelToolTest, FailedWriteKeepsThePreviousOutput) {
   ASSERT_EQ(runTool({"export", "LEVEL01.RVL", "-o", "level01.tmj"}).status, 0);
   ASSERT_EQ(::mkdir("folder.out", 0755), 0);
-  const char* limited = "trap '' XFSZ; ulimit -f 4; ";
+  // A shell started with a signal ignored cannot take it back, so it is set here, for the shell.
+  const auto inherited = std::signal(SIGXFSZ, SIG_DFL);
+  const char* limited = "ulimit -f 4; ";
   const struct {
     std::vector<std::string> args;
     const char* shell;
@@ -720,6 +724,7 @@ TEST_F(LevelToolTest, FailedWriteKeepsThePreviousOutput) {
     EXPECT_EQ(entries(), before) << what;
     EXPECT_TRUE(std::filesystem::is_empty("folder.out")) << what;
   }
+  std::signal(SIGXFSZ, inherited);
 }
 
 TEST_F(LevelToolTest, InputThatIsNoRegularFileIsRefusedAtOnce) {

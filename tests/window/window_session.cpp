@@ -422,7 +422,12 @@ void EditorWindow::killNow() {
   ::kill(pid_, SIGKILL);
   int status = 0;
   ::waitpid(pid_, &status, 0);
+  endedBySignal_ = WIFSIGNALED(status);
   exitStatus_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+void EditorWindow::sendSignal(int signal) {
+  if (!exitStatus_) ::kill(pid_, signal);
 }
 
 std::optional<int> EditorWindow::waitForExit(std::chrono::milliseconds limit) {
@@ -431,6 +436,7 @@ std::optional<int> EditorWindow::waitForExit(std::chrono::milliseconds limit) {
   do {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      endedBySignal_ = WIFSIGNALED(status);
       exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return exitStatus_;
     }

@@ -109,6 +109,11 @@ class EditorWindow {
   std::optional<int> waitForExit(std::chrono::milliseconds limit);
   // Ends the editor at once with SIGKILL, as a crash would: nothing of its own runs after it.
   void killNow();
+  // Sends the editor this signal, as kill(1) or a closed terminal would, and returns at once.
+  void sendSignal(int signal);
+  // True once the editor has ended by a signal's own action (its status then reads as 128 + the
+  // signal) rather than by returning a status from main.
+  bool endedBySignal() const { return endedBySignal_; }
   // What the editor wrote on standard output and on standard error so far.
   std::string consoleOutput() const;
   std::string errorOutput() const;
@@ -120,6 +125,7 @@ class EditorWindow {
   std::string display_;
   pid_t pid_ = -1;
   std::optional<int> exitStatus_;
+  bool endedBySignal_ = false;
   std::filesystem::path outputFile_;
   std::filesystem::path errorFile_;
   std::string windowId_;

@@ -7,6 +7,7 @@
 // A command running in every poll leaves the divider whole where the status panel's rows 54 and 56
 // cross it, so even a command that changes nothing else (a copy) shows that it has been seen.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -30,9 +31,11 @@
 #include "editor/startup.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "level/recovery.h"
 #include "platform/key_codes.h"
 #include "support/assets.h"
 #include "support/editor_session.h"
+#include "support/kept_work.h"
 #include "window/window_session.h"
 
 namespace brimstack {
@@ -826,6 +829,57 @@ TEST_F(WindowTest, AfterAKillRecoverGivesBackThePaintedLevel) {
   const std::vector<uint8_t> told = readFile((windowFolder() / "recover.txt").string());
   ASSERT_EQ(status, 0) << std::string(told.begin(), told.end());
   EXPECT_EQ(readFile((windowFolder() / "LEVEL01.RVL").string()), paintedLevel);
+}
+
+// The bytes of the newest recovery of this level file that the editor keeps for that working
+// folder; empty when none is kept.
+std::vector<uint8_t> newestRecovery(const std::filesystem::path& workingFolder,
+                                    const std::string& levelFile) {
+  return newestKeptBytes(levelFile, workingFolder);
+}
+
+// SIGTERM, SIGHUP (a closed terminal) and SIGINT (Ctrl+C in it) end the editor as F10 does: the
+// painted level is kept as its recovery, the file is left as it was, and main returns 128 + the
+// signal, as the shell would report the signal's own kill. At the F9 prompt the request ends the
+// prompt's wait too. Each case edits a level of its own, which no recovery of an earlier case
+// names.
+TEST_F(WindowTest, ASignalToEndKeepsThePaintedLevelAndEndsWith128PlusIt) {
+  const struct {
+    const char* label;
+    const char* level;
+    int signal;
+    bool atF9Prompt;
+  } cases[] = {
+      {"SIGTERM while editing", "1", SIGTERM, false},
+      {"SIGHUP at the F9 prompt", "2", SIGHUP, true},
+      {"SIGINT while editing", "3", SIGINT, false},
+  };
+  for (const auto& c : cases) writeLevel(c.level, 30, 30, 5);
+  copyLevelsToWindowFolder();
+  const Screen atPrompt = levelPromptWith("");
+  const Cells stroke{{3, 4}, {4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = levelFileName(c.level);
+    HeadlessRun run;
+    run.type(std::string(c.level) + "\r");
+    run.add(holding({}));
+    const size_t firstPoll = run.mark();
+    const Drag painted = run.drag(stroke);
+    run.run();
+    const std::vector<uint8_t> paintedLevel = levelFileBytes(*run.session().grid);
+
+    ASSERT_TRUE(openLevel(c.level, run.picture(firstPoll)));
+    ASSERT_TRUE(drag(stroke, painted, run));
+    if (c.atF9Prompt) {
+      ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
+    }
+    window_->sendSignal(c.signal);
+    EXPECT_EQ(window_->waitForExit(kStepLimit), 128 + c.signal);
+    EXPECT_FALSE(window_->endedBySignal());
+    EXPECT_EQ(newestRecovery(windowFolder(), file), paintedLevel);
+    EXPECT_EQ(readFile((windowFolder() / file).string()), readFile(file));
+  }
 }
 
 // A save cut short by a crash leaves the level whole. The editor, saving our 256 x 256 sample over

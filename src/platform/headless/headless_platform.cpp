@@ -42,6 +42,7 @@ MouseReading HeadlessPlatform::getMouse() {
   current_ = polls_.front();
   polls_.pop_front();
   ++pollsTaken_;
+  if (current_.endSignal != 0 && !endSignal_) endSignal_ = current_.endSignal;
   for (int code : current_.typedKeys) queue_.push(code);
   shortcuts_.insert(shortcuts_.end(), current_.shortcuts.begin(), current_.shortcuts.end());
   wheel_.dx += current_.wheel.dx;
@@ -57,11 +58,17 @@ void HeadlessPlatform::endProgram(int status) {
 }
 
 int HeadlessPlatform::waitTypedKey() {
+  // Once the program is asked to end, no key it waits for matters any more.
+  if (endSignal_) return -1;
   if (!queue_.empty()) return queue_.pop();
   if (!promptKeys_.empty()) {
     const int code = promptKeys_.front();
     promptKeys_.pop_front();
     return code;
+  }
+  if (promptSignal_) {
+    endSignal_ = promptSignal_;
+    return -1;
   }
   stopped_ = true;
   return -1;

@@ -24,6 +24,8 @@ struct ScriptedPoll {
   std::vector<int> typedKeys;
   std::vector<Shortcut> shortcuts;  // pressed during the poll
   WheelSteps wheel;                 // notches turned during the poll
+  // A signal by which the system asks the program to end as this poll is taken; 0 for none.
+  int endSignal = 0;
 };
 
 class HeadlessPlatform : public Platform {
@@ -36,6 +38,9 @@ class HeadlessPlatform : public Platform {
   // Text typed at the prompts, taken after the keys already queued; "\r" ends a line.
   void typeAtPrompt(std::string_view text);
   void typeKeyAtPrompt(int code) { promptKeys_.push_back(code); }
+  // Once the typing given so far has been taken, the next wait for a key finds the system asking
+  // the program to end with this signal, rather than the end of the script.
+  void signalAtPrompt(int signal) { promptSignal_ = signal; }
   // Called at every getMouse with the number of polls taken before it, before the next is taken.
   void onPoll(std::function<void(int)> hook) { pollHook_ = std::move(hook); }
 
@@ -59,6 +64,7 @@ class HeadlessPlatform : public Platform {
   void present() override { ++presents_; }
   void endProgram(int status) override;
   bool running() const override { return !stopped_; }
+  std::optional<int> terminationRequested() const override { return endSignal_; }
 
   const std::vector<std::string>& console() const { return console_; }
   // The lines given to reportProblem, in order.
@@ -83,6 +89,8 @@ class HeadlessPlatform : public Platform {
   std::vector<Shortcut> shortcuts_;
   WheelSteps wheel_;
   std::string windowProblem_;
+  std::optional<int> endSignal_;
+  std::optional<int> promptSignal_;
   bool stopped_ = false;
   bool screenOpened_ = false;
   int pollsTaken_ = 0;

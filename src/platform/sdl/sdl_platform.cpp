@@ -13,12 +13,16 @@
 
 #include "platform/argb_frame.h"
 #include "platform/key_codes.h"
+#include "platform/sdl/termination_watch.h"
 
 namespace brimstack {
 
 namespace {
 
 constexpr uint64_t kPresentIntervalMs = 16;
+// How long a prompt waits for events at a time before it looks for a request to end: a signal
+// need not wake SDL's wait, and the main loop sees one as soon (it polls every 30 ms).
+constexpr uint64_t kPromptWaitMs = 30;
 
 // Keys that type no character but reach the prompts as extended codes.
 bool isExtendedKey(SDL_Scancode code) {
@@ -82,7 +86,8 @@ void SdlPlatform::reportProblem(std::string_view line) {
 }
 
 bool SdlPlatform::openScreen(int width, int height, int, std::string& whyNot) {
-  // Ctrl+C in the console must still stop the program; the window's close box must not.
+  // The window's close box must not stop the program. SIGINT, SIGTERM and SIGHUP do, once the
+  // unsaved work is kept: they are ours (watchTerminationRequests below), not turned into SDL_QUIT.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -114,6 +119,7 @@ bool SdlPlatform::openScreen(int width, int height, int, std::string& whyNot) {
   SDL_StartTextInput();
   screen().reset();
   presentNow();
+  watchTerminationRequests();
   return true;
 }
 
@@ -315,14 +321,25 @@ bool SdlPlatform::keyDown(int scanCode) {
 
 int SdlPlatform::waitTypedKey() {
   atPrompt_ = true;
-  while (queue_.empty()) waitUntil(SDL_GetTicks64() + 1000, true);
+  while (queue_.empty() && !terminationRequested()) {
+    waitUntil(SDL_GetTicks64() + kPromptWaitMs, true);
+  }
   atPrompt_ = false;
+  // Once the program is asked to end, no key it waits for matters any more.
+  if (terminationRequested()) return -1;
   return queue_.pop();
 }
 
 void SdlPlatform::endProgram(int status) {
   Platform::endProgram(status);
   std::fflush(stdout);
+  terminationHandled();
+}
+
+std::optional<int> SdlPlatform::terminationRequested() const {
+  const int signal = requestedTerminationSignal();
+  if (signal == 0) return std::nullopt;
+  return signal;
 }
 
 }  // namespace brimstack

@@ -1,11 +1,13 @@
 // The SDL2 backend: a real window showing the shared 800 x 600 8-bit screen through its palette,
 // each pixel as a block of 1 to 4 window pixels a side; held keys as set-1 scan codes, the
 // typed-key queue fed from the window's key presses, Ctrl shortcuts and wheel notches as data.
-// It presents only when the frame changed, at most every 16 ms, so an idle editor sleeps.
+// It presents only when the frame changed, at most every 16 ms, so an idle editor sleeps. The
+// system's requests to end reach the editor as data too (termination_watch.h).
 #ifndef BRIMSTACK_PLATFORM_SDL_SDL_PLATFORM_H
 #define BRIMSTACK_PLATFORM_SDL_SDL_PLATFORM_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,9 @@ class SdlPlatform : public Platform {
   uint64_t nowMs() const override;
   void present() override;
   void endProgram(int status) override;
+  // SIGINT, SIGTERM and SIGHUP (on Windows the console's events) once the window is open; before
+  // that they end the program as they would any other.
+  std::optional<int> terminationRequested() const override;
 
  protected:
   int waitTypedKey() override;
