@@ -399,14 +399,14 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
     if (next < 0) {
       const int error = errno;
       struct stat named {};
-      opening.reason =
-          reached + " is not a folder the editor made" +
-          (::fstatat(current.get(), part.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
-               ? " (" + notRegularReason(named.st_mode) + ")"
-               : " (" + errnoReason(error) + ")");
-      if (::fstatat(current.get(), part.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISLNK(named.st_mode)) {
+      const bool looked =
+          ::fstatat(current.get(), part.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+      if (looked && S_ISLNK(named.st_mode)) {
         opening.reason = reached + " is a link, and the editor follows none there";
+      } else if (looked && !S_ISDIR(named.st_mode)) {
+        opening.reason = reached + " is not a folder (" + notRegularReason(named.st_mode) + ")";
+      } else {
+        opening.reason = "cannot open " + reached + ": " + errnoReason(error);
       }
       return opening;
     }

@@ -171,6 +171,7 @@ struct ReadRecord {
   FileBytes file;
   std::optional<RecoveryRecord> record;
   std::string reason;
+  bool foreign = false;  // a sound record of another folder or level
 };
 
 ReadRecord readRecord(const Store& store, const std::string& working, const std::string& name,
@@ -194,6 +195,7 @@ ReadRecord readRecord(const Store& store, const std::string& working, const std:
              (!levelFile.empty() && read.record->levelFile != levelFile)) {
     read.reason = "its recovery " + name + " belongs to another level";
     read.record.reset();
+    read.foreign = true;
   }
   return read;
 }
@@ -240,10 +242,16 @@ KeptWorkList listKeptWork(const std::string& working, const std::string& levelFi
     KeptWork kept = keptWorkOf(file);
     if (!file.legacy) {
       // The level's name is inside the file: read it from there (and skip what is not ours).
+      // One of the level asked for that cannot be read is listed all the same, so that reading
+      // it tells why rather than "none is kept".
       const ReadRecord read = readRecord(store, working, file.entry.name, levelFile);
-      if (!read.record || !(read.record->run == file.run)) continue;
-      kept.levelFile = read.record->levelFile;
-      kept.bytes = read.record->levelBytes.size();
+      if (read.record) {
+        if (!(read.record->run == file.run)) continue;
+        kept.levelFile = read.record->levelFile;
+        kept.bytes = read.record->levelBytes.size();
+      } else if (read.foreign || levelFile.empty()) {
+        continue;
+      }
     }
     list.kept.push_back(std::move(kept));
   }
