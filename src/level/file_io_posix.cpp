@@ -385,11 +385,10 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
   struct stat info {};
   for (const std::string& part : own) {
     reached += "/" + part;
-    if (systemCall("mkdirat", part, [&] { return ::mkdirat(current.get(), part.c_str(), 0700); }) ==
-            0) {
-      // Whatever the umask took away.
-      ::fchmodat(current.get(), part.c_str(), 0700, 0);
-    } else if (errno != EEXIST) {
+    const bool made =
+        systemCall("mkdirat", part, [&] { return ::mkdirat(current.get(), part.c_str(), 0700); }) ==
+        0;
+    if (!made && errno != EEXIST) {
       opening.reason = "cannot create " + reached + ": " + errnoReason(errno);
       return opening;
     }
@@ -410,6 +409,7 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
       }
       return opening;
     }
+    if (made) ::fchmod(next, 0700);  // whatever the umask took away
     current.reset(next);
   }
   if (::fstat(current.get(), &info) != 0) {

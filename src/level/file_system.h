@@ -1,7 +1,8 @@
 // What the file layer's two implementations (file_io_posix.cpp, file_io_windows.cpp) give the
-// rest of brim_level beyond file_io.h, and what they share (file_io_shared.cpp): real paths,
-// renames, private folders, file times and the user's state folder, so that the recovery store
-// is one file for both systems. For brim_level's own sources only.
+// rest of brim_level beyond file_io.h, and what they share (file_io_shared.cpp): paths as UTF-8,
+// real paths, file times, the user's state folder, the test seam's hook and the temporary files'
+// names, so that the recovery store is one file for both systems. For brim_level's own sources
+// only.
 #ifndef BRIMSTACK_LEVEL_FILE_SYSTEM_H
 #define BRIMSTACK_LEVEL_FILE_SYSTEM_H
 
