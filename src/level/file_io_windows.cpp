@@ -1,5 +1,11 @@
 // Windows implementation of the file layer (file_io.h, file_system.h); file_io_posix.cpp is its
-// twin. Paths arrive as UTF-8 and reach Windows as UTF-16 through the wide calls only.
+// twin. Paths arrive as UTF-8 and reach Windows as UTF-16 through the wide calls only. Every
+// system call that may fail goes through the test seam of file_faults.h.
+//
+// A Folder is a handle on the folder opened without FILE_SHARE_DELETE: while it is held, Windows
+// lets no one rename or remove the folder, nor put a link in its place. So its files are reached
+// by path below the folder's own final path (GetFinalPathNameByHandleW), which cannot change
+// under us, where POSIX reaches them through the descriptor (openat and the rest).
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <fcntl.h>
@@ -13,6 +19,8 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "level/file_io.h"
 #include "level/file_system.h"
@@ -21,22 +29,75 @@ namespace brimstack {
 
 namespace {
 
+// The test seam's errors travel as Windows errors do, through SetLastError and GetLastError: the
+// errno value with bit 29 set, the bit Windows leaves to applications for codes of their own, so
+// that none can be taken for one of the system's.
+constexpr DWORD kInjectedError = DWORD{1} << 29;
+constexpr DWORD injectedError(int error) { return kInjectedError | static_cast<DWORD>(error); }
+
+// Makes a system call through the test seam: an injected error fails it as the system would have
+// (the call then returns failed, and GetLastError tells the error), and an injected EINTR makes it
+// again, as an interrupted call is made again on POSIX.
+template <typename Result, typename Call>
+Result systemCall(std::string_view name, std::string_view file, Result failed, Call call) {
+  for (;;) {
+    const int fault = injectedFault(name, file);
+    if (fault == EINTR) continue;
+    if (fault > 0) {
+      ::SetLastError(injectedError(fault));
+      return failed;
+    }
+    return call();
+  }
+}
+
+// The same for the calls that answer TRUE or FALSE.
+template <typename Call>
+bool succeeded(std::string_view name, std::string_view file, Call call) {
+  return systemCall<BOOL>(name, file, FALSE, call) != FALSE;
+}
+
+// Whether an error says that nothing of that name is there, or that it exists already.
+bool isNotFound(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == injectedError(ENOENT);
+}
+bool isExisting(DWORD error) {
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+         error == injectedError(EEXIST);
+}
+
 // Closes a handle on every way out of a function.
 class Handle {
  public:
   explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      if (valid()) ::CloseHandle(handle_);
+      handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+    }
+    return *this;
+  }
   ~Handle() {
     if (valid()) ::CloseHandle(handle_);
   }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
   HANDLE get() const { return handle_; }
-  // Closes now and tells whether the close succeeded.
+  HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+  // Closes now and tells whether the close (which may report a delayed write error) succeeded.
+  // The handle is gone either way.
   bool close() {
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return ::CloseHandle(handle) != 0;
+    const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+    const int fault = injectedFault("CloseHandle", {});
+    const bool closed = ::CloseHandle(handle) != 0;
+    if (fault > 0 && fault != EINTR) {
+      ::SetLastError(injectedError(fault));
+      return false;
+    }
+    return closed;
   }
 
  private:
@@ -100,8 +161,10 @@ std::string narrow(std::wstring_view text) {
 constexpr const char* kNotUtf8 = "the name is not valid UTF-8";
 
 // The system's words for an error, shaped as our reasons are: lower-case first letter, no full
-// stop or line break at the end. The errors a user meets most get our own plainer words.
+// stop or line break at the end. The errors a user meets most get our own plainer words, and an
+// error of the test seam errno's words, as on POSIX.
 std::string systemReason(DWORD error) {
+  if (error & kInjectedError) return errnoReason(static_cast<int>(error & ~kInjectedError));
   switch (error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -175,11 +238,6 @@ bool isDevicePath(std::string_view path) {
 }
 
 bool namesDevice(std::string_view path) { return isDevicePath(path) || isDeviceName(path); }
-
-// A ":" in the last component names an alternate data stream of another file ("a.rvl:x").
-bool namesStream(std::string_view path) {
-  return path.substr(lastComponentStart(path)).find(':') != std::string_view::npos;
-}
 
 std::wstring folderOf(const std::wstring& path) {
   const size_t cut = path.find_last_of(L"/\\");
@@ -255,13 +313,166 @@ bool liesWithin(const std::wstring& folder, const std::wstring& working) {
          isSeparator(folder[working.size()]);
 }
 
+// Opens path through the test seam (file names it in the seam's calls).
+HANDLE createFile(std::string_view file, const std::wstring& path, DWORD access, DWORD share,
+                  DWORD disposition, DWORD flags) {
+  return systemCall<HANDLE>("CreateFileW", file, INVALID_HANDLE_VALUE, [&] {
+    return ::CreateFileW(win32Path(path).c_str(), access, share, nullptr, disposition, flags,
+                         nullptr);
+  });
+}
+
+// The last component of a path: after its last separator, or the whole path.
+std::wstring leafOf(const std::wstring& path) {
+  const size_t cut = path.find_last_of(L"/\\");
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+// Why Windows would not keep name as a file's name as it is (empty when it would): a character
+// its file names cannot hold, or a dot or space at the end, which it drops, so that another file
+// would be written. A ":" would name an alternate data stream of another file ("a:b.png" is a
+// stream of "a"), or, after one letter, a drive ("a:b.png" is b.png in the folder last used on
+// drive A:); neither is what a user who typed it meant.
+std::string windowsNameProblem(std::string_view name) {
+  for (const char c : name) {
+    if (c == ':')
+      return "a Windows file name cannot hold \":\" (it would name a drive or a stream)";
+    if (static_cast<unsigned char>(c) < 0x20) {
+      return "a Windows file name cannot hold a control character";
+    }
+    if (c == '"') return "a Windows file name cannot hold '\"'";
+    if (isReservedInFileNames(c) && !isSeparator(c)) {
+      return std::string("a Windows file name cannot hold \"") + c + "\"";
+    }
+  }
+  if (!name.empty() && name != "." && name != ".." && isDroppedAtEndOfFileNames(name.back())) {
+    return "a Windows file name cannot end in a dot or a space (Windows would drop it)";
+  }
+  return {};
+}
+
+// The same for the last component of a path named by the user. A drive's "C:" counts as one only
+// with a separator after it ("C:\out.png"); "C:out.png" names a file of the drive's last folder,
+// which nobody means, and is refused as a name holding ":".
+std::string outputNameProblem(std::string_view path) {
+  const size_t cut = path.find_last_of("/\\");
+  return windowsNameProblem(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+// Why name cannot be reached as a file in a folder (empty when it can): a plain name that opens a
+// file, not a path, a device or a stream.
+std::string plainNameProblem(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string_view::npos) {
+    return "not a file name in the folder";
+  }
+  if (!wide(name)) return kNotUtf8;
+  if (isDeviceName(name)) return "not a regular file (a device)";
+  return windowsNameProblem(name);
+}
+
+HANDLE handleOf(const Folder& folder) { return reinterpret_cast<HANDLE>(folder.nativeHandle()); }
+
+// A handle of its own on what handle has open, with the same access and sharing; invalid when
+// Windows gives none.
+HANDLE duplicateOf(HANDLE handle) {
+  HANDLE copy = INVALID_HANDLE_VALUE;
+  if (!::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+    return INVALID_HANDLE_VALUE;
+  }
+  return copy;
+}
+
+// Opens a folder to hold it. The handle may list the folder and no more, and it shares reading and
+// writing but not deletion: while it is open, the folder can be neither renamed nor removed, nor
+// replaced by a link. Without followLinks, a link in the folder's place is opened itself (and
+// refused by the caller) rather than followed.
+HANDLE holdFolder(std::string_view file, const std::wstring& path, bool followLinks) {
+  return createFile(file, path, FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT));
+}
+
+// Why a held handle is not a folder of the kind wanted (empty when it is): a folder, and, without
+// links, no reparse point (a symbolic link or a junction).
+std::string heldFolderProblem(HANDLE handle, bool linksAllowed) {
+  if (::GetFileType(handle) != FILE_TYPE_DISK) return "it is not a folder";
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info)) return systemReason(::GetLastError());
+  if (!linksAllowed && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return "a link";
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return "it is not a folder";
+  return {};
+}
+
+// Whether path names a reparse point itself. Asked by path as well as of the opened handle: Wine
+// shows a folder link as one only to GetFileAttributesW, and follows it on opening all the same.
+bool isLinkAt(const std::wstring& path) {
+  const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+  return own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Whether an open file is another than the one path (a final path) names, reached through a link
+// that the system did not show as one: Wine shows a link to a file as the file itself, and only
+// the opened file's final path tells.
+bool reachedElsewhere(HANDLE file, const std::wstring& path) {
+  const std::wstring real = finalPathOf(file);
+  return !real.empty() && !sameLetters(real, path);
+}
+
+// The words for a folder that could not be opened.
+std::string folderReason(DWORD error) {
+  if (isNotFound(error) && !(error & kInjectedError)) return "no such folder";
+  if (error == ERROR_SHARING_VIOLATION) return "another program holds the folder open";
+  return systemReason(error);
+}
+
+// The final path of a held folder now, as the file functions take it ("\\?\C:\Levels").
+std::wstring currentPathOf(const Folder& folder) {
+  std::wstring now = finalPathOf(handleOf(folder));
+  if (now.empty()) now = prefixedPath(wide(folder.path()).value_or(std::wstring()));
+  return now;
+}
+
+// The path of a held folder in UTF-8 as a user writes it, for Folder::path(); fallback (a path as
+// named) when Windows cannot tell, as Wine cannot for a path longer than MAX_PATH.
+std::string heldPathOf(HANDLE handle, const std::wstring& fallback) {
+  const std::wstring final = finalPathOf(handle);
+  return narrow(plainPath(final.empty() ? prefixedPath(fallback) : final));
+}
+
+// FILETIME counts 100 ns ticks since 1601-01-01.
+FileTime fileTimeOf(const FILETIME& time) {
+  constexpr int64_t kTicksPerSecond = 10'000'000;
+  constexpr int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
+  const int64_t ticks = static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                                             time.dwLowDateTime) -
+                        kTicksFrom1601To1970;
+  int64_t seconds = ticks / kTicksPerSecond;
+  int64_t rest = ticks % kTicksPerSecond;
+  if (rest < 0) {
+    rest += kTicksPerSecond;
+    --seconds;
+  }
+  return FileTime{seconds, rest * 100};
+}
+
 // Writes every byte; on failure GetLastError tells why.
-bool writeAll(HANDLE file, std::span<const uint8_t> bytes) {
+bool writeAll(HANDLE file, std::span<const uint8_t> bytes, std::string_view name) {
   size_t written = 0;
   while (written < bytes.size()) {
-    const auto chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 30));
+    size_t most = std::min<size_t>(bytes.size() - written, 1u << 30);
+    const int fault = injectedFault("WriteFile", name);
+    if (fault == EINTR) continue;
+    if (fault > 0) {
+      ::SetLastError(injectedError(fault));
+      return false;
+    }
+    if (fault == kShortWrite) most = std::max<size_t>(1, most / 2);
     DWORD done = 0;
-    if (!::WriteFile(file, bytes.data() + written, chunk, &done, nullptr)) return false;
+    if (!::WriteFile(file, bytes.data() + written, static_cast<DWORD>(most), &done, nullptr)) {
+      return false;
+    }
     if (done == 0) {
       ::SetLastError(ERROR_WRITE_FAULT);
       return false;
@@ -272,6 +483,7 @@ bool writeAll(HANDLE file, std::span<const uint8_t> bytes) {
 }
 
 WriteOutcome failure(std::string reason) { return WriteOutcome{false, std::move(reason)}; }
+WriteOutcome done() { return WriteOutcome{true, {}}; }
 
 // A rename over an existing file that is refused access, after the file was found writable, is
 // one that another program opened meanwhile without letting others remove it.
@@ -286,11 +498,11 @@ std::string moveReason(DWORD error, const std::wstring& target) {
 // A save killed between making its temporary file and the rename cannot remove that file, so
 // each save first removes the temporaries whose process has ended: they never pile up. Only
 // plain files of our name form are touched, and only when no process of their pid runs: one
-// that runs (OpenProcess succeeds, or is refused because it is another user's) may be another
-// save in progress. Pids are the whole machine's, so a pid in use again only keeps a file. A
-// temporary of this process's own pid is a leftover too: this process's saves never overlap and
-// remove their temporary when they fail, so it was left by an earlier process that had the same
-// pid (Windows hands pids out again soon, and a fresh Wine prefix gives the same one every time).
+// that runs (or is another user's, which OpenProcess refuses) may be another save in progress.
+// Pids are the whole machine's, so a pid in use again only keeps a file. A temporary of this
+// process's own pid is a leftover too: this process's saves never overlap and remove their
+// temporary when they fail, so it was left by an earlier process that had the same pid (Windows
+// hands pids out again soon, and a fresh Wine prefix gives the same one every time).
 void removeAbandonedTemporaries(const std::wstring& folder) {
   WIN32_FIND_DATAW found{};
   const HANDLE search =
@@ -299,158 +511,128 @@ void removeAbandonedTemporaries(const std::wstring& folder) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const uint64_t owner = temporaryOwner(narrow(found.cFileName));
-    if (owner == 0 || owner > UINT32_MAX ||
+    if (owner == 0 ||
         (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
       continue;
     }
-    if (owner == ::GetCurrentProcessId()) {
-      ::DeleteFileW(win32Path(inFolder(folder, found.cFileName)).c_str());
-      continue;
-    }
-    const HANDLE process =
-        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(owner));
-    if (process != nullptr) {
-      ::CloseHandle(process);
-      continue;
-    }
-    if (::GetLastError() != ERROR_INVALID_PARAMETER) continue;  // no such process: any other
+    if (owner != currentProcessId() && processIsRunning(owner)) continue;
     ::DeleteFileW(win32Path(inFolder(folder, found.cFileName)).c_str());
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
 }
 
-// Where a replace writes: the real target (links followed) and what it holds now.
-struct ReplaceTarget {
-  std::wstring path;
-  std::wstring folder;
-  bool exists = false;
+// The replace itself, of the file name in the held folder at folder (a final path): the name
+// must hold a regular file or nothing. Links were dealt with by the caller; one found here now
+// (put there meanwhile, or in a folder whose links are never followed) is refused.
+//
+// The temporary file is renamed over the target with MoveFileExW rather than swapped in with
+// ReplaceFileW. ReplaceFileW would keep more of the old file (its access list, its creation
+// time), but it is several steps, and one of its documented failures
+// (ERROR_UNABLE_TO_MOVE_REPLACEMENT without a backup name) leaves no file of the target's name
+// at all; it also cannot create a missing target. MoveFileExW is one rename: the target is old
+// or new, never gone. What of the old file matters is kept by hand: its hidden, system and
+// not-indexed attributes are given to the temporary file when it is created, and the new file
+// is marked for archiving as any changed file is. Its access list is the one a new file in that
+// folder gets, as on POSIX a replaced file keeps its mode bits but no ACL beyond them; in the
+// state folder that is the folder's own, inherited from the user's %LOCALAPPDATA%.
+WriteOutcome replaceAt(const std::wstring& folder, const std::string& name,
+                       std::span<const uint8_t> bytes, WriteScope scope) {
+  const std::wstring target = inFolder(folder, *wide(name));
   DWORD attributes = 0;
-};
-
-// Resolves path to the file a replace may write, or says why there is none.
-WriteOutcome resolveTarget(const std::string& path, WriteScope scope, ReplaceTarget& target) {
-  const std::optional<std::wstring> name = wide(path);
-  if (!name) return failure(kNotUtf8);
-  if (namesDevice(path)) return failure("not a regular file (a device)");
-  if (namesStream(path)) return failure("a name with \":\" would name a stream of another file");
-  target.path = *name;
-  const DWORD own = ::GetFileAttributesW(win32Path(*name).c_str());
-  if (own != INVALID_FILE_ATTRIBUTES) {
-    target.exists = true;
-    // A link to a folder is a folder link, so this holds for both.
+  bool exists = false;
+  if (const DWORD own = ::GetFileAttributesW(win32Path(target).c_str());
+      own != INVALID_FILE_ATTRIBUTES) {
+    exists = true;
+    if (own & FILE_ATTRIBUTE_REPARSE_POINT) return failure("a link");
     if (own & FILE_ATTRIBUTE_DIRECTORY) return failure("it is a folder");
-    Handle file(openToLookAt(*name));
-    if (!file.valid()) {
-      const DWORD error = ::GetLastError();
-      if ((own & FILE_ATTRIBUTE_REPARSE_POINT) &&
-          (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
-        return failure("a link to a missing file");
-      }
-      return failure(systemReason(error));
-    }
-    if (const DWORD type = ::GetFileType(file.get()); type != FILE_TYPE_DISK) {
-      return failure(notRegularReason(type));
-    }
+    if (own & FILE_ATTRIBUTE_READONLY) return failure("the file is read-only");
+    // An in-place write could not open a file that may not be written, nor may the rename
+    // replace one that another program holds open without letting it be removed: both are told
+    // now, before anything is written.
+    Handle writable(createFile(name, target, GENERIC_WRITE | DELETE, kShareAll, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT));
+    if (!writable.valid()) return failure(systemReason(::GetLastError()));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file.get(), &info)) {
-      return failure(systemReason(::GetLastError()));
+    if (::GetFileType(writable.get()) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(writable.get(), &info)) {
+      return failure("not a regular file");
     }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return failure("it is a folder");
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return failure("the file is read-only");
-    target.attributes = info.dwFileAttributes;
-    target.path = finalPathOf(file.get());
-    if (target.path.empty() && ::GetLastError() == ERROR_MORE_DATA) {
-      // Wine cannot give the final path of a file whose path is longer than MAX_PATH; the path
-      // as named, made absolute, serves: its folder is still resolved for the checks below.
-      target.path = prefixedPath(*name);
-    }
-    if (target.path.empty()) return failure(systemReason(::GetLastError()));
-  } else if (const DWORD error = ::GetLastError();
-             error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return failure("a link");
+    attributes = info.dwFileAttributes;
+  } else if (const DWORD error = ::GetLastError(); !isNotFound(error)) {
     return failure(systemReason(error));
   }
-  target.folder = folderOf(target.path);
-  if (scope == WriteScope::WorkingFolder) {
-    DWORD error = 0;
-    const std::wstring working = finalPathOf(std::wstring(L"."), error);
-    if (working.empty()) return failure("the working folder is gone");
-    const std::wstring realFolder = finalPathOf(target.folder, error);
-    if (realFolder.empty()) return failure(systemReason(error));
-    if (!liesWithin(realFolder, working)) return failure("a link out of the folder");
+  if (scope != WriteScope::Anywhere) removeAbandonedTemporaries(folder);
+
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD created = FILE_ATTRIBUTE_ARCHIVE |
+                        (exists && scope != WriteScope::StateFolder ? attributes & kKept : 0);
+  std::string tempName;
+  std::wstring tempPath;
+  HANDLE opened = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && opened == INVALID_HANDLE_VALUE; ++attempt) {
+    tempName = temporaryName(currentProcessId(), attempt);
+    tempPath = inFolder(folder, *wide(tempName));
+    opened = createFile(tempName, tempPath, GENERIC_WRITE, 0, CREATE_NEW,
+                        created | FILE_FLAG_OPEN_REPARSE_POINT);
+    if (opened == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (isExisting(error)) continue;
+      if (error == ERROR_PATH_NOT_FOUND) return failure("its folder is gone");
+      if (error == ERROR_ACCESS_DENIED) return failure("the folder is read-only");
+      return failure(systemReason(error));
+    }
   }
-  // An in-place write could not open a file that may not be written, nor may the rename replace
-  // one that another program holds open without letting it be removed: both are told now, before
-  // anything is written.
-  if (target.exists) {
-    Handle writable(::CreateFileW(win32Path(target.path).c_str(), GENERIC_WRITE | DELETE, kShareAll,
-                                  nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!writable.valid()) return failure(systemReason(::GetLastError()));
+  if (opened == INVALID_HANDLE_VALUE) return failure("no free name for a temporary file");
+  Handle temp(opened);
+  DWORD error = 0;
+  if (!writeAll(temp.get(), bytes, tempName) ||
+      !succeeded("FlushFileBuffers", tempName, [&] { return ::FlushFileBuffers(temp.get()); })) {
+    error = ::GetLastError();
   }
-  return WriteOutcome{true, {}};
+  if (!temp.close() && error == 0) error = ::GetLastError();
+  // MOVEFILE_WRITE_THROUGH returns once the rename is on the disk, and NTFS journals its
+  // folders: there is no folder to flush after it, as POSIX flushes one.
+  if (error == 0 && !succeeded("MoveFileExW", name, [&] {
+        return ::MoveFileExW(win32Path(tempPath).c_str(), win32Path(target).c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+      })) {
+    error = ::GetLastError();
+    ::DeleteFileW(win32Path(tempPath).c_str());
+    return failure(exists ? moveReason(error, target) : systemReason(error));
+  }
+  if (error != 0) {
+    ::DeleteFileW(win32Path(tempPath).c_str());
+    return failure(systemReason(error));
+  }
+  return done();
 }
 
-}  // namespace
-
-bool isReservedInFileNames(char c) {
-  return std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos;
-}
-
-bool isDroppedAtEndOfFileNames(char c) { return c == '.' || c == ' '; }
-
-FileStart readFileStart(const std::string& path, size_t maxBytes) {
+// Reads at most maxBytes of an open disk file. The size the file claims is read straight into
+// place; then whatever it holds beyond that (a file that grows meanwhile), through a small
+// buffer, so that the common case never allocates more than the file.
+FileStart readOpenFile(const Handle& file, uint64_t claimed, size_t maxBytes) {
   FileStart result;
-  const auto refused = [&result](ReadOutcome outcome, std::string reason) {
+  const auto failed = [&result](DWORD error) {
     result.bytes = {};
-    result.outcome = outcome;
-    result.reason = std::move(reason);
+    result.outcome = ReadOutcome::Unreadable;
+    result.reason = systemReason(error);
     return result;
   };
-  const std::optional<std::wstring> name = wide(path);
-  if (!name) return refused(ReadOutcome::Unreadable, kNotUtf8);
-  // Devices are refused before they are opened: opening one may do something (a serial line
-  // raises its signals, the console waits for typing).
-  if (namesDevice(path)) return refused(ReadOutcome::Unreadable, "not a regular file (a device)");
-  if (const DWORD own = ::GetFileAttributesW(win32Path(*name).c_str());
-      own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_DIRECTORY)) {
-    return refused(ReadOutcome::Unreadable, "it is a folder");
-  }
-  // Sharing every access, so that reading never stops another program writing, renaming or
-  // removing the file.
-  Handle file(::CreateFileW(win32Path(*name).c_str(), GENERIC_READ, kShareAll, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr));
-  if (!file.valid()) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      return refused(ReadOutcome::Missing, "no such file");
-    }
-    return refused(ReadOutcome::Unreadable, systemReason(error));
-  }
-  if (const DWORD type = ::GetFileType(file.get()); type != FILE_TYPE_DISK) {
-    return refused(ReadOutcome::Unreadable, notRegularReason(type));
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(file.get(), &info)) {
-    return refused(ReadOutcome::Unreadable, systemReason(::GetLastError()));
-  }
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    return refused(ReadOutcome::Unreadable, "it is a folder");
-  }
-  // The size the file claims, read straight into place; then whatever it holds beyond that (a
-  // file that grows meanwhile), through a small buffer, so that the common case never allocates
-  // more than the file.
-  const uint64_t claimed = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   const size_t expected = static_cast<size_t>(std::min<uint64_t>(maxBytes, claimed));
   result.bytes.resize(expected);
   const auto readSome = [&file](uint8_t* into, size_t most, DWORD& got) {
-    return ::ReadFile(file.get(), into, static_cast<DWORD>(std::min<size_t>(most, 1u << 30)), &got,
-                      nullptr) != 0;
+    return succeeded("ReadFile", {}, [&] {
+      return ::ReadFile(file.get(), into, static_cast<DWORD>(std::min<size_t>(most, 1u << 30)),
+                        &got, nullptr);
+    });
   };
   size_t filled = 0;
   while (filled < result.bytes.size()) {
     DWORD got = 0;
     if (!readSome(result.bytes.data() + filled, result.bytes.size() - filled, got)) {
-      return refused(ReadOutcome::Unreadable, systemReason(::GetLastError()));
+      return failed(::GetLastError());
     }
     if (got == 0) break;
     filled += got;
@@ -461,7 +643,7 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
     while (result.bytes.size() < maxBytes) {
       DWORD got = 0;
       if (!readSome(more.data(), std::min(more.size(), maxBytes - result.bytes.size()), got)) {
-        return refused(ReadOutcome::Unreadable, systemReason(::GetLastError()));
+        return failed(::GetLastError());
       }
       if (got == 0) break;
       result.bytes.insert(result.bytes.end(), more.begin(), more.begin() + got);
@@ -471,62 +653,404 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
   return result;
 }
 
-bool createEmptyFile(const std::string& path) {
+FileStart refusedRead(ReadOutcome outcome, std::string reason) {
+  FileStart result;
+  result.outcome = outcome;
+  result.reason = std::move(reason);
+  return result;
+}
+
+// What an opened handle to be read is, if not a regular file.
+std::string notReadableReason(const Handle& file, BY_HANDLE_FILE_INFORMATION& info,
+                              bool linksAllowed) {
+  if (const DWORD type = ::GetFileType(file.get()); type != FILE_TYPE_DISK) {
+    return notRegularReason(type);
+  }
+  if (!::GetFileInformationByHandle(file.get(), &info)) return systemReason(::GetLastError());
+  if (!linksAllowed && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return "a link";
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a folder";
+  return {};
+}
+
+uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+// mkdir -p of the parts of path that are missing. CreateDirectoryW without security attributes
+// gives each the access list it inherits from its parent.
+std::string makeMissingFolders(const std::wstring& path) {
+  std::vector<std::wstring> missing;
+  for (std::wstring part = path; !part.empty(); part = folderOf(part)) {
+    const DWORD attributes = ::GetFileAttributesW(win32Path(part).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return "cannot create " + narrow(part) + ": something else has its name";
+      }
+      break;
+    }
+    missing.push_back(part);
+    if (folderOf(part) == part) break;  // a root, which cannot be made
+  }
+  for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+    if (!succeeded("CreateDirectoryW", narrow(*part),
+                   [&] { return ::CreateDirectoryW(win32Path(*part).c_str(), nullptr); })) {
+      if (const DWORD error = ::GetLastError(); !isExisting(error)) {
+        return "cannot create " + narrow(*part) + ": " + systemReason(error);
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNone)),
+      path_(std::move(other.path_)),
+      private_(other.private_) {}
+
+// A copy is a handle of its own on the same open folder, so it shares the original's refusal
+// to let the folder be renamed or removed.
+Folder::Folder(const Folder& other)
+    : handle_(other.handle_ == kNone ? kNone
+                                     : reinterpret_cast<intptr_t>(duplicateOf(handleOf(other)))),
+      path_(other.path_),
+      private_(other.private_) {}
+
+Folder& Folder::operator=(const Folder& other) {
+  if (this != &other) *this = Folder(other);
+  return *this;
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != kNone) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = std::exchange(other.handle_, kNone);
+    path_ = std::move(other.path_);
+    private_ = other.private_;
+  }
+  return *this;
+}
+
+Folder::~Folder() {
+  if (handle_ != kNone) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+FolderOpening openFolder(const std::string& path) {
+  FolderOpening opening;
   const std::optional<std::wstring> name = wide(path);
-  if (!name || namesDevice(path)) return false;
-  Handle file(::CreateFileW(win32Path(*name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!name) {
+    opening.reason = kNotUtf8;
+    return opening;
+  }
+  // Opening a device may do something (a serial line raises its signals).
+  if (namesDevice(path)) {
+    opening.reason = "it is not a folder";
+    return opening;
+  }
+  Handle folder(holdFolder(path, *name, true));
+  if (!folder.valid()) {
+    opening.reason = folderReason(::GetLastError());
+    return opening;
+  }
+  if (std::string why = heldFolderProblem(folder.get(), true); !why.empty()) {
+    opening.reason = std::move(why);
+    return opening;
+  }
+  std::string real = heldPathOf(folder.get(), *name);
+  opening.folder = Folder(reinterpret_cast<intptr_t>(folder.release()), std::move(real), false);
+  return opening;
+}
+
+// POSIX also refuses a state folder of another user's, or one open to others. Windows has no
+// twin as simple as a mode: a folder made here has the access list it inherits from the user's
+// %LOCALAPPDATA%, which Windows makes the user's own (with SYSTEM and the administrators), so
+// what is checked is that none of the program's own parts is a link or a junction that could
+// lead the writes elsewhere.
+FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
+  FolderOpening opening;
+  const std::optional<std::wstring> name = wide(path);
+  if (!name) {
+    opening.reason = kNotUtf8;
+    return opening;
+  }
+  std::wstring base = *name;
+  while (base.size() > 1 && isSeparator(base.back()) && folderOf(base) != base) base.pop_back();
+  std::vector<std::wstring> own;
+  for (int k = 0;
+       k < ownParts && base.find_first_of(L"/\\") != std::wstring::npos && folderOf(base) != base;
+       ++k) {
+    own.insert(own.begin(), leafOf(base));
+    base = folderOf(base);
+  }
+  if (std::string why = makeMissingFolders(base); !why.empty()) {
+    opening.reason = std::move(why);
+    return opening;
+  }
+  FolderOpening top = openFolder(narrow(base));
+  if (!top.folder.isOpen()) {
+    opening.reason = "cannot open " + narrow(base) + ": " + top.reason;
+    return opening;
+  }
+  // Each part is held until the next is open, so that none can be swapped for a link meanwhile.
+  Handle current(duplicateOf(handleOf(top.folder)));
+  top.folder = Folder();
+  if (!current.valid()) {
+    opening.reason = "cannot open " + narrow(base) + ": " + systemReason(::GetLastError());
+    return opening;
+  }
+  std::wstring currentPath = finalPathOf(current.get());
+  if (currentPath.empty()) currentPath = prefixedPath(base);
+  std::string reached = narrow(base);
+  for (const std::wstring& part : own) {
+    reached += "\\" + narrow(part);
+    const std::wstring next = inFolder(currentPath, part);
+    if (!succeeded("CreateDirectoryW", narrow(part),
+                   [&] { return ::CreateDirectoryW(win32Path(next).c_str(), nullptr); })) {
+      if (const DWORD error = ::GetLastError(); !isExisting(error)) {
+        opening.reason = "cannot create " + reached + ": " + systemReason(error);
+        return opening;
+      }
+    }
+    const std::string linked = reached + " is a link, and the editor follows none there";
+    if (isLinkAt(next)) {
+      opening.reason = linked;
+      return opening;
+    }
+    Handle opened(holdFolder(narrow(part), next, false));
+    if (!opened.valid()) {
+      opening.reason =
+          reached + " is not a folder the editor made (" + folderReason(::GetLastError()) + ")";
+      return opening;
+    }
+    if (const std::string why = heldFolderProblem(opened.get(), false); !why.empty()) {
+      opening.reason =
+          why == "a link" ? linked : reached + " is not a folder the editor made (" + why + ")";
+      return opening;
+    }
+    current = std::move(opened);
+    currentPath = finalPathOf(current.get());
+    if (currentPath.empty()) currentPath = next;
+  }
+  std::string real = heldPathOf(current.get(), currentPath);
+  opening.folder = Folder(reinterpret_cast<intptr_t>(current.release()), std::move(real), true);
+  return opening;
+}
+
+FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBytes) {
+  if (!folder.isOpen()) return refusedRead(ReadOutcome::Unreadable, "the folder is not open");
+  if (std::string why = plainNameProblem(name); !why.empty()) {
+    return refusedRead(ReadOutcome::Unreadable, std::move(why));
+  }
+  const std::wstring path = inFolder(currentPathOf(folder), *wide(name));
+  if (const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+      own != INVALID_FILE_ATTRIBUTES) {
+    if (own & FILE_ATTRIBUTE_REPARSE_POINT) return refusedRead(ReadOutcome::Unreadable, "a link");
+    if (own & FILE_ATTRIBUTE_DIRECTORY) {
+      return refusedRead(ReadOutcome::Unreadable, "it is a folder");
+    }
+  }
+  // Sharing every access, so that reading never stops another program writing, renaming or
+  // removing the file; a link put in its place meanwhile is opened itself and refused below.
+  Handle file(createFile(name, path, GENERIC_READ, kShareAll, OPEN_EXISTING,
+                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN));
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    if (isNotFound(error)) return refusedRead(ReadOutcome::Missing, "no such file");
+    return refusedRead(ReadOutcome::Unreadable, systemReason(error));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (std::string why = notReadableReason(file, info, false); !why.empty()) {
+    return refusedRead(ReadOutcome::Unreadable, std::move(why));
+  }
+  if (reachedElsewhere(file.get(), path)) return refusedRead(ReadOutcome::Unreadable, "a link");
+  return readOpenFile(file, sizeOf(info), maxBytes);
+}
+
+WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
+                           std::span<const uint8_t> bytes, WriteScope scope) {
+  if (!folder.isOpen()) return failure("the folder is not open");
+  if (std::string why = plainNameProblem(name); !why.empty()) return failure(std::move(why));
+  const std::wstring folderNow = currentPathOf(folder);
+  const std::wstring path = inFolder(folderNow, *wide(name));
+  bool isLink = isLinkAt(path);
+  if (!isLink && scope != WriteScope::Anywhere) {
+    Handle named(openToLookAt(path));
+    isLink = named.valid() && reachedElsewhere(named.get(), path);
+  }
+  if (!isLink) return replaceAt(folderNow, name, bytes, scope);
+  if (scope != WriteScope::WorkingFolder) return failure("a link");
+  // A link of the working folder: written through only to a file below the folder. The check
+  // resolves it by path; the write then opens and holds every folder on the way from the held
+  // folder without following links, so that whatever is swapped in meanwhile is refused, never
+  // followed.
+  Handle linked(openToLookAt(path));
+  if (!linked.valid()) {
+    const DWORD error = ::GetLastError();
+    return failure(isNotFound(error) ? "a link to a missing file" : systemReason(error));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (std::string why = notReadableReason(linked, info, true); !why.empty()) {
+    return failure(std::move(why));
+  }
+  const std::wstring real = finalPathOf(linked.get());
+  if (real.empty()) return failure(systemReason(::GetLastError()));
+  linked.close();
+  if (real.size() <= folderNow.size() || !liesWithin(folderOf(real), folderNow)) {
+    return failure("a link out of the folder");
+  }
+  std::wstring rest = real.substr(folderNow.size());
+  while (!rest.empty() && isSeparator(rest.front())) rest.erase(0, 1);
+  std::vector<Handle> held;
+  std::wstring at = folderNow;
+  for (size_t cut = rest.find_first_of(L"/\\"); cut != std::wstring::npos;
+       cut = rest.find_first_of(L"/\\")) {
+    const std::wstring part = rest.substr(0, cut);
+    rest.erase(0, cut + 1);
+    if (part.empty()) continue;
+    const std::wstring next = inFolder(at, part);
+    if (isLinkAt(next)) return failure("a link out of the folder");
+    Handle opened(holdFolder(narrow(part), next, false));
+    if (!opened.valid()) return failure(systemReason(::GetLastError()));
+    if (!heldFolderProblem(opened.get(), false).empty()) return failure("a link out of the folder");
+    held.push_back(std::move(opened));
+    at = next;
+  }
+  return replaceAt(at, narrow(rest), bytes, scope);
+}
+
+bool createEmptyFileIn(const Folder& folder, const std::string& name) {
+  if (!folder.isOpen() || !plainNameProblem(name).empty()) return false;
+  Handle file(createFile(name, inFolder(currentPathOf(folder), *wide(name)), GENERIC_WRITE, 0,
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT));
   return file.valid() && file.close();
 }
 
-// The temporary file is renamed over the target with MoveFileExW rather than swapped in with
-// ReplaceFileW. ReplaceFileW would keep more of the old file (its access list, its creation
-// time), but it is several steps, and one of its documented failures
-// (ERROR_UNABLE_TO_MOVE_REPLACEMENT without a backup name) leaves no file of the target's name
-// at all; it also cannot create a missing target. MoveFileExW is one rename: the target is old
-// or new, never gone. What of the old file matters is kept by hand: its hidden, system and
-// not-indexed attributes are given to the temporary file when it is created, and the new file
-// is marked for archiving as any changed file is. Its access list is the one a new file in that
-// folder gets, as on POSIX a replaced file keeps its mode bits but no ACL beyond them.
-WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes,
-                         WriteScope scope) {
-  ReplaceTarget target;
-  if (WriteOutcome resolved = resolveTarget(path, scope, target); !resolved) return resolved;
+bool removeFileIn(const Folder& folder, const std::string& name) {
+  if (!folder.isOpen() || !plainNameProblem(name).empty()) return false;
+  const std::wstring path = inFolder(currentPathOf(folder), *wide(name));
+  const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+  if (own == INVALID_FILE_ATTRIBUTES) return isNotFound(::GetLastError());
+  if (own & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  if (!succeeded("DeleteFileW", name, [&] { return ::DeleteFileW(win32Path(path).c_str()); })) {
+    return isNotFound(::GetLastError());
+  }
+  return true;
+}
 
-  if (scope == WriteScope::WorkingFolder) removeAbandonedTemporaries(target.folder);
-  constexpr DWORD kKept =
-      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  const DWORD attributes = FILE_ATTRIBUTE_ARCHIVE | (target.attributes & kKept);
-  std::wstring tempPath;
-  HANDLE created = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-    tempPath = inFolder(target.folder, *wide(temporaryName(::GetCurrentProcessId(), attempt)));
-    created = ::CreateFileW(win32Path(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            attributes, nullptr);
-    if (created == INVALID_HANDLE_VALUE) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-      if (error == ERROR_PATH_NOT_FOUND) return failure("its folder is gone");
-      if (error == ERROR_ACCESS_DENIED) return failure("the folder is read-only");
-      return failure(systemReason(error));
+std::vector<FolderEntry> listFilesIn(const Folder& folder) {
+  std::vector<FolderEntry> found;
+  if (!folder.isOpen()) return found;
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search =
+      ::FindFirstFileExW(win32Path(inFolder(currentPathOf(folder), L"*")).c_str(), FindExInfoBasic,
+                         &entry, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  do {
+    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+      continue;
     }
+    std::string name = narrow(entry.cFileName);
+    if (name.empty()) continue;
+    found.push_back(
+        FolderEntry{std::move(name), fileTimeOf(entry.ftLastWriteTime),
+                    (static_cast<uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow});
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+  return found;
+}
+
+uint64_t currentProcessId() { return ::GetCurrentProcessId(); }
+
+bool processIsRunning(uint64_t pid) {
+  if (pid == 0 || pid > UINT32_MAX) return false;
+  const HANDLE process =
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  // Refused for any other reason (another user's process): it runs.
+  if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+  // A process that has ended stays to be opened while anyone holds a handle on it.
+  DWORD code = 0;
+  const bool ended = ::GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  ::CloseHandle(process);
+  return !ended;
+}
+
+bool isReservedInFileNames(char c) {
+  return std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos;
+}
+
+bool isDroppedAtEndOfFileNames(char c) { return c == '.' || c == ' '; }
+
+FileStart readFileStart(const std::string& path, size_t maxBytes) {
+  const std::optional<std::wstring> name = wide(path);
+  if (!name) return refusedRead(ReadOutcome::Unreadable, kNotUtf8);
+  // Devices are refused before they are opened: opening one may do something (a serial line
+  // raises its signals, the console waits for typing).
+  if (namesDevice(path)) {
+    return refusedRead(ReadOutcome::Unreadable, "not a regular file (a device)");
   }
-  if (created == INVALID_HANDLE_VALUE) return failure("no free name for a temporary file");
-  Handle temp(created);
-  DWORD error = 0;
-  if (!writeAll(temp.get(), bytes) || !::FlushFileBuffers(temp.get())) error = ::GetLastError();
-  if (!temp.close() && error == 0) error = ::GetLastError();
-  if (error == 0 && !::MoveFileExW(win32Path(tempPath).c_str(), win32Path(target.path).c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = ::GetLastError();
-    ::DeleteFileW(win32Path(tempPath).c_str());
-    return failure(target.exists ? moveReason(error, target.path) : systemReason(error));
+  if (const DWORD own = ::GetFileAttributesW(win32Path(*name).c_str());
+      own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_DIRECTORY)) {
+    return refusedRead(ReadOutcome::Unreadable, "it is a folder");
   }
-  if (error != 0) {
-    ::DeleteFileW(win32Path(tempPath).c_str());
+  // Sharing every access, so that reading never stops another program writing, renaming or
+  // removing the file.
+  Handle file(createFile(path, *name, GENERIC_READ, kShareAll, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    if (isNotFound(error)) return refusedRead(ReadOutcome::Missing, "no such file");
+    return refusedRead(ReadOutcome::Unreadable, systemReason(error));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (std::string why = notReadableReason(file, info, true); !why.empty()) {
+    return refusedRead(ReadOutcome::Unreadable, std::move(why));
+  }
+  return readOpenFile(file, sizeOf(info), maxBytes);
+}
+
+bool createEmptyFile(const std::string& path) {
+  const std::optional<std::wstring> name = wide(path);
+  if (!name || namesDevice(path)) return false;
+  Handle file(createFile(path, *name, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+  return file.valid() && file.close();
+}
+
+WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+  const std::optional<std::wstring> name = wide(path);
+  if (!name) return failure(kNotUtf8);
+  if (namesDevice(path)) return failure("not a regular file (a device)");
+  if (std::string why = outputNameProblem(path); !why.empty()) return failure(std::move(why));
+  // The user named the file: a link there is written through to the file it names, which is
+  // resolved once; from then on its folder is held.
+  std::wstring target = *name;
+  if (const DWORD own = ::GetFileAttributesW(win32Path(target).c_str());
+      own != INVALID_FILE_ATTRIBUTES) {
+    // A link to a folder is a folder link, so this holds for both.
+    if (own & FILE_ATTRIBUTE_DIRECTORY) return failure("it is a folder");
+    if (own & FILE_ATTRIBUTE_REPARSE_POINT) {
+      Handle file(openToLookAt(target));
+      if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        return failure(isNotFound(error) ? "a link to a missing file" : systemReason(error));
+      }
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (std::string why = notReadableReason(file, info, true); !why.empty()) {
+        return failure(std::move(why));
+      }
+      target = finalPathOf(file.get());
+      if (target.empty()) return failure(systemReason(::GetLastError()));
+    }
+  } else if (const DWORD error = ::GetLastError(); !isNotFound(error)) {
     return failure(systemReason(error));
   }
-  return WriteOutcome{true, {}};
+  const std::wstring leaf = leafOf(target);
+  if (leaf.empty()) return failure("it is a folder");
+  const FolderOpening folder = openFolder(narrow(folderOf(target)));
+  if (!folder.folder.isOpen()) {
+    return failure(folder.reason == "no such folder" ? "its folder is gone" : folder.reason);
+  }
+  return replaceAt(currentPathOf(folder.folder), narrow(leaf), bytes, WriteScope::Anywhere);
 }
 
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
@@ -539,8 +1063,14 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
     size_t written = 0;
     int error = 0;
     while (written < bytes.size()) {
-      const auto chunk =
-          static_cast<unsigned int>(std::min<size_t>(bytes.size() - written, 1u << 30));
+      auto chunk = static_cast<unsigned int>(std::min<size_t>(bytes.size() - written, 1u << 30));
+      const int fault = injectedFault("_write", "-");
+      if (fault == EINTR) continue;
+      if (fault > 0) {
+        error = fault;
+        break;
+      }
+      if (fault == kShortWrite) chunk = std::max(1u, chunk / 2);
       const int n = _write(out, bytes.data() + written, chunk);
       if (n <= 0) {
         error = n < 0 ? errno : ENOSPC;
@@ -549,29 +1079,38 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
       written += static_cast<size_t>(n);
     }
     if (previousMode != -1) _setmode(out, previousMode);
-    if (error != 0)
-      return failure(error == ENOSPC ? "no space left on the disk" : errnoReason(error));
-    return WriteOutcome{true, {}};
+    if (error != 0) return failure(errnoReason(error));
+    return done();
   }
   const std::optional<std::wstring> name = wide(path);
   if (!name) return failure(kNotUtf8);
-  if (namesDevice(path)) {
-    // A device or a pipe takes the bytes as they come; there is nothing to replace.
-    Handle out(::CreateFileW(win32Path(*name).c_str(), GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                             nullptr));
-    if (!out.valid()) return failure(systemReason(::GetLastError()));
+  const bool device = namesDevice(path);
+  // Told before anything is opened: "a:b.png" opened as it is would be a stream of "a".
+  if (!device) {
+    if (std::string why = outputNameProblem(path); !why.empty()) return failure(std::move(why));
+  }
+  // Opened first, then examined: a device or a pipe takes the bytes as they come, and there is
+  // nothing to replace.
+  Handle out(
+      createFile(path, *name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, 0));
+  if (!out.valid()) {
+    if (device) return failure(systemReason(::GetLastError()));
+    // Missing, a folder, or not to be opened for writing as it is: the replace makes it, or
+    // says why not.
+    return replaceFile(path, bytes);
+  }
+  if (::GetFileType(out.get()) == FILE_TYPE_DISK) {
     // A drive or volume opened as a device would be written over from its first sector.
-    if (::GetFileType(out.get()) == FILE_TYPE_DISK) return failure("not a regular file (a disk)");
-    if (!writeAll(out.get(), bytes)) return failure(systemReason(::GetLastError()));
-    if (!out.close()) return failure(systemReason(::GetLastError()));
-    return WriteOutcome{true, {}};
+    if (device) return failure("not a regular file (a disk)");
+    // A regular file, replaced whole. Closed first, as the rename could not replace a file held
+    // open; on Windows only another file can take its name meanwhile (pipes and devices have
+    // names of their own), and the replace looks at whatever it finds there.
+    out.close();
+    return replaceFile(path, bytes);
   }
-  if (const DWORD own = ::GetFileAttributesW(win32Path(*name).c_str());
-      own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_DIRECTORY)) {
-    return failure("it is a folder");
-  }
-  return replaceFile(path, bytes, WriteScope::Anywhere);
+  if (!writeAll(out.get(), bytes, path)) return failure(systemReason(::GetLastError()));
+  if (!out.close()) return failure(systemReason(::GetLastError()));
+  return done();
 }
 
 // A write past a quota fails as a full disk does; there is no signal to ignore.
@@ -598,33 +1137,6 @@ std::string realPathOf(const std::string& path) {
   return narrow(plainPath(finalPathOf(*name, error)));
 }
 
-WriteOutcome moveOver(const std::string& from, const std::string& to) {
-  const std::optional<std::wstring> source = wide(from);
-  const std::optional<std::wstring> target = wide(to);
-  if (!source || !target) return failure(kNotUtf8);
-  if (!::MoveFileExW(win32Path(*source).c_str(), win32Path(*target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return failure(moveReason(::GetLastError(), *target));
-  }
-  return WriteOutcome{true, {}};
-}
-
-// NTFS journals its folders, and MOVEFILE_WRITE_THROUGH returns once the rename is on the disk.
-void syncFolder(const std::string&) {}
-
-std::string makePrivateFolder(const std::string& path) {
-  const std::optional<std::wstring> name = wide(path);
-  if (!name) return kNotUtf8;
-  if (::CreateDirectoryW(win32Path(*name).c_str(), nullptr)) return {};
-  const DWORD error = ::GetLastError();
-  if (error != ERROR_ALREADY_EXISTS) return systemReason(error);
-  const DWORD attributes = ::GetFileAttributesW(win32Path(*name).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return "something else has its name";
-  }
-  return {};
-}
-
 // std::filesystem on this system keeps file times to the second only; the handle's times tick in
 // 100 ns.
 std::optional<FileTime> modificationTimeOf(const std::string& path) {
@@ -635,32 +1147,7 @@ std::optional<FileTime> modificationTimeOf(const std::string& path) {
   if (!file.valid() || !::GetFileTime(file.get(), nullptr, nullptr, &written)) {
     return std::nullopt;
   }
-  // FILETIME counts 100 ns ticks since 1601-01-01.
-  constexpr int64_t kTicksPerSecond = 10'000'000;
-  constexpr int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
-  const int64_t ticks = static_cast<int64_t>((static_cast<uint64_t>(written.dwHighDateTime) << 32) |
-                                             written.dwLowDateTime) -
-                        kTicksFrom1601To1970;
-  int64_t seconds = ticks / kTicksPerSecond;
-  int64_t rest = ticks % kTicksPerSecond;
-  if (rest < 0) {
-    rest += kTicksPerSecond;
-    --seconds;
-  }
-  return FileTime{seconds, rest * 100};
-}
-
-void copyModificationTime(const std::string& from, const std::string& to) {
-  const std::optional<std::wstring> source = wide(from);
-  const std::optional<std::wstring> target = wide(to);
-  if (!source || !target || namesDevice(from) || namesDevice(to)) return;
-  Handle file(openToLookAt(*source));
-  FILETIME accessed{};
-  FILETIME written{};
-  if (!file.valid() || !::GetFileTime(file.get(), nullptr, &accessed, &written)) return;
-  Handle copy(::CreateFileW(win32Path(*target).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr,
-                            OPEN_EXISTING, 0, nullptr));
-  if (copy.valid()) ::SetFileTime(copy.get(), nullptr, &accessed, &written);
+  return fileTimeOf(written);
 }
 
 StateFolder userStateFolder() {
