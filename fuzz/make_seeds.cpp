@@ -1,18 +1,23 @@
 // Writes the fuzz targets' seed corpora from our own writers: level files of several sizes, with
 // run records, truncated and oversized; BMP files of 1, 4, 8 and 24 bits with odd widths, colour
-// counts and pixel offsets, and their damaged variants. Usage: brimstack-fuzz-seeds FOLDER
-// (writes FOLDER/level and FOLDER/bitmap).
+// counts and pixel offsets, and their damaged variants; Tiled maps exported from levels (a sample
+// level among them), one as Tiled makes it, and the bad maps the import refuses. Usage:
+// brimstack-fuzz-seeds FOLDER (writes FOLDER/level, FOLDER/bitmap and FOLDER/tiled).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "level_tool/tiled_json.h"
+#include "support/assets.h"
 #include "support/bmp_bytes.h"
 #include "support/level_bytes.h"
 
@@ -159,6 +164,59 @@ int writeBitmapSeeds(const fs::path& folder) {
   return count;
 }
 
+// ---- Tiled maps ----
+
+// The map brimstack-level export writes for these level file bytes.
+std::string exportedMap(const Bytes& level) {
+  auto grid = std::make_unique<LevelGrid>();
+  readLevelBytes(*grid, level);
+  return tiledMapJson(*grid, level, TiledTileset{"BKResources/RVLTILES.bmp", Rgb{0, 0, 0}});
+}
+
+int writeTiledSeeds(const fs::path& folder) {
+  int count = 0;
+  const auto seed = [&](const std::string& name, const std::string& text) {
+    count += writeSeed(folder, name + ".tmj", Bytes(text.begin(), text.end())) ? 1 : 0;
+  };
+  for (const auto& [h, v] :
+       {std::pair{0, 0}, std::pair{1, 1}, std::pair{3, 5}, std::pair{20, 15}}) {
+    seed("exported-" + std::to_string(h) + "x" + std::to_string(v), exportedMap(savedLevel(h, v)));
+  }
+  // Kept values in both layers: a tile beyond the sheet, a door's exit, a code without a symbol.
+  Bytes kept = headerWithSize(3, 2);
+  appendCells(kept, {2000, 1, 2, 3, 4, 5, doorCodeFor(2, 1), 0, 9999, 0, 0, 7});
+  seed("exported-values", exportedMap(kept));
+  // Run records and extra bytes: the file kept whole as source-file.
+  Bytes runs = headerWithSize(2, 2);
+  appendCells(runs, {9, 0xFEFE, 5, 7, 3, 4, 5, 6});
+  seed("exported-runs", exportedMap(runs));
+  Bytes markerRun = headerWithSize(5, 1);
+  appendCells(markerRun, {0xFEFE, 2, 0xFEFE, 3, 11, 12});
+  seed("exported-run-of-marker", exportedMap(markerRun));
+  std::ifstream sample(assetsFolder() / "levels" / "LEVEL02.RVL", std::ios::binary);
+  const Bytes sampleLevel{std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>()};
+  if (!sampleLevel.empty()) seed("exported-sample-LEVEL02", exportedMap(sampleLevel));
+
+  // As Tiled makes a map: no properties, and a second tileset.
+  seed("tiled-made-2x2",
+       R"({"type":"map","orientation":"orthogonal","infinite":false,"width":2,"height":2,)"
+       R"("tilesets":[{"firstgid":1},{"firstgid":1000}],"layers":[)"
+       R"({"type":"tilelayer","name":"tiles","width":2,"height":2,"data":[1,2,1007,4]},)"
+       R"({"type":"tilelayer","name":"objects","width":2,"height":2,"data":[0,860,0,879]}]})");
+  // What the import refuses: kept values off the map or twice, numbers beyond their range.
+  const auto twoByOne = [](const std::string& values) {
+    return R"({"width":2,"height":1,"layers":[{"type":"tilelayer","name":"tiles","width":2,)"
+           R"("height":1,"data":[1,1],"properties":[{"name":"values","type":"string","value":")" +
+           values +
+           R"("}]},{"type":"tilelayer","name":"objects","width":2,"height":1,"data":[0,0]}]})";
+  };
+  seed("values-off-map", twoByOne("1,1=5 3,1=5"));
+  seed("values-twice", twoByOne("1,1=5 1,1=6"));
+  seed("number-1e400", R"({"width":1,"height":1,"tilesets":[{"firstgid":1e400}]})");
+  seed("firstgid-2e63", R"({"width":1,"height":1,"tilesets":[{"firstgid":9223372036854775808}]})");
+  return count;
+}
+
 }  // namespace
 }  // namespace brimstack
 
@@ -171,8 +229,10 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(top / "level", error);
   std::filesystem::create_directories(top / "bitmap", error);
+  std::filesystem::create_directories(top / "tiled", error);
   const int levels = brimstack::writeLevelSeeds(top / "level");
   const int bitmaps = brimstack::writeBitmapSeeds(top / "bitmap");
-  std::printf("seeds: %d level files, %d bitmaps in %s\n", levels, bitmaps, argv[1]);
-  return levels > 0 && bitmaps > 0 ? 0 : 1;
+  const int maps = brimstack::writeTiledSeeds(top / "tiled");
+  std::printf("seeds: %d level files, %d bitmaps, %d maps in %s\n", levels, bitmaps, maps, argv[1]);
+  return levels > 0 && bitmaps > 0 && maps > 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-fuzz, writes their seed corpora, and runs the three targets side by side for SECONDS each
+# build-fuzz, writes their seed corpora, and runs the four targets side by side for SECONDS each
 # (default 60), WORKERS processes each (default 1). Fails when any target finds a crash, a leak,
 # a hang or a broken property; the input that did it is left in build-fuzz/fuzz-artifacts.
 # Usage: scripts/fuzz.sh [SECONDS [WORKERS]]
@@ -16,26 +16,33 @@ build="$top/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DBRIMSTACK_WERROR=ON \
   -DBRIMSTACK_FUZZ=ON -DBRIMSTACK_SANITIZE=ON -DBRIMSTACK_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS >/dev/null
-targets=(level_reader_fuzz level_round_trip_fuzz bitmap_fuzz)
+targets=(level_reader_fuzz level_round_trip_fuzz bitmap_fuzz tiled_import_fuzz)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" brimstack-fuzz-seeds
 
 seeds="$build/fuzz-seeds"
 "$build/brimstack-fuzz-seeds" "$seeds"
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 
-# Level files up to a 128 x 128 level; bitmaps up to the largest seed.
-declare -A seedFolder=([level_reader_fuzz]=level [level_round_trip_fuzz]=level [bitmap_fuzz]=bitmap)
-declare -A maxLength=([level_reader_fuzz]=65600 [level_round_trip_fuzz]=65600 [bitmap_fuzz]=8192)
+# Level files up to a 128 x 128 level; bitmaps up to the largest seed; maps up to about 60 x 60.
+declare -A seedFolder=([level_reader_fuzz]=level [level_round_trip_fuzz]=level [bitmap_fuzz]=bitmap
+  [tiled_import_fuzz]=tiled)
+declare -A maxLength=([level_reader_fuzz]=65600 [level_round_trip_fuzz]=65600 [bitmap_fuzz]=8192
+  [tiled_import_fuzz]=32768)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
+# The words of a map, so that the import's fuzzer mutates maps rather than broken JSON.
+declare -A dictionary=([tiled_import_fuzz]="$top/fuzz/tiled_import.dict")
 fork=()
 [ "$workers" -gt 1 ] && fork=(-fork="$workers")
 declare -A pids
 for target in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus"
-  "$build/$target" "${fork[@]}" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  dict=()
+  [ -n "${dictionary[$target]:-}" ] && dict=(-dict="${dictionary[$target]}")
+  "$build/$target" "${fork[@]}" "${dict[@]}" -max_total_time="$seconds" -timeout=10 \
+    -print_final_stats=1 \
     -max_len="${maxLength[$target]}" -artifact_prefix="$build/fuzz-artifacts/$target-" \
     "$corpus" "$seeds/${seedFolder[$target]}" >"$build/fuzz-logs/$target.log" 2>&1 &
   pids[$target]=$!

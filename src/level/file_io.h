@@ -118,6 +118,16 @@ struct FolderOpening {
 // Opens an existing folder; links on its path are followed (the user named it).
 FolderOpening openFolder(const std::string& path);
 
+// Whether openSubfolder makes the folder when nothing has its name.
+enum class IfMissing { Refuse, Create };
+
+// Opens the folder of that name inside folder, never through a link: a link in its place (even
+// one to a folder) is refused ("a link"), as is anything else that is no folder ("it is a file,
+// not a folder"), so that what is written in it stays inside folder. With IfMissing::Create the
+// folder is made first (mode 0777 less the umask) when nothing has its name. The folder opened is
+// an ordinary one, not private.
+FolderOpening openSubfolder(const Folder& folder, const std::string& name, IfMissing missing);
+
 // Opens the private folder at path for the program's state, making what is missing of it (mode
 // 0700 on POSIX; on Windows it inherits the user's own folder's access list). The last ownParts
 // parts of the path are the program's own: none of them may be a link, and the folder itself
@@ -148,6 +158,11 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
 // without following links; otherwise refused, "a link").
 WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
                            std::span<const uint8_t> bytes, WriteScope scope);
+
+// What has a name in a folder, a link not followed; None when nothing has it (or it cannot be
+// looked at).
+enum class EntryKind { None, File, Folder, Link, Fifo, Device, Socket, Other };
+EntryKind entryKindIn(const Folder& folder, const std::string& name);
 
 // Creates an empty file in folder unless something of that name exists (a link too); true when
 // it did.

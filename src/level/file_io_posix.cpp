@@ -113,6 +113,17 @@ std::string notRegularReason(mode_t mode) {
   return "not a regular file";
 }
 
+// What a file of that mode is, in words: "a FIFO".
+const char* kindWords(mode_t mode) {
+  if (S_ISREG(mode)) return "a file";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISLNK(mode)) return "a link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "something else";
+}
+
 WriteOutcome failure(std::string reason) { return WriteOutcome{false, std::move(reason)}; }
 WriteOutcome done() { return WriteOutcome{true, {}}; }
 
@@ -148,14 +159,18 @@ void removeAbandonedTemporaries(int dirFd) {
   ::closedir(dir);
 }
 
-// Why no file can be made in the folder, for an errno of openat.
-std::string creationReason(int dirFd, int error) {
+// Why no file can be made in the folder, for an errno of openat; replacing tells that a file
+// that is there (such as /proc/self/mem) is left as it is for want of a file beside it.
+std::string creationReason(int dirFd, int error, bool replacing) {
   if (error == EACCES) return "the folder is read-only";
   struct stat info {};
   if (error == ENOENT && ::fstat(dirFd, &info) == 0 && info.st_nlink == 0) {
     return "its folder is gone";
   }
-  if (error == ENOENT) return "its folder takes no new files";
+  if (error == ENOENT) {
+    return replacing ? "its folder takes no new files, so it cannot be replaced"
+                     : "its folder takes no new files";
+  }
   return errnoReason(error);
 }
 
@@ -190,7 +205,7 @@ WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8
       return ::openat(dirFd, tempName.c_str(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
     });
-    if (fd < 0 && errno != EEXIST) return failure(creationReason(dirFd, errno));
+    if (fd < 0 && errno != EEXIST) return failure(creationReason(dirFd, errno, exists));
   }
   if (fd < 0) return failure("no free name for a temporary file");
   Descriptor temp(fd);
@@ -363,6 +378,46 @@ FolderOpening openFolder(const std::string& path) {
   return opening;
 }
 
+FolderOpening openSubfolder(const Folder& folder, const std::string& name, IfMissing missing) {
+  FolderOpening opening;
+  if (!folder.isOpen()) {
+    opening.reason = "the folder is not open";
+    return opening;
+  }
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+    opening.reason = "not a folder name in the folder";
+    return opening;
+  }
+  const int parent = folderFd(folder);
+  if (missing == IfMissing::Create &&
+      systemCall("mkdirat", name, [&] { return ::mkdirat(parent, name.c_str(), 0777); }) != 0 &&
+      errno != EEXIST) {
+    opening.reason = errno == EACCES ? "the folder is read-only" : errnoReason(errno);
+    return opening;
+  }
+  const int fd = systemCall("openat", name, [&] {
+    return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  });
+  if (fd < 0) {
+    const int error = errno;
+    struct stat named {};
+    if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+      opening.reason = errnoReason(error);
+    } else if (S_ISLNK(named.st_mode)) {
+      opening.reason = "a link";
+    } else if (!S_ISDIR(named.st_mode)) {
+      opening.reason = std::string("it is ") + kindWords(named.st_mode) + ", not a folder";
+    } else {
+      opening.reason = errnoReason(error);
+    }
+    return opening;
+  }
+  std::string real = realPathOf("/proc/self/fd/" + std::to_string(fd));
+  if (real.empty()) real = folder.path() + "/" + name;
+  opening.folder = Folder(fd, std::move(real), false);
+  return opening;
+}
+
 FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
   FolderOpening opening;
   std::vector<std::string> own;
@@ -506,6 +561,20 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
   return replaceAt(dir.get(), leaf, bytes, scope, true);
 }
 
+EntryKind entryKindIn(const Folder& folder, const std::string& name) {
+  struct stat info {};
+  if (::fstatat(folderFd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return EntryKind::None;
+  }
+  if (S_ISREG(info.st_mode)) return EntryKind::File;
+  if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+  if (S_ISLNK(info.st_mode)) return EntryKind::Link;
+  if (S_ISFIFO(info.st_mode)) return EntryKind::Fifo;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return EntryKind::Device;
+  if (S_ISSOCK(info.st_mode)) return EntryKind::Socket;
+  return EntryKind::Other;
+}
+
 bool createEmptyFileIn(const Folder& folder, const std::string& name) {
   Descriptor file(systemCall("openat", name, [&] {
     return ::openat(folderFd(folder), name.c_str(),
@@ -646,7 +715,12 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
   }
   FolderOpening folder = openFolder(folderOf(target));
   if (!folder.folder.isOpen()) {
-    return failure(folder.reason == errnoReason(ENOENT) ? "its folder is gone" : folder.reason);
+    // Said of the folder, which the user named as part of the file's path.
+    if (folder.reason == errnoReason(ENOENT)) return failure("its folder does not exist");
+    if (folder.reason == errnoReason(ENOTDIR) || folder.reason == "it is not a folder") {
+      return failure("a part of its path is a file, not a folder");
+    }
+    return failure(folder.reason);
   }
   return replaceAt(folderFd(folder.folder), nameOf(target), bytes, WriteScope::Anywhere, false);
 }

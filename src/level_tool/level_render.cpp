@@ -48,6 +48,14 @@ std::string tileSheetPath(const std::string& resourcesArg) {
   return (folder / "RVLTILES.bmp").string();
 }
 
+std::vector<std::string> resourceBitmapPaths(const std::string& resourcesArg) {
+  const std::filesystem::path folder =
+      std::filesystem::path(tileSheetPath(resourcesArg)).parent_path();
+  std::vector<std::string> paths;
+  for (const char* name : kResourceBitmaps) paths.push_back((folder / name).string());
+  return paths;
+}
+
 void cutTileAtlas(const TileSheet& sheet, TileAtlas& atlas) {
   // The cutting needs a screen to cut on; nobody sees this one.
   auto screen = std::make_unique<Screen>();

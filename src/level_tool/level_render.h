@@ -37,6 +37,13 @@ SheetLoad loadTileSheet(const std::string& path, TileSheet& sheet);
 // else its BKResources folder; an empty argument means ./BKResources.
 std::string tileSheetPath(const std::string& resourcesArg);
 
+// The bitmaps the editor loads from its BKResources folder, the tile sheet first.
+inline constexpr const char* kResourceBitmaps[] = {"RVLTILES.bmp", "BTN_BlankV.bmp",
+                                                   "BTN_BlankH.bmp", "House_Exit.bmp"};
+
+// Each of kResourceBitmaps in the folder of tileSheetPath(resourcesArg), in that order.
+std::vector<std::string> resourceBitmapPaths(const std::string& resourcesArg);
+
 // Cuts the sheet into the atlas exactly as the editor's start-up does, on a headless screen.
 void cutTileAtlas(const TileSheet& sheet, TileAtlas& atlas);
 

@@ -61,7 +61,7 @@ constexpr const char* kMainHelp =
     "  init DIR                        a working folder for the editor: BKResources, samples\n"
     "\n"
     "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
-    "may not name the input file.\n"
+    "may not name the input file or a bitmap of the resources folder.\n"
     "\n"
     "brimstack-level COMMAND --help tells more. Exit status: 0 done, 1 problems found (check),\n"
     "2 a bad argument, a file that could not be read or written, or a level not recovered.\n";
@@ -70,8 +70,10 @@ constexpr const char* kInitHelp =
     "usage: brimstack-level init DIR\n"
     "\n"
     "Lays out DIR (created when missing) as a working folder for brimstack-editor: our resource\n"
-    "bitmaps in DIR/BKResources, replacing what is there, and each sample level (LEVEL01.RVL\n"
+    "bitmaps in DIR/BKResources, replacing the files there, and each sample level (LEVEL01.RVL\n"
     "...) in DIR where no file of that name exists, so a level of yours is never overwritten.\n"
+    "No link inside DIR is followed: BKResources, or a bitmap's place in it, that is a link (or\n"
+    "anything else but a folder and files) is refused, and nothing outside DIR is written.\n"
     "Prints the assets' folder, then a line for each file written or level kept. The assets\n"
     "come from the installed share/brimstack-editor beside the program's bin/ folder, or from\n"
     "the source tree it was built from. Then: cd DIR && brimstack-editor\n";
@@ -399,13 +401,21 @@ int runCheck(const Arguments& args) {
   return kExitProblems;
 }
 
+// An output over any bitmap of the resources folder in use (not only the tile sheet that is
+// read) would leave the editor a broken window, so every writing command refuses them all.
+std::optional<int> refuseOverResources(const Arguments& args) {
+  const std::vector<std::string> bitmaps = resourceBitmapPaths(args.resources);
+  for (size_t i = 0; i < bitmaps.size(); ++i) {
+    const char* what = i == 0 ? "the tile sheet" : "the resource bitmap";
+    if (const auto refused = refuseOverInput(args.output, bitmaps[i], what)) return refused;
+  }
+  return std::nullopt;
+}
+
 // The tile sheet named by --resources, cut as the editor cuts it; the failure status when it
-// cannot be read (or is the output's own file).
+// cannot be read.
 std::optional<int> cutSheet(const Arguments& args, TileSheet& sheet, TileAtlas& atlas) {
   const std::string sheetPath = tileSheetPath(args.resources);
-  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
-    return refused;
-  }
   const SheetLoad load = loadTileSheet(sheetPath, sheet);
   if (load != SheetLoad::Loaded) return fail(sheetMessage(load, sheetPath));
   warnAboutSheetShape(sheet, sheetPath);
@@ -479,9 +489,6 @@ int runExport(const Arguments& args) {
   if (!level) return fail(error);
 
   const std::string sheetPath = tileSheetPath(args.resources);
-  if (const auto refused = refuseOverInput(args.output, sheetPath, "the tile sheet")) {
-    return *refused;
-  }
   auto sheet = std::make_unique<TileSheet>();
   const SheetLoad load = loadTileSheet(sheetPath, *sheet);
   if (load != SheetLoad::Loaded) {
@@ -664,6 +671,9 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
       if (const auto refused = refuseOverInput(args.output, args.input, "the input file")) {
         return *refused;
       }
+    }
+    if (command.options.output) {
+      if (const auto refused = refuseOverResources(args)) return *refused;
     }
     return command.run(args);
   }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -164,11 +166,44 @@ std::string valuesText(const CellValues& values) {
   return text.str();
 }
 
-std::optional<CellValues> parseValues(const std::string& text) {
-  CellValues values;
-  std::istringstream in(text);
-  std::string entry;
-  while (in >> entry) {
+// A piece of the map's text for a message, cut short when it is long.
+std::string shortened(std::string_view text) {
+  constexpr size_t kMost = 40;
+  return std::string(text.substr(0, kMost)) + (text.size() > kMost ? "..." : "");
+}
+
+std::string inQuotes(std::string_view text) { return "'" + shortened(text) + "'"; }
+
+// The spaces that part the entries, as a stream reads them.
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The entries of a 'values' text, counted without storing any: a list of a million entries
+// costs its bytes only, and is refused before it is read.
+size_t countEntries(std::string_view text) {
+  size_t entries = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!isSpace(text[i]) && (i == 0 || isSpace(text[i - 1]))) ++entries;
+  }
+  return entries;
+}
+
+// The kept values of a width x height map's layer: each entry H,V=value names a cell of the map
+// (H from 1 to width, V from 1 to height, as export writes them) once, with a value of 0..65535.
+// Empty when they are, else what is wrong, naming the entry.
+std::string parseValues(std::string_view text, int width, int height, CellValues& values) {
+  values.clear();
+  size_t at = 0;
+  while (at < text.size()) {
+    if (isSpace(text[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < text.size() && !isSpace(text[end])) ++end;
+    const std::string entry(text.substr(at, end - at));
+    at = end;
     int h = 0;
     int v = 0;
     long value = 0;
@@ -177,11 +212,18 @@ std::optional<CellValues> parseValues(const std::string& text) {
     std::istringstream fields(entry);
     if (!(fields >> h >> comma >> v >> equals >> value) || comma != ',' || equals != '=' ||
         fields.peek() != EOF || value < 0 || value > 0xFFFF) {
-      return std::nullopt;
+      return "entry " + inQuotes(entry) + " is not H,V=value with a value of 0..65535";
     }
-    values[{h, v}] = static_cast<int32_t>(value);
+    const std::string cell = "(" + std::to_string(h) + ", " + std::to_string(v) + ")";
+    if (h < 1 || h > width || v < 1 || v > height) {
+      return "entry " + inQuotes(entry) + " names cell " + cell + ", off the " +
+             std::to_string(width) + " x " + std::to_string(height) + " map";
+    }
+    if (!values.emplace(std::pair{h, v}, static_cast<int32_t>(value)).second) {
+      return "entry " + inQuotes(entry) + " names cell " + cell + " a second time";
+    }
   }
-  return values;
+  return {};
 }
 
 // ----- export -------------------------------------------------------------------------------
@@ -239,34 +281,72 @@ constexpr int kMaxNesting = 64;
 // level's map, and its parsed form would cost far more memory than its bytes.
 constexpr size_t kMaxValues = size_t(1) << 19;
 
+// True when a double holds the number (as the parser reads it, with strtod): one beyond the
+// largest double (1e400, or 400 digits) would end the parse with the parser's own words.
+bool fitsADouble(std::string_view number) {
+  const std::string text(number);
+  return !std::isinf(std::strtod(text.c_str(), nullptr));
+}
+
 // Refuses, before parsing, a text nested deeper than kMaxNesting or holding more than kMaxValues
-// values, counting brackets and commas outside strings. Empty when the text may be parsed.
+// values, counting brackets and commas outside strings, or a number no double holds, named with
+// its line and the field it is in. Empty when the text may be parsed.
 std::string shapeRefusal(std::string_view text) {
-  int depth = 0;
+  // For each array and object open around the scan, the field its values are in: an array's is
+  // the field holding it, an object's the key read last in it.
+  std::vector<std::string_view> fields;
   size_t values = 1;
   bool inString = false;
+  size_t line = 1;
+  size_t stringStart = 0;
+  std::string_view lastString;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (c == '\n') ++line;
     if (inString) {
       if (c == '\\') {
         ++i;  // the escaped character cannot end the string
       } else if (c == '"') {
         inString = false;
+        lastString = text.substr(stringStart, i - stringStart);
       }
       continue;
     }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t end = i + 1;
+      while (end < text.size() &&
+             std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
+        ++end;
+      }
+      const std::string_view number = text.substr(i, end - i);
+      if (!fitsADouble(number)) {
+        const std::string_view field = fields.empty() ? std::string_view() : fields.back();
+        return "the number " + shortened(number) + " at line " + std::to_string(line) +
+               (field.empty() ? std::string() : " (field " + inQuotes(field) + ")") +
+               " is out of range";
+      }
+      i = end - 1;
+      continue;
+    }
     switch (c) {
-      case '"': inString = true; break;
+      case '"':
+        inString = true;
+        stringStart = i + 1;
+        break;
+      case ':':
+        if (!fields.empty()) fields.back() = lastString;
+        break;
       case '[':
       case '{':
-        if (++depth > kMaxNesting) {
+        if (fields.size() == size_t(kMaxNesting)) {
           return "nested deeper than " + std::to_string(kMaxNesting) + " arrays and objects";
         }
+        fields.push_back(fields.empty() ? std::string_view() : fields.back());
         ++values;
         break;
       case ']':
       case '}':
-        if (depth > 0) --depth;
+        if (!fields.empty()) fields.pop_back();
         break;
       case ',': ++values; break;
       default: break;
@@ -384,6 +464,13 @@ class Importer {
     return true;
   }
 
+  // A number field's text as the map gives it, for messages: number() takes those beyond 64
+  // bits as the largest, which is not what the user wrote.
+  static std::string asGiven(const Json& owner, const char* name) {
+    const auto it = owner.find(name);
+    return it == owner.end() ? std::string() : it->dump();
+  }
+
   // The string value of the custom property of that name, if there is one.
   bool stringProperty(const Json& owner, const std::string& where, const char* name,
                       std::optional<std::string>& out) {
@@ -423,7 +510,7 @@ class Importer {
       int64_t firstGid = 0;
       if (!number(tileset, where, "firstgid", firstGid)) return false;
       if (firstGid < 1 || firstGid > int64_t(~kFlipFlags)) {
-        return fail(where + " has firstgid " + std::to_string(firstGid) + ", not a gid");
+        return fail(where + " has firstgid " + asGiven(tileset, "firstgid") + ", not a gid");
       }
       gids.firstGids.push_back(firstGid);
     }
@@ -490,12 +577,15 @@ class Importer {
     std::optional<std::string> kept;
     if (!stringProperty(*layer, where, "values", kept)) return false;
     if (kept) {
-      const auto parsed = parseValues(*kept);
-      if (!parsed) {
-        return fail(where + ": property 'values' is not a list of H,V=value with values "
-                            "0..65535");
+      // At most one entry a cell: counted before any is stored.
+      if (const size_t entries = countEntries(*kept); entries > cells) {
+        return fail(where + ": property 'values' holds " + std::to_string(entries) +
+                    " entries, more than the map's " + std::to_string(cells) +
+                    (cells == 1 ? " cell" : " cells"));
       }
-      values = *parsed;
+      if (const std::string wrong = parseValues(*kept, width, height, values); !wrong.empty()) {
+        return fail(where + ": property 'values' " + wrong);
+      }
     }
     return true;
   }
@@ -649,10 +739,10 @@ void importMap(const Json& map, TiledImport& result) {
     return;
   }
   if (mapWidth < 0 || mapHeight < 0 || mapWidth > kMaxLevelSize || mapHeight > kMaxLevelSize) {
-    importer.fail("the map is " + std::to_string(mapWidth) + " x " + std::to_string(mapHeight) +
-                  " cells; a level is 0 to " + std::to_string(kMaxLevelSize) + " cells each way, "
-                  "at most " + std::to_string(kMaxLevelSize) + " x " +
-                  std::to_string(kMaxLevelSize));
+    importer.fail("the map is " + Importer::asGiven(map, "width") + " x " +
+                  Importer::asGiven(map, "height") + " cells; a level is 0 to " +
+                  std::to_string(kMaxLevelSize) + " cells each way, at most " +
+                  std::to_string(kMaxLevelSize) + " x " + std::to_string(kMaxLevelSize));
     return;
   }
   const int width = static_cast<int>(mapWidth);
@@ -759,6 +849,16 @@ void importMap(const Json& map, TiledImport& result) {
   result.levelFile = levelFileBytes(*grid);
 }
 
+// The parser's message without the exception's name in front ("[json.exception.parse_error.101]
+// parse error at line 1, column 2: ..."), which tells the user nothing.
+std::string withoutExceptionName(std::string_view what) {
+  if (what.starts_with("[json.exception.")) {
+    const size_t end = what.find("] ");
+    if (end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  return std::string(what);
+}
+
 }  // namespace
 
 TiledImport levelFromTiledJson(std::string_view text) {
@@ -772,7 +872,7 @@ TiledImport levelFromTiledJson(std::string_view text) {
     try {
       map = Json::parse(text);
     } catch (const Json::parse_error& e) {
-      result.error = std::string("not JSON: ") + e.what();
+      result.error = "not JSON: " + withoutExceptionName(e.what());
       return result;
     }
     importMap(map, result);
@@ -780,7 +880,7 @@ TiledImport levelFromTiledJson(std::string_view text) {
     // Every field is checked before it is read, so this is a slip of ours; it is still the
     // map's fault and not a crash.
     result = TiledImport{};
-    result.error = std::string("not a Tiled map this tool reads: ") + e.what();
+    result.error = "not a Tiled map this tool reads: " + withoutExceptionName(e.what());
   }
   if (!result.error.empty()) result.levelFile.clear();
   return result;

@@ -41,12 +41,6 @@ bool holdsAssets(const fs::path& folder) {
          fs::is_directory(folder / "levels", ignored);
 }
 
-// True when anything at all has this name, a link that leads nowhere included.
-bool nameTaken(const fs::path& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
-
 // The regular files of one kind in an asset folder, sorted, so that every run reports the same.
 std::optional<std::string> listAssets(const fs::path& folder, std::string_view extension,
                                       std::vector<fs::path>& files) {
@@ -83,28 +77,68 @@ std::optional<std::string> writeFailure(const fs::path& target, const WriteOutco
   return "cannot write " + target.string() + ": " + outcome.reason;
 }
 
-// A sample level goes only where nothing has its name. The name is claimed by an exclusive
-// create before the level is written, so a file that appears meanwhile (a save from an editor
-// running there) is never replaced.
-std::optional<std::string> writeSampleLevel(const fs::path& target,
-                                            std::span<const uint8_t> bytes, bool& written) {
-  written = false;
-  if (nameTaken(target)) return std::nullopt;
-  const std::string path = target.string();
-  if (!createEmptyFile(path)) {
-    if (nameTaken(target)) return std::nullopt;
-    // Nothing there, yet no file could be made: the folder refuses it, and replaceFile says why.
-    const WriteOutcome outcome = replaceFile(path, bytes);
-    written = outcome.written;
-    return writeFailure(target, outcome);
+// What a sample level was kept for: what has its name, never followed.
+std::string keptBecause(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::File: return "a file of that name is there";
+    case EntryKind::Folder: return "a file of that name is there (a folder)";
+    case EntryKind::Link: return "a file of that name is there (a link)";
+    case EntryKind::Fifo: return "a file of that name is there (a FIFO)";
+    case EntryKind::Device: return "a file of that name is there (a device)";
+    case EntryKind::Socket: return "a file of that name is there (a socket)";
+    case EntryKind::None:
+    case EntryKind::Other: break;
   }
-  const WriteOutcome outcome = replaceFile(path, bytes);
-  if (!outcome) {
-    // The empty claim would be taken for a user's level by the next init.
+  return "a file of that name is there";
+}
+
+// The folder named on the command line, made with its BKResources when nothing has its name.
+// Links on its path are followed, as the user named it; a link that leads nowhere is told as
+// such, not made into a folder at its end.
+std::optional<std::string> openNamedFolder(const fs::path& path, Folder& out) {
+  const std::string name = path.string();
+  FolderOpening opened = openFolder(name);
+  if (!opened.folder.isOpen()) {
     std::error_code ignored;
-    fs::remove(target, ignored);
+    const fs::file_status own = fs::symlink_status(path, ignored);
+    if (fs::is_symlink(own) && !fs::exists(fs::status(path, ignored))) {
+      return "cannot create " + name + ": it is a link to a missing folder";
+    }
+    if (fs::exists(own)) return "cannot open " + name + ": " + opened.reason;
+    // Its BKResources with it; that one is opened below all the same, as if it had been there.
+    const fs::path resources = path / "BKResources";
+    std::error_code error;
+    fs::create_directories(resources, error);
+    if (error == std::errc::file_exists) {
+      return "cannot create " + resources.string() + ": a part of its path is a link to nothing";
+    }
+    if (error) return "cannot create " + resources.string() + ": " + reasonOf(error);
+    opened = openFolder(name);
+    if (!opened.folder.isOpen()) return "cannot open " + name + ": " + opened.reason;
   }
-  written = outcome.written;
+  out = std::move(opened.folder);
+  return std::nullopt;
+}
+
+// A sample level goes only where nothing has its name. The name is claimed by an exclusive
+// create, which follows no link, before the level is written, so a file that appears meanwhile
+// (a save from an editor running there) is never replaced.
+std::optional<std::string> writeSampleLevel(const Folder& folder, const fs::path& target,
+                                            std::span<const uint8_t> bytes, std::string& keptFor) {
+  keptFor.clear();
+  const std::string name = target.filename().string();
+  if (!createEmptyFileIn(folder, name)) {
+    const EntryKind there = entryKindIn(folder, name);
+    if (there != EntryKind::None) {
+      keptFor = keptBecause(there);
+      return std::nullopt;
+    }
+    // Nothing there, yet no file could be made: the folder refuses it, and the replace says why.
+    return writeFailure(target, replaceFileIn(folder, name, bytes, WriteScope::Anywhere));
+  }
+  const WriteOutcome outcome = replaceFileIn(folder, name, bytes, WriteScope::Anywhere);
+  // The empty claim would be taken for a user's level by the next init.
+  if (!outcome) removeFileIn(folder, name);
   return writeFailure(target, outcome);
 }
 
@@ -155,27 +189,34 @@ std::optional<std::string> layOutWorkingFolder(const fs::path& assets, const fs:
   if (auto failed = listAssets(assets / "BKResources", ".bmp", bitmaps)) return failed;
   if (auto failed = listAssets(assets / "levels", ".RVL", levels)) return failed;
 
-  const fs::path resources = folder / "BKResources";
-  std::error_code error;
-  fs::create_directories(resources, error);
-  if (error) return "cannot create " + resources.string() + ": " + reasonOf(error);
+  // Every file goes through the folders held open, and none through a link: a link planted in
+  // BKResources, or BKResources itself a link, would have a bitmap replace a file elsewhere.
+  Folder working;
+  if (auto failed = openNamedFolder(folder, working)) return failed;
+  const fs::path resourcesPath = folder / "BKResources";
+  FolderOpening resources = openSubfolder(working, "BKResources", IfMissing::Create);
+  if (!resources.folder.isOpen()) {
+    return "cannot use " + resourcesPath.string() + ": " + resources.reason;
+  }
 
   FileBytes bytes;
   for (const fs::path& bitmap : bitmaps) {
     if (auto failed = readAsset(bitmap, bytes)) return failed;
-    const fs::path target = resources / bitmap.filename();
-    if (auto failed = writeFailure(target, replaceFile(target.string(), bytes))) return failed;
+    const fs::path target = resourcesPath / bitmap.filename();
+    const WriteOutcome outcome =
+        replaceFileIn(resources.folder, bitmap.filename().string(), bytes, WriteScope::Anywhere);
+    if (auto failed = writeFailure(target, outcome)) return failed;
     report << "wrote " << target.string() << "\n";
   }
   for (const fs::path& level : levels) {
     if (auto failed = readAsset(level, bytes)) return failed;
     const fs::path target = folder / level.filename();
-    bool written = false;
-    if (auto failed = writeSampleLevel(target, bytes, written)) return failed;
-    if (written) {
+    std::string keptFor;
+    if (auto failed = writeSampleLevel(working, target, bytes, keptFor)) return failed;
+    if (keptFor.empty()) {
       report << "wrote " << target.string() << "\n";
     } else {
-      report << "kept " << target.string() << ": a file of that name is there\n";
+      report << "kept " << target.string() << ": " << keptFor << "\n";
     }
   }
   return std::nullopt;

@@ -23,11 +23,14 @@ std::filesystem::path installedAssetsFor(const std::filesystem::path& executable
 std::optional<std::filesystem::path> findAssets(const std::filesystem::path& executable,
                                                 const std::filesystem::path& sourceAssets);
 
-// Creates folder (and its parents) when missing, writes every bitmap of assets/BKResources into
-// folder/BKResources, replacing what is there, and each sample level of assets/levels into folder
-// where nothing of that name exists (a FIFO, a folder and a link that leads nowhere count too),
-// so a user's level is never overwritten. Tells each file written, and each level kept, on
-// report. On the first failure returns the reason ("cannot write ...: ...") and stops.
+// Creates folder (and its parents) and folder/BKResources when missing, writes every bitmap of
+// assets/BKResources into folder/BKResources, replacing the regular file there, and each sample
+// level of assets/levels into folder where nothing of that name exists (a FIFO, a folder and a
+// link that leads nowhere count too), so a user's level is never overwritten. Links on the path
+// of folder are followed; below it none is: BKResources that is a link, or a link, folder, FIFO
+// or device in a bitmap's place, is refused, so that nothing outside folder is ever written.
+// Tells each file written, and each level kept with what has its name, on report. On the first
+// failure returns the reason ("cannot write ...: a link") and stops.
 std::optional<std::string> layOutWorkingFolder(const std::filesystem::path& assets,
                                                const std::filesystem::path& folder,
                                                std::ostream& report);

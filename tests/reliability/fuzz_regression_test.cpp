@@ -49,5 +49,13 @@ TEST(FuzzRegressionTest, BitmapsPassTheLoaderCheck) {
   }
 }
 
+TEST(FuzzRegressionTest, TiledMapsPassTheImportCheck) {
+  const std::vector<fs::path> files = regressionFiles("tiled");
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    EXPECT_EQ(fuzzing::checkTiledImport(fileBytes(file)), "") << file.filename();
+  }
+}
+
 }  // namespace
 }  // namespace brimstack

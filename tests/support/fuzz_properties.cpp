@@ -1,15 +1,20 @@
 // The fuzz properties: a plain model of the level reader, the round trip with the cases the
-// format cannot hold, and the bitmap rule checked against the file's own fields.
+// format cannot hold, the bitmap rule checked against the file's own fields, and the Tiled
+// import checked against the map read on its own.
 #include "support/fuzz_properties.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "level_tool/tiled_json.h"
 #include "platform/bitmap.h"
 #include "platform/image_block.h"
 #include "platform/screen.h"
@@ -218,6 +223,109 @@ std::string checkBitmapLoad(std::span<const uint8_t> file) {
                     [](uint8_t b) { return b != kFill; })) {
       return "wrote past the picture's pixels" + where;
     }
+  }
+  return "";
+}
+
+namespace {
+
+// The first tile layer of that name, as the import takes it; null when there is none.
+const nlohmann::json* tileLayerNamed(const nlohmann::json& map, std::string_view name) {
+  const auto layers = map.find("layers");
+  if (layers == map.end() || !layers->is_array()) return nullptr;
+  for (const nlohmann::json& layer : *layers) {
+    if (layer.is_object() && layer.value("type", "") == "tilelayer" &&
+        layer.value("name", "") == name) {
+      return &layer;
+    }
+  }
+  return nullptr;
+}
+
+// What is wrong with the kept values of a layer of a width x height map that was imported:
+// more entries than cells, an entry naming a cell off the map, or a cell named twice.
+std::string keptValuesProblem(const nlohmann::json& layer, int64_t width, int64_t height) {
+  const auto properties = layer.find("properties");
+  if (properties == layer.end() || !properties->is_array()) return "";
+  for (const nlohmann::json& property : *properties) {
+    if (!property.is_object() || property.value("name", "") != "values") continue;
+    const auto value = property.find("value");
+    if (value == property.end() || !value->is_string()) return "";
+    const std::string& text = value->get_ref<const std::string&>();
+    std::vector<std::pair<int64_t, int64_t>> cells;
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t start = text.find_first_not_of(" \t\n\r\f\v", at);
+      if (start == std::string::npos) break;
+      at = std::min(text.find_first_of(" \t\n\r\f\v", start), text.size());
+      const std::string_view entry(text.data() + start, at - start);
+      // H,V=value, each number as a stream reads it (a sign allowed).
+      int64_t cell[2] = {0, 0};
+      const char* from = entry.data();
+      const char* end = entry.data() + entry.size();
+      for (int64_t& number : cell) {
+        if (from < end && *from == '+') ++from;
+        const auto [next, error] = std::from_chars(from, end, number);
+        if (error != std::errc() || next == end) return "an entry that is no H,V=value was taken";
+        from = next + 1;
+      }
+      if (cell[0] < 1 || cell[0] > width || cell[1] < 1 || cell[1] > height) {
+        return "the entry " + std::string(entry) + " names a cell off the map, and was taken";
+      }
+      cells.emplace_back(cell[0], cell[1]);
+    }
+    if (cells.size() > size_t(width * height)) return "more kept values than cells were taken";
+    std::sort(cells.begin(), cells.end());
+    if (std::adjacent_find(cells.begin(), cells.end()) != cells.end()) {
+      return "a cell named twice in the kept values was taken";
+    }
+    return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string checkTiledImport(std::span<const uint8_t> bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const TiledImport imported = levelFromTiledJson(text);
+  if (!imported.error.empty()) {
+    if (!imported.levelFile.empty()) return "a refused map left a level file";
+    // The exception's name, unless the message only quotes the map's own text.
+    constexpr std::string_view kExceptionName = "[json.exception.";
+    if (imported.error.find(kExceptionName) != std::string::npos &&
+        text.find(kExceptionName) == std::string_view::npos) {
+      return "the message is the JSON library's own: " + imported.error;
+    }
+    return "";
+  }
+  const nlohmann::json map = nlohmann::json::parse(text, nullptr, false);
+  if (map.is_discarded() || !map.is_object()) return "a text that is no JSON object was taken";
+  const int64_t width = map.value("width", int64_t(-1));
+  const int64_t height = map.value("height", int64_t(-1));
+
+  auto level = std::make_unique<LevelGrid>();
+  readLevelBytes(*level, imported.levelFile);
+  if (level->mapH != width || level->mapV != height) {
+    return "the level is " + std::to_string(level->mapH) + " x " + std::to_string(level->mapV) +
+           ", the map " + std::to_string(width) + " x " + std::to_string(height);
+  }
+  for (const char* name : {"tiles", "objects"}) {
+    const nlohmann::json* layer = tileLayerNamed(map, name);
+    if (layer == nullptr) return std::string("a map without a layer '") + name + "' was taken";
+    if (std::string problem = keptValuesProblem(*layer, width, height); !problem.empty()) {
+      return std::string("layer '") + name + "': " + problem;
+    }
+  }
+
+  const std::string again =
+      tiledMapJson(*level, imported.levelFile, TiledTileset{"RVLTILES.bmp", Rgb{}});
+  const TiledImport second = levelFromTiledJson(again);
+  if (!second.error.empty()) return "the imported level's own map is refused: " + second.error;
+  if (second.levelFile != imported.levelFile) {
+    return "the imported level's own map gives other bytes (" +
+           std::to_string(second.levelFile.size()) + ", not " +
+           std::to_string(imported.levelFile.size()) + ")";
   }
   return "";
 }

@@ -26,6 +26,12 @@ std::string checkLevelRoundTrip(std::span<const uint8_t> file);
 // pixel its index from the bottom-up rows; no byte past the block's pixels is written.
 std::string checkBitmapLoad(std::span<const uint8_t> file);
 
+// levelFromTiledJson on any text: it never throws; a refused map gives no level file and a
+// message in our words (never the JSON library's own); an accepted one gives a level of the
+// map's width and height, every kept value of its layers names a cell of the map, at most one a
+// cell, and exporting that level and importing it again gives the same bytes.
+std::string checkTiledImport(std::span<const uint8_t> text);
+
 }  // namespace brimstack::fuzzing
 
 #endif
