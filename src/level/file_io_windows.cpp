@@ -762,6 +762,60 @@ FolderOpening openFolder(const std::string& path) {
   return opening;
 }
 
+FolderOpening openSubfolder(const Folder& folder, const std::string& name, IfMissing missing) {
+  FolderOpening opening;
+  if (!folder.isOpen()) {
+    opening.reason = "the folder is not open";
+    return opening;
+  }
+  if (std::string why = plainNameProblem(name); !why.empty()) {
+    opening.reason = std::move(why);
+    return opening;
+  }
+  const std::wstring path = inFolder(currentPathOf(folder), *wide(name));
+  if (missing == IfMissing::Create &&
+      !succeeded("CreateDirectoryW", name,
+                 [&] { return ::CreateDirectoryW(win32Path(path).c_str(), nullptr); })) {
+    if (const DWORD error = ::GetLastError(); !isExisting(error)) {
+      opening.reason =
+          error == ERROR_ACCESS_DENIED ? "the folder is read-only" : systemReason(error);
+      return opening;
+    }
+  }
+  if (isLinkAt(path)) {
+    opening.reason = "a link";
+    return opening;
+  }
+  if (const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+      own != INVALID_FILE_ATTRIBUTES && !(own & FILE_ATTRIBUTE_DIRECTORY)) {
+    opening.reason = "it is a file, not a folder";
+    return opening;
+  }
+  Handle opened(holdFolder(name, path, false));
+  if (!opened.valid()) {
+    opening.reason = folderReason(::GetLastError());
+    return opening;
+  }
+  if (std::string why = heldFolderProblem(opened.get(), false); !why.empty()) {
+    opening.reason = std::move(why);
+    return opening;
+  }
+  std::string real = heldPathOf(opened.get(), path);
+  opening.folder = Folder(reinterpret_cast<intptr_t>(opened.release()), std::move(real), false);
+  return opening;
+}
+
+EntryKind entryKindIn(const Folder& folder, const std::string& name) {
+  if (!folder.isOpen() || !plainNameProblem(name).empty()) return EntryKind::None;
+  if (isDeviceName(name)) return EntryKind::Device;
+  const std::wstring path = inFolder(currentPathOf(folder), *wide(name));
+  const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+  if (own == INVALID_FILE_ATTRIBUTES) return EntryKind::None;
+  if (own & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
+  if (own & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
+  return EntryKind::File;
+}
+
 // POSIX also refuses a state folder of another user's, or one open to others. Windows has no
 // twin as simple as a mode: a folder made here has the access list it inherits from the user's
 // %LOCALAPPDATA%, which Windows makes the user's own (with SYSTEM and the administrators), so
@@ -1048,7 +1102,7 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
   if (leaf.empty()) return failure("it is a folder");
   const FolderOpening folder = openFolder(narrow(folderOf(target)));
   if (!folder.folder.isOpen()) {
-    return failure(folder.reason == "no such folder" ? "its folder is gone" : folder.reason);
+    return failure(folder.reason == "no such folder" ? "its folder does not exist" : folder.reason);
   }
   return replaceAt(currentPathOf(folder.folder), narrow(leaf), bytes, WriteScope::Anywhere);
 }
