@@ -1,8 +1,9 @@
 // Writes the fuzz targets' seed corpora from our own writers: level files of several sizes, with
 // run records, truncated and oversized; BMP files of 1, 4, 8 and 24 bits with odd widths, colour
 // counts and pixel offsets, and their damaged variants; Tiled maps exported from levels (a sample
-// level among them), one as Tiled makes it, and the bad maps the import refuses. Usage:
-// brimstack-fuzz-seeds FOLDER (writes FOLDER/level, FOLDER/bitmap and FOLDER/tiled).
+// level among them), one as Tiled makes it, and the bad maps the import refuses; recovery stores
+// of whole, cut and foreign records. Usage: brimstack-fuzz-seeds FOLDER (writes FOLDER/level,
+// FOLDER/bitmap, FOLDER/tiled and FOLDER/recovery).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,9 +17,11 @@
 
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "level/recovery_format.h"
 #include "level_tool/tiled_json.h"
 #include "support/assets.h"
 #include "support/bmp_bytes.h"
+#include "support/fuzz_properties.h"
 #include "support/level_bytes.h"
 
 namespace brimstack {
@@ -217,6 +220,33 @@ int writeTiledSeeds(const fs::path& folder) {
   return count;
 }
 
+// ---- Recovery stores ----
+
+// Store files as checkRecoveryStore takes them: a recovery of the fuzz's level and folder, an
+// open mark, an earlier version's recovery and its .folder file; whole, cut short and foreign.
+int writeRecoverySeeds(const fs::path& folder) {
+  const std::string working = "/fuzz/work";
+  const Bytes level = savedLevel(3, 5);
+  const std::vector<uint8_t> kept =
+      encodeRecoveryRecord(working, "LEVEL01.RVL", {2147480000u, 1}, level);
+  const std::vector<uint8_t> mark =
+      encodeRecoveryRecord(working, "LEVEL01.RVL", {2147480001u, 1}, {});
+  const std::vector<uint8_t> named(working.begin(), working.end());
+  const std::vector<uint8_t> cut(kept.begin(), kept.begin() + 20);
+  const std::vector<uint8_t> foreign =
+      encodeRecoveryRecord("/elsewhere", "LEVEL01.RVL", {2147480000u, 1}, level);
+  int count = 0;
+  const auto seed = [&](const std::string& name, const std::vector<std::vector<uint8_t>>& files) {
+    count += writeSeed(folder, name + ".store", fuzzing::recoveryStoreInput(files)) ? 1 : 0;
+  };
+  seed("recovery-and-mark", {kept, mark});
+  seed("all-four", {kept, mark, Bytes(level.begin(), level.end()), named});
+  seed("cut-short", {cut, cut});
+  seed("foreign", {foreign, foreign, Bytes(level.begin(), level.end()), {'/', 'x'}});
+  seed("empty", {{}, {}, {}, {}});
+  return count;
+}
+
 }  // namespace
 }  // namespace brimstack
 
@@ -230,9 +260,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(top / "level", error);
   std::filesystem::create_directories(top / "bitmap", error);
   std::filesystem::create_directories(top / "tiled", error);
+  std::filesystem::create_directories(top / "recovery", error);
   const int levels = brimstack::writeLevelSeeds(top / "level");
   const int bitmaps = brimstack::writeBitmapSeeds(top / "bitmap");
   const int maps = brimstack::writeTiledSeeds(top / "tiled");
-  std::printf("seeds: %d level files, %d bitmaps, %d maps in %s\n", levels, bitmaps, maps, argv[1]);
-  return levels > 0 && bitmaps > 0 && maps > 0 ? 0 : 1;
+  const int stores = brimstack::writeRecoverySeeds(top / "recovery");
+  std::printf("seeds: %d level files, %d bitmaps, %d maps, %d recovery stores in %s\n", levels,
+              bitmaps, maps, stores, argv[1]);
+  return levels > 0 && bitmaps > 0 && maps > 0 && stores > 0 ? 0 : 1;
 }

@@ -93,6 +93,7 @@ struct StoreFile {
   RecoveryRun run;
   bool legacy = false;  // a recovery of an earlier version
   std::string levelFile;
+  std::string levelDigest;  // as its name gives it
 };
 
 // The run named by "<pid>-<start><suffix>", if name is of that form.
@@ -143,7 +144,7 @@ std::vector<StoreFile> storeFiles(const Store& store, const std::string& working
       if (const auto run = runNamed(rest.substr(17), suffix)) {
         const std::string level = std::string(rest.substr(0, 16));
         if (!levelFile.empty() && level != digestOf(levelFile)) continue;
-        found.push_back(StoreFile{std::move(entry), *run, false, levelFile});
+        found.push_back(StoreFile{std::move(entry), *run, false, levelFile, level});
         continue;
       }
     }
@@ -161,7 +162,9 @@ std::vector<StoreFile> storeFiles(const Store& store, const std::string& working
       legacyOurs = named.empty() || named == working;
       legacyChecked = true;
     }
-    if (legacyOurs) found.push_back(StoreFile{std::move(entry), {}, true, legacyLevel});
+    if (legacyOurs) {
+      found.push_back(StoreFile{std::move(entry), {}, true, legacyLevel, digestOf(legacyLevel)});
+    }
   }
   return found;
 }
@@ -246,7 +249,11 @@ KeptWorkList listKeptWork(const std::string& working, const std::string& levelFi
       // it tells why rather than "none is kept".
       const ReadRecord read = readRecord(store, working, file.entry.name, levelFile);
       if (read.record) {
-        if (!(read.record->run == file.run)) continue;
+        // A record must say what its name says: its run, and the level its digest is of.
+        if (!(read.record->run == file.run) ||
+            digestOf(read.record->levelFile) != file.levelDigest) {
+          continue;
+        }
         kept.levelFile = read.record->levelFile;
         kept.bytes = read.record->levelBytes.size();
       } else if (read.foreign || levelFile.empty()) {

@@ -57,5 +57,13 @@ TEST(FuzzRegressionTest, TiledMapsPassTheImportCheck) {
   }
 }
 
+TEST(FuzzRegressionTest, RecoveryStoresPassTheStoreCheck) {
+  const std::vector<fs::path> files = regressionFiles("recovery");
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    EXPECT_EQ(fuzzing::checkRecoveryStore(fileBytes(file)), "") << file.filename();
+  }
+}
+
 }  // namespace
 }  // namespace brimstack

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,12 +15,16 @@
 #include <utility>
 #include <vector>
 
+#include "level/file_io.h"
 #include "level/level_file.h"
+#include "level/recovery.h"
 #include "level/level_grid.h"
 #include "level_tool/tiled_json.h"
 #include "platform/bitmap.h"
 #include "platform/image_block.h"
 #include "platform/screen.h"
+#include "support/environment.h"
+#include "support/temporary_folder.h"
 
 namespace brimstack::fuzzing {
 
@@ -328,6 +335,141 @@ std::string checkTiledImport(std::span<const uint8_t> bytes) {
            std::to_string(imported.levelFile.size()) + ")";
   }
   return "";
+}
+
+namespace {
+
+// The names of the store are kept across versions, so they are written out here again: a
+// recovery one build wrote must be read by the next.
+std::string digestOf(std::string_view text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return digits;
+}
+
+constexpr std::string_view kFuzzWorking = "/fuzz/work";
+constexpr std::string_view kFuzzLevel = "LEVEL01.RVL";
+
+// The process's own state folder, made at the first input and removed when the process ends;
+// the store in it is emptied before every input.
+class FuzzStateFolder {
+ public:
+  FuzzStateFolder() : path_(makeTemporaryFolder("brim-fuzz-state")) {
+    setEnvironment(stateFolderVariable(), path_.string());
+  }
+  ~FuzzStateFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  FuzzStateFolder(const FuzzStateFolder&) = delete;
+  FuzzStateFolder& operator=(const FuzzStateFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& fuzzStateFolder() {
+  static const FuzzStateFolder folder;
+  return folder.path();
+}
+
+}  // namespace
+
+std::vector<uint8_t> recoveryStoreInput(const std::vector<std::vector<uint8_t>>& files) {
+  std::vector<uint8_t> input;
+  for (const std::vector<uint8_t>& file : files) {
+    const size_t size = std::min<size_t>(file.size(), 0xFFFF);
+    input.push_back(static_cast<uint8_t>(size & 0xFF));
+    input.push_back(static_cast<uint8_t>(size >> 8));
+    input.insert(input.end(), file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+  }
+  return input;
+}
+
+std::string checkRecoveryStore(std::span<const uint8_t> input) {
+  namespace fs = std::filesystem;
+  const fs::path store = fuzzStateFolder() / "brimstack-editor" / "recovery";
+  std::error_code ignored;
+  fs::remove_all(store, ignored);
+  const std::string working(kFuzzWorking);
+  const std::string level(kFuzzLevel);
+  const std::string prefix = digestOf(working) + "-";
+  // A pid no process has (above any the kernel hands out), so the run has ended.
+  const std::string names[] = {prefix + digestOf(level) + "-2147480000-1.kept",
+                               prefix + digestOf(level) + "-2147480001-1.open",
+                               prefix + level, digestOf(working) + ".folder"};
+  std::vector<std::vector<uint8_t>> files;
+  for (size_t at = 0; at + 2 <= input.size() && files.size() < std::size(names);) {
+    const size_t size = std::min<size_t>(input[at] | (size_t{input[at + 1]} << 8),
+                                         input.size() - at - 2);
+    files.emplace_back(input.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                       input.begin() + static_cast<std::ptrdiff_t>(at + 2 + size));
+    at += 2 + size;
+  }
+  // The store as the editor makes it (private to the user), with the files put straight in it:
+  // written through the file layer, each would wait for the disk.
+  fs::create_directories(store, ignored);
+  for (const fs::path& part : {store.parent_path(), store}) {
+    fs::permissions(part, fs::perms::owner_all, ignored);
+  }
+  for (size_t k = 0; k < files.size(); ++k) {
+    std::ofstream out(store / names[k], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(files[k].data()),
+              static_cast<std::streamsize>(files[k].size()));
+    if (!out) return "a store file could not be written";
+  }
+
+  for (const std::vector<uint8_t>& file : files) {
+    std::string reason;
+    if (const auto record = parseRecoveryRecord(file, reason)) {
+      if (encodeRecoveryRecord(record->workingFolder, record->levelFile, record->run,
+                               record->levelBytes) != file) {
+        return "a record does not encode back to its bytes";
+      }
+    } else if (reason.empty()) {
+      return "a record refused without a reason";
+    }
+  }
+  const KeptWorkList all = listKeptWork(working);
+  if (!all.reason.empty()) return "the store cannot be listed: " + all.reason;
+  const KeptWorkList ofLevel = listKeptWork(working, level);
+  for (const KeptWork& kept : ofLevel.kept) {
+    const KeptBytes read = readKeptWork(working, kept);
+    if (!read.read) {
+      if (read.reason.empty()) return "a recovery unread without a reason";
+      continue;
+    }
+    const std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
+    if (kept.run.pid == 0) {
+      if (files.size() < 3 || bytes != files[2]) return "an earlier version's recovery read wrong";
+      continue;
+    }
+    std::string reason;
+    const auto record = parseRecoveryRecord(files[0], reason);
+    if (!record || record->workingFolder != working || record->levelFile != level ||
+        !std::equal(record->levelBytes.begin(), record->levelBytes.end(), bytes.begin(),
+                    bytes.end())) {
+      return "a recovery read other bytes than its record holds";
+    }
+  }
+  for (const KeptWork& kept : all.kept) {
+    if (kept.levelFile != level) {
+      return "a recovery of a level no file names: " + kept.levelFile;
+    }
+  }
+  const std::vector<KeptWork> ended =
+      keptWorkOfEndedRuns(working, RecoveryRun{2147480003u, 1}, level);
+  if (ended.size() > ofLevel.kept.size()) return "more ended runs' work than is kept";
+  if (!otherEditorsWithLevelOpen(working, RecoveryRun{2147480003u, 1}, level).empty()) {
+    return "an ended run's mark taken for a running editor";
+  }
+  return {};
 }
 
 }  // namespace brimstack::fuzzing

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace brimstack::fuzzing {
 
@@ -31,6 +32,17 @@ std::string checkBitmapLoad(std::span<const uint8_t> file);
 // map's width and height, every kept value of its layers names a cell of the map, at most one a
 // cell, and exporting that level and importing it again gives the same bytes.
 std::string checkTiledImport(std::span<const uint8_t> text);
+
+// The recovery store read from any files: the input is the files of one working folder's store
+// (recoveryStoreInput: a recovery, an open mark, an earlier version's recovery and its .folder
+// file, each any bytes). Listing, reading, the ended runs and the open marks never fail hard;
+// every listed recovery reads back as its record's level bytes (or the earlier version's whole
+// file) or says why not; a record that parses encodes back to the same bytes.
+std::string checkRecoveryStore(std::span<const uint8_t> input);
+
+// The input checkRecoveryStore takes for these files, in that order (missing ones are not
+// written): each as two bytes of length, low byte first, then its bytes.
+std::vector<uint8_t> recoveryStoreInput(const std::vector<std::vector<uint8_t>>& files);
 
 }  // namespace brimstack::fuzzing
 
