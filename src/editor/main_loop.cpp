@@ -2,6 +2,7 @@
 // in every poll, and the first test that fires wins.
 #include "editor/main_loop.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "drawing/panels.h"
@@ -95,6 +96,11 @@ void runShortcuts(Editor& editor) {
     DoorSelection& door = editor.state.doorSelection;
     const ObjectCode code = editor.grid.objectPlane[door.doorCell.h][door.doorCell.v];
     if (isDoorCode(code)) door.exitCell = {doorExitH(code), doorExitV(code)};
+    // A step that changed the level's size (kept work brought back, or that undone) may leave
+    // the view past the arrow keys' limits of the new size: it is brought back within them.
+    EditorState& state = editor.state;
+    state.ezoneX = std::clamp(state.ezoneX, 1, std::max(1, editor.grid.mapH - layout::viewCols + 1));
+    state.ezoneY = std::clamp(state.ezoneY, 1, std::max(1, editor.grid.mapV - layout::viewRows + 1));
     noteEdit(editor);
     redrawMapView(editor);
   }

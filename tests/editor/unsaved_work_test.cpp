@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/status_panel.h"
+#include "level/file_io.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
 #include "platform/key_codes.h"
@@ -179,6 +180,35 @@ TEST_F(UnsavedWorkTest, CtrlRBringsKeptWorkBackAsOneUndoStep) {
   EXPECT_EQ(textAt(session->platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns),
             noticeRow("no kept work of LEVEL01.RVL"));
   EXPECT_EQ(session->state->history.undoSteps(), 0u);
+}
+
+// Kept work of another size, brought back while the view is scrolled far into the level: the view
+// comes back within the arrow keys' limits of the new size, and again when the step is undone.
+TEST_F(UnsavedWorkTest, CtrlRKeepsTheViewWithinTheLevelItBringsBack) {
+  writeLevel("1", 60, 60, 5);
+  LevelGrid small;
+  small.mapH = 30;
+  small.mapV = 20;
+  small.header = buildHeader(30, 20);
+  ASSERT_TRUE(writeRecovery(working(), {currentProcessId(), 1}, "LEVEL01.RVL",
+                            levelFileBytes(small)));
+  std::vector<ScriptedPoll> polls(45, holding({scan::Right, scan::Down}));
+  polls.push_back(withShortcut(Shortcut::RecoverKeptWork));
+  polls.push_back(holding({}));
+  auto session = runScript(polls);
+  EXPECT_EQ(session->grid->mapH, 30);
+  EXPECT_EQ(session->state->ezoneX, 11);
+  EXPECT_EQ(session->state->ezoneY, 1);
+
+  polls.push_back(withShortcut(Shortcut::Undo));
+  polls.push_back(holding({}));
+  dropAllKept("LEVEL01.RVL");
+  ASSERT_TRUE(writeRecovery(working(), {currentProcessId(), 1}, "LEVEL01.RVL",
+                            levelFileBytes(small)));
+  session = runScript(polls);
+  EXPECT_EQ(session->grid->mapH, 60);
+  EXPECT_EQ(session->state->ezoneX, 11);
+  EXPECT_EQ(session->state->ezoneY, 1);
 }
 
 }  // namespace

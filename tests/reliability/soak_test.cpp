@@ -1,7 +1,9 @@
 // A long run of the headless editor under seeded random input: the pointer anywhere, any buttons
-// and keys, prompts answered with random names and sizes, levels loaded, created and saved. After
-// every poll the edit zone and the tile selector stay within their limits; at the end no file
-// outside the working folder has changed. BRIMSTACK_SOAK_POLLS sets the number of polls (20000
+// and keys, the shortcuts (undo, redo, Ctrl+R) and the wheel, prompts answered with random names
+// and sizes or backed out of with Escape, levels loaded, created and saved. After every poll the
+// edit zone and the tile selector stay within their limits, and at intervals undoing every step
+// gives the level its history began with, byte for byte, and redoing them the edits; at the end
+// no file outside the working folder has changed. BRIMSTACK_SOAK_POLLS sets the number of polls (20000
 // unless set), BRIMSTACK_SOAK_SEED the seed.
 #include <gtest/gtest.h>
 
@@ -16,6 +18,9 @@
 #include <vector>
 
 #include "drawing/screen_layout.h"
+#include "level/file_io.h"
+#include "level/level_file.h"
+#include "level/recovery.h"
 #include "platform/key_codes.h"
 #include "support/editor_session.h"
 
@@ -87,6 +92,17 @@ class RandomUser {
     if (chance(0.04)) {
       for (int n = between(1, 3); n > 0; --n) poll.typedKeys.push_back(typedKey());
     }
+    // The shortcuts and the wheel, as the window gives them: undo and redo (Ctrl+Y and
+    // Ctrl+Shift+Z both arrive as Redo), now and then bringing kept work back.
+    const std::pair<Shortcut, double> shortcuts[] = {
+        {Shortcut::Undo, 0.04}, {Shortcut::Redo, 0.03}, {Shortcut::RecoverKeptWork, 0.004}};
+    for (const auto& [shortcut, probability] : shortcuts) {
+      if (chance(probability)) poll.shortcuts.push_back(shortcut);
+    }
+    if (chance(0.03)) {
+      poll.wheel = {between(-1, 1), between(-3, 3)};
+      if (chance(0.3)) poll.heldKeys.insert(scan::LeftShift);
+    }
     return poll;
   }
 
@@ -109,7 +125,11 @@ class RandomUser {
       lines.push_back(std::to_string(between(0, 256)));
     }
     std::string typing;
-    for (const std::string& line : lines) typing += line + "\r";
+    for (const std::string& line : lines) {
+      // Escape backs out of a prompt now and then: the lines after it are typed while editing,
+      // or at the next prompt.
+      typing += chance(0.1) ? std::string(1, static_cast<char>(typed::Escape)) : line + "\r";
+    }
     return typing;
   }
 
@@ -247,6 +267,15 @@ class SoakTest : public EditorSessionTest {
     writeFile("LEVEL04.RVL", runs);
     writeFile("LEVEL0.RVL", {});
     fs::create_directory("LEVEL06.RVL");
+    // Work an earlier run of the editor kept, for Ctrl+R to bring back (a run of our own process
+    // id that is not this one has ended).
+    level.mapH = 30;
+    level.mapV = 20;
+    level.header = buildHeader(30, 20);
+    const RecoveryRun earlier{currentProcessId(), 1};
+    for (const char* file : {"LEVEL01.RVL", "LEVEL05.RVL", "LEVEL07.RVL"}) {
+      ASSERT_TRUE(writeRecovery(fs::canonical(".").string(), earlier, file, levelFileBytes(level)));
+    }
   }
 
   fs::path testsFolder_;
@@ -266,6 +295,8 @@ TEST_F(SoakTest, RandomInputKeepsTheEditorsStateAndFilesSound) {
   int sessions = 0;
   std::string failure;
   std::map<int, long long> heldPolls;  // F5, F8, F9: polls that held them
+  long long historyChecks = 0;
+  long long stepsChecked = 0;
   std::set<std::pair<int, int>> sizesHeld;
   CellAddress furthestZone{1, 1};
   while (scripted < polls && failure.empty()) {
@@ -275,9 +306,44 @@ TEST_F(SoakTest, RandomInputKeepsTheEditorsStateAndFilesSound) {
     s.platform.typeAtPrompt(user.safeName() + "\r");
     // The hook runs before each poll is taken, so it sees the state the previous poll left and
     // hands the platform the next one.
+    // The level as its history began (loaded, created, or a new session), known whenever the
+    // history holds no step: undoing every step must give exactly these bytes back.
+    std::vector<uint8_t> historyStart;
     s.platform.onPoll([&](int) {
       const EditorState& now = *s.state;
       const LevelGrid& level = *s.grid;
+      EditHistory& history = s.state->history;
+      if (!history.openAct()) {
+        if (history.undoSteps() == 0 && history.redoSteps() == 0) {
+          historyStart = levelFileBytes(level);
+        } else if (scripted % 400 == 0 && failure.empty()) {
+          // Every step undone gives the level its history began with, byte for byte; every step
+          // done again the level as it is now.
+          const std::vector<uint8_t> edited = levelFileBytes(level);
+          const size_t redoable = history.redoSteps();
+          size_t undone = 0;
+          while (history.undo(*s.grid)) ++undone;
+          if (levelFileBytes(level) != historyStart) {
+            failure = "after poll " + std::to_string(scripted) + " (seed " +
+                      std::to_string(seed) + "): undoing " + std::to_string(undone) +
+                      " steps does not give the level back as it was";
+          }
+          while (history.redo(*s.grid)) {
+          }
+          if (failure.empty() && redoable == 0 && levelFileBytes(level) != edited) {
+            failure = "after poll " + std::to_string(scripted) + " (seed " +
+                      std::to_string(seed) + "): redoing every step does not give the edits back";
+          }
+          // Back where the user was: the steps that were undone before the check undone again.
+          for (size_t k = 0; k < redoable; ++k) history.undo(*s.grid);
+          if (failure.empty() && levelFileBytes(level) != edited) {
+            failure = "after poll " + std::to_string(scripted) + " (seed " +
+                      std::to_string(seed) + "): undo and redo do not meet where they began";
+          }
+          ++historyChecks;
+          stepsChecked += static_cast<long long>(undone);
+        }
+      }
       const int lastX = std::max(1, level.mapH - layout::viewCols + 1);
       const int lastY = std::max(1, level.mapV - layout::viewRows + 1);
       std::string wrong;
@@ -316,9 +382,10 @@ TEST_F(SoakTest, RandomInputKeepsTheEditorsStateAndFilesSound) {
   EXPECT_EQ(failure, "");
   std::printf(
       "soak: %lld polls in %d sessions (seed %u); polls holding F5 %lld, F8 %lld, F9 %lld; "
-      "%zu level sizes held; edit zone reached %d, %d\n",
+      "%zu level sizes held; edit zone reached %d, %d; %lld checks undid and redid %lld steps\n",
       scripted, sessions, seed, heldPolls[scan::F5], heldPolls[scan::F8], heldPolls[scan::F9],
-      sizesHeld.size(), furthestZone.h, furthestZone.v);
+      sizesHeld.size(), furthestZone.h, furthestZone.v, historyChecks, stepsChecked);
+  EXPECT_GT(historyChecks, 0);
 
   EXPECT_EQ(snapshot(folder_, work_), parentBefore);
   EXPECT_EQ(snapshot(sharedResources()), resourcesBefore);
