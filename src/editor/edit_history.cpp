@@ -13,9 +13,9 @@ size_t notedIndex(int h, int v) { return static_cast<size_t>(h) * kPlaneSize + v
 }  // namespace
 
 size_t EditHistory::stepBytes(const Step& step) {
-  const size_t headers = step.shapeBefore ? step.shapeBefore->header.capacity() +
-                                                 step.shapeAfter->header.capacity()
-                                           : 0;
+  const size_t headers =
+      step.shapeBefore ? step.shapeBefore->header.capacity() + step.shapeAfter->header.capacity()
+                       : 0;
   return sizeof(Step) + (step.before.capacity() + step.after.capacity()) * sizeof(CellValues) +
          headers;
 }

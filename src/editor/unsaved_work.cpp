@@ -160,8 +160,8 @@ void bringBackKeptWork(Editor& editor) {
   if (const WriteOutcome adopted = adoptKeptWork(working, kept.front(), work.run); adopted) {
     work.keptThisRun = true;
   } else {
-    editor.platform.reportProblem("the kept work of " + file + " stays where it was: " +
-                                  adopted.reason);
+    editor.platform.reportProblem("the kept work of " + file +
+                                  " stays where it was: " + adopted.reason);
   }
   noteEdit(editor);
   if (!work.notice.empty() && !work.keepProblemTold) showNotice(editor, {});

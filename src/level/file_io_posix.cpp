@@ -256,8 +256,7 @@ int openFoldersOnTheWay(int dirFd, const std::string& relative, std::string& nam
     start = slash + 1;
     if (part.empty() || part == ".") continue;
     const int next = systemCall("openat", part, [&] {
-      return ::openat(current.get(), part.c_str(),
-                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      return ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     });
     if (next < 0) return -1;
     current.reset(next);
@@ -339,8 +338,9 @@ Folder::Folder(Folder&& other) noexcept
       private_(other.private_) {}
 
 Folder::Folder(const Folder& other)
-    : handle_(other.handle_ == kNone ? kNone : ::fcntl(static_cast<int>(other.handle_),
-                                                       F_DUPFD_CLOEXEC, 0)),
+    : handle_(other.handle_ == kNone
+                  ? kNone
+                  : ::fcntl(static_cast<int>(other.handle_), F_DUPFD_CLOEXEC, 0)),
       path_(other.path_),
       private_(other.private_) {}
 
@@ -365,9 +365,8 @@ Folder::~Folder() {
 
 FolderOpening openFolder(const std::string& path) {
   FolderOpening opening;
-  const int fd = systemCall("open", path, [&] {
-    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  });
+  const int fd = systemCall(
+      "open", path, [&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) {
     opening.reason = errno == ENOTDIR ? "it is not a folder" : errnoReason(errno);
     return opening;
@@ -440,9 +439,8 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
   struct stat info {};
   for (const std::string& part : own) {
     reached += "/" + part;
-    const bool made =
-        systemCall("mkdirat", part, [&] { return ::mkdirat(current.get(), part.c_str(), 0700); }) ==
-        0;
+    const bool made = systemCall("mkdirat", part,
+                                 [&] { return ::mkdirat(current.get(), part.c_str(), 0700); }) == 0;
     if (!made && errno != EEXIST) {
       opening.reason = "cannot create " + reached + ": " + errnoReason(errno);
       return opening;
@@ -453,8 +451,7 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
     if (next < 0) {
       const int error = errno;
       struct stat named {};
-      const bool looked =
-          ::fstatat(current.get(), part.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+      const bool looked = ::fstatat(current.get(), part.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
       if (looked && S_ISLNK(named.st_mode)) {
         opening.reason = reached + " is a link, and the editor follows none there";
       } else if (looked && !S_ISDIR(named.st_mode)) {
@@ -501,7 +498,9 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
   if (fd < 0) {
     const int error = errno;
     result.outcome = error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
-    result.reason = error == ENOENT ? "no such file" : error == ELOOP ? "a link" : errnoReason(error);
+    result.reason = error == ENOENT  ? "no such file"
+                    : error == ELOOP ? "a link"
+                                     : errnoReason(error);
     return result;
   }
   Descriptor file(fd);
@@ -530,9 +529,10 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
   // The folder's own temporaries are swept whatever becomes of this write.
   if (scope != WriteScope::Anywhere) removeAbandonedTemporaries(folderFd(folder));
   struct stat own {};
-  if (systemCall("fstatat", name, [&] {
-        return ::fstatat(folderFd(folder), name.c_str(), &own, AT_SYMLINK_NOFOLLOW);
-      }) != 0 ||
+  if (systemCall("fstatat", name,
+                 [&] {
+                   return ::fstatat(folderFd(folder), name.c_str(), &own, AT_SYMLINK_NOFOLLOW);
+                 }) != 0 ||
       !S_ISLNK(own.st_mode)) {
     return replaceAt(folderFd(folder), name, bytes, scope, false);
   }
@@ -590,9 +590,8 @@ bool removeFileIn(const Folder& folder, const std::string& name) {
     return errno == ENOENT;
   }
   if (!S_ISREG(info.st_mode) || (folder.isPrivate() && !isUsersOwn(info))) return false;
-  if (systemCall("unlinkat", name, [&] {
-        return ::unlinkat(folderFd(folder), name.c_str(), 0);
-      }) != 0) {
+  if (systemCall("unlinkat", name, [&] { return ::unlinkat(folderFd(folder), name.c_str(), 0); }) !=
+      0) {
     return errno == ENOENT;
   }
   systemCall("fsync", ".", [&] { return ::fsync(folderFd(folder)); });
@@ -737,9 +736,8 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
     return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   });
   if (fd < 0 && errno == ENXIO) {
-    fd = systemCall("open", path, [&] {
-      return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    });
+    fd = systemCall("open", path,
+                    [&] { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); });
   }
   if (fd < 0) {
     if (errno == EISDIR) return failure("it is a folder");

@@ -117,8 +117,8 @@ std::optional<RecoveryRun> runNamed(std::string_view rest, std::string_view suff
 
 // The working folder an earlier version's .folder file names: empty when missing or unreadable.
 std::string legacyNamedFolder(const Store& store, const std::string& working) {
-  FileStart file = readFileIn(store.folder, digestOf(working) + std::string(kFolderSuffix),
-                              kFolderTextLimit);
+  FileStart file =
+      readFileIn(store.folder, digestOf(working) + std::string(kFolderSuffix), kFolderTextLimit);
   if (file.outcome != ReadOutcome::Read) return {};
   std::string text(file.bytes.begin(), file.bytes.end());
   if (text.ends_with('\n')) text.pop_back();
@@ -227,10 +227,9 @@ std::string recoveryFolder() {
 
 RecoveryRun startRecoveryRun() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return RecoveryRun{currentProcessId(), static_cast<uint64_t>(
-                                             std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 now)
-                                                 .count())};
+  return RecoveryRun{
+      currentProcessId(),
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count())};
 }
 
 KeptWorkList listKeptWork(const std::string& working, const std::string& levelFile) {
@@ -299,8 +298,8 @@ KeptBytes readKeptWork(const std::string& working, const KeptWork& kept) {
   KeptBytes result;
   const Store store = openStore(false);
   if (!store.isOpen()) {
-    result.reason = store.reason.empty() ? "no recovery of " + kept.levelFile + " is kept"
-                                         : store.reason;
+    result.reason =
+        store.reason.empty() ? "no recovery of " + kept.levelFile + " is kept" : store.reason;
     return result;
   }
   if (kept.run.pid == 0) {
@@ -346,29 +345,19 @@ void removeRecovery(const std::string& working, const RecoveryRun& run,
 
 WriteOutcome adoptKeptWork(const std::string& working, const KeptWork& kept,
                            const RecoveryRun& run) {
-  const Store store = openStore(false);
-  if (!store.isOpen()) return WriteOutcome{false, store.reason};
-  if (kept.run.pid == 0) {
-    // An earlier version's file holds the bare level: it becomes a recovery of ours by being
-    // written as one, and goes only once that is done.
-    const KeptBytes bytes = readKeptWork(working, kept);
-    if (!bytes.read) return WriteOutcome{false, bytes.reason};
-    if (WriteOutcome written = writeRecovery(working, run, kept.levelFile, bytes.bytes); !written) {
-      return written;
-    }
-    removeFileIn(store.folder, kept.name);
+  if (kept.name == runFileName(working, run, kept.levelFile, kKeptSuffix)) {
     return WriteOutcome{true, {}};
   }
-  const std::string name = runFileName(working, run, kept.levelFile, kKeptSuffix);
-  if (name == kept.name) return WriteOutcome{true, {}};
-  // The run inside the file must say it is ours too: written again as ours, then the old name
-  // goes, so that the work is in one of the two files at every moment.
+  // The file names its run inside (an earlier version's holds the bare level), so it becomes
+  // ours by being written again as ours; the other goes only once that is done, so that the work
+  // is in one of the two files at every moment.
   const KeptBytes bytes = readKeptWork(working, kept);
   if (!bytes.read) return WriteOutcome{false, bytes.reason};
   if (WriteOutcome written = writeRecovery(working, run, kept.levelFile, bytes.bytes); !written) {
     return written;
   }
-  removeFileIn(store.folder, kept.name);
+  const Store store = openStore(false);
+  if (store.isOpen()) removeFileIn(store.folder, kept.name);
   return WriteOutcome{true, {}};
 }
 
@@ -398,8 +387,7 @@ void unmarkLevelOpen(const std::string& working, const RecoveryRun& run,
   if (store.isOpen()) removeFileIn(store.folder, runFileName(working, run, levelFile, kOpenSuffix));
 }
 
-std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working,
-                                                const RecoveryRun& run,
+std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working, const RecoveryRun& run,
                                                 const std::string& levelFile) {
   std::vector<uint64_t> others;
   if (!isLevelFileName(levelFile)) return others;
@@ -442,8 +430,7 @@ RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
   if (!kept.read) return notRecovered(kept.reason);
   std::string damage = judge ? judge(kept.bytes) : std::string();
   if (!damage.empty() && !request.force) {
-    return notRecovered("its recovery is damaged: " + damage +
-                        " (--force takes it all the same)");
+    return notRecovered("its recovery is damaged: " + damage + " (--force takes it all the same)");
   }
 
   const FileStart level = readFileIn(working, levelFile, kMaxLevelFileBytes + 1);
@@ -468,8 +455,7 @@ RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
   if (keepsCopy) {
     if (WriteOutcome copied = writeRecovery(working.path(), copyRun, levelFile, level.bytes);
         !copied) {
-      return notRecovered("the file cannot be kept in the recovery folder (" + copied.reason +
-                          ")");
+      return notRecovered("the file cannot be kept in the recovery folder (" + copied.reason + ")");
     }
   }
   if (WriteOutcome restored =

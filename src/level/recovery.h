@@ -85,8 +85,8 @@ WriteOutcome writeRecovery(const std::string& working, const RecoveryRun& run,
 void removeRecovery(const std::string& working, const RecoveryRun& run,
                     const std::string& levelFile);
 
-// Makes a kept recovery run's own (Ctrl+R took it into the level): renamed, in one step, to
-// run's name for its level, replacing run's older recovery of it.
+// Makes a kept recovery run's own (Ctrl+R took it into the level): written as run's recovery of
+// its level (replacing run's older one), then removed under its old name.
 WriteOutcome adoptKeptWork(const std::string& working, const KeptWork& kept,
                            const RecoveryRun& run);
 
@@ -101,8 +101,7 @@ void unmarkLevelOpen(const std::string& working, const RecoveryRun& run,
                      const std::string& levelFile);
 // The process ids of the other running programs that have levelFile open. Marks of runs that
 // have ended (as keptWorkOfEndedRuns tells) are stale: ignored, and removed.
-std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working,
-                                                const RecoveryRun& run,
+std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working, const RecoveryRun& run,
                                                 const std::string& levelFile);
 
 // What `recover` did.

@@ -41,8 +41,8 @@ TEST_F(TwoEditorsTest, TheSecondIsToldAndEachKeepsItsOwnWork) {
   });
   const std::string pid = std::to_string(first->pid());
 
-  auto second = runScript({at(kPaintX, kPaintY, kLeftButton), holding({}), holding({scan::F5}),
-                           holding({scan::F10})});
+  auto second = runScript(
+      {at(kPaintX, kPaintY, kLeftButton), holding({}), holding({scan::F5}), holding({scan::F10})});
   const std::vector<std::string> problems = second->platform.problems();
   ASSERT_FALSE(problems.empty());
   EXPECT_EQ(problems.front(), "LEVEL01.RVL is open in another editor too (process " + pid +

@@ -166,7 +166,8 @@ TEST_F(UnsavedWorkTest, CtrlRBringsKeptWorkBackAsOneUndoStep) {
   EXPECT_EQ(textAt(session->platform.screen(), kRecoveryNoticeRow, 1, kNoticeColumns),
             noticeRow(""));
   ASSERT_EQ(keptOf("LEVEL01.RVL").size(), 1u);
-  EXPECT_EQ(keptOf("LEVEL01.RVL").front().run, session->state->unsaved.run) << "the work is this run's now";
+  EXPECT_EQ(keptOf("LEVEL01.RVL").front().run, session->state->unsaved.run)
+      << "the work is this run's now";
 
   session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({}),
                        withShortcut(Shortcut::Undo), holding({})});
@@ -190,8 +191,8 @@ TEST_F(UnsavedWorkTest, CtrlRKeepsTheViewWithinTheLevelItBringsBack) {
   small.mapH = 30;
   small.mapV = 20;
   small.header = buildHeader(30, 20);
-  ASSERT_TRUE(writeRecovery(working(), {currentProcessId(), 1}, "LEVEL01.RVL",
-                            levelFileBytes(small)));
+  ASSERT_TRUE(
+      writeRecovery(working(), {currentProcessId(), 1}, "LEVEL01.RVL", levelFileBytes(small)));
   std::vector<ScriptedPoll> polls(45, holding({scan::Right, scan::Down}));
   polls.push_back(withShortcut(Shortcut::RecoverKeptWork));
   polls.push_back(holding({}));
@@ -203,8 +204,8 @@ TEST_F(UnsavedWorkTest, CtrlRKeepsTheViewWithinTheLevelItBringsBack) {
   polls.push_back(withShortcut(Shortcut::Undo));
   polls.push_back(holding({}));
   dropAllKept("LEVEL01.RVL");
-  ASSERT_TRUE(writeRecovery(working(), {currentProcessId(), 1}, "LEVEL01.RVL",
-                            levelFileBytes(small)));
+  ASSERT_TRUE(
+      writeRecovery(working(), {currentProcessId(), 1}, "LEVEL01.RVL", levelFileBytes(small)));
   session = runScript(polls);
   EXPECT_EQ(session->grid->mapH, 60);
   EXPECT_EQ(session->state->ezoneX, 11);

@@ -23,6 +23,7 @@
 #include "level/level_file.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
+#include "support/recovery_names.h"
 #include "support/running_process.h"
 
 namespace brimstack {
@@ -30,37 +31,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A sound level of one cell holding this tile.
-Bytes oneCellLevel(int tile) {
-  Bytes bytes = headerWithSize(1, 1);
-  appendCells(bytes, {tile, 0});
-  return bytes;
-}
-
 const Bytes kOld = oneCellLevel(1);
 const Bytes kNew = oneCellLevel(2);
 const RecoveryRun kRunA{static_cast<uint64_t>(::getpid()), 1000};
 const RecoveryRun kRunB{static_cast<uint64_t>(::getpid()), 2000};
 
-// The names are kept across versions, so they are written out here again rather than taken from
-// the store: a recovery one build wrote must be found by the next.
-std::string digestOf(const std::string& text) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return digits;
-}
-
 std::string working() { return fs::canonical(".").string(); }
 
 std::string keptName(const RecoveryRun& run, const std::string& levelFile,
                      const char* suffix = ".kept") {
-  return digestOf(working()) + "-" + digestOf(levelFile) + "-" + std::to_string(run.pid) + "-" +
-         std::to_string(run.startMs) + suffix;
+  return recoveryDigestOf(working()) + "-" + recoveryDigestOf(levelFile) + "-" +
+         std::to_string(run.pid) + "-" + std::to_string(run.startMs) + suffix;
 }
 
 void setTime(const std::string& path, time_t seconds, long nanoseconds = 0) {
@@ -173,14 +154,14 @@ TEST_F(RecoveryTest, WorkOfEndedRunsIsWhatWasKeptBefore) {
 
 TEST_F(RecoveryTest, AnEarlierVersionsRecoveryIsFoundUnlessItsFolderIsAnothers) {
   ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL02.RVL", kOld));  // makes the store
-  const std::string legacy = inStore(digestOf(working()) + "-LEVEL01.RVL");
+  const std::string legacy = inStore(recoveryDigestOf(working()) + "-LEVEL01.RVL");
   writeFile(legacy, kNew);
   std::vector<KeptWork> found = keptWorkOfEndedRuns(working(), kRunB, "LEVEL01.RVL");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].run.pid, 0u);
   EXPECT_EQ(keptBytes(found[0]), kNew);
 
-  writeFile(inStore(digestOf(working()) + ".folder"), Bytes{'/', 'e', 'l', 's', 'e', '\n'});
+  writeFile(inStore(recoveryDigestOf(working()) + ".folder"), Bytes{'/', 'e', 'l', 's', 'e', '\n'});
   EXPECT_TRUE(kept("LEVEL01.RVL").empty());
   EXPECT_EQ(recover({"LEVEL01.RVL"}).reason, "no recovery of LEVEL01.RVL is kept");
 }
@@ -246,12 +227,14 @@ TEST_F(RecoveryTest, TheStoreIsMadePrivateAndAnUntrustworthyOneIsRefused) {
   } cases[] = {
       {"open to others", [&] { ::chmod(store.c_str(), 0777); }, "is open to others (mode 0777)"},
       {"open to its group", [&] { ::chmod(store.c_str(), 0750); }, "is open to others (mode 0750)"},
-      {"a link", [&] {
+      {"a link",
+       [&] {
          fs::remove_all(store);
          fs::create_directory_symlink(elsewhere, store);
        },
        "is a link"},
-      {"another user's", [&] {
+      {"another user's",
+       [&] {
          if (::geteuid() != 0) return;
          fs::create_directory(store);
          ::chmod(store.c_str(), 0700);
@@ -267,8 +250,7 @@ TEST_F(RecoveryTest, TheStoreIsMadePrivateAndAnUntrustworthyOneIsRefused) {
     if (std::string(c.name) == "another user's" && ::geteuid() != 0) continue;
     const WriteOutcome refused = writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew);
     EXPECT_FALSE(refused) << c.name;
-    EXPECT_NE(refused.reason.find(c.reason), std::string::npos) << c.name << ": "
-                                                                 << refused.reason;
+    EXPECT_NE(refused.reason.find(c.reason), std::string::npos) << c.name << ": " << refused.reason;
     EXPECT_NE(refused.reason.find("the recovery folder is refused"), std::string::npos);
     const KeptWorkList list = listKeptWork(working());
     EXPECT_TRUE(list.kept.empty()) << c.name;
@@ -284,7 +266,7 @@ TEST_F(RecoveryTest, NothingInTheStoreIsFollowedAndTemporariesOfKilledWritesAreS
   const std::string planted = inStore(keptName(kRunA, "LEVEL01.RVL"));
   fs::create_symlink(outside, planted);
   fs::create_symlink(outside, inStore(keptName(kRunA, "LEVEL01.RVL", ".open")));
-  fs::create_symlink(outside, inStore(digestOf(working()) + "-LEVEL03.RVL"));
+  fs::create_symlink(outside, inStore(recoveryDigestOf(working()) + "-LEVEL03.RVL"));
   const std::string abandoned = inStore(".brim-" + std::to_string(endedProcess()) + "-0.tmp");
   writeFile(abandoned, Bytes{1});
 

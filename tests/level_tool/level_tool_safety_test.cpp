@@ -19,31 +19,12 @@
 #include "support/assets.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
+#include "support/tool_run.h"
 
 namespace brimstack {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-ToolRun runTool(const std::vector<std::string>& args) {
-  std::string command = std::string("'") + BRIMSTACK_LEVEL_TOOL + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " > tool-out.txt 2> tool-err.txt";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText("tool-out.txt"),
-          readText("tool-err.txt")};
-}
 
 bool isLink(const std::string& path) { return fs::is_symlink(fs::symlink_status(path)); }
 

@@ -29,34 +29,13 @@
 #include "support/assets.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
+#include "support/tool_run.h"
 
 namespace brimstack {
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeText(const std::string& name, const std::string& text) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
-}
-
-// shell runs first in the same shell, to set limits for the tool. The tool inherits this
-// process's environment, and with it the fixture's state folder for its recoveries.
-ToolRun runTool(const std::vector<std::string>& args, const std::string& shell = "") {
-  std::string command = shell + std::string("'") + BRIMSTACK_LEVEL_TOOL + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " > tool-out.txt 2> tool-err.txt";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText("tool-out.txt"),
-          readText("tool-err.txt")};
 }
 
 // A plain level of 4 x 3 as the editor writes it: tile 1 everywhere, no objects, except the

@@ -40,9 +40,8 @@ struct Fault {
   bool mustWork;    // the operation works all the same (the call is made again)
 };
 constexpr Fault kFaults[] = {
-    {"EIO", EIO, false, false},     {"ENOSPC", ENOSPC, false, false},
-    {"EFBIG", EFBIG, false, false}, {"EINTR", EINTR, false, true},
-    {"a short write", 0, true, true},
+    {"EIO", EIO, false, false},    {"ENOSPC", ENOSPC, false, false}, {"EFBIG", EFBIG, false, false},
+    {"EINTR", EINTR, false, true}, {"a short write", 0, true, true},
 };
 
 // Installs the faults for a scope, and removes them however the scope ends.
@@ -82,8 +81,8 @@ class IoFaultTest : public LevelFolderTest {
     uint64_t points = 0;
     for (const Fault& fault : kFaults) {
       for (uint64_t k = 1;; ++k) {
-        const std::string what = std::string(op.name) + ", " + fault.name + " at call " +
-                                 std::to_string(k);
+        const std::string what =
+            std::string(op.name) + ", " + fault.name + " at call " + std::to_string(k);
         op.prepare();
         FileFaults faults;
         faults.failAt = k;
@@ -131,12 +130,6 @@ class IoFaultTest : public LevelFolderTest {
   }
 };
 
-Bytes oneCellLevel(int tile) {
-  Bytes bytes = headerWithSize(1, 1);
-  appendCells(bytes, {tile, 0});
-  return bytes;
-}
-
 const Bytes kOld = oneCellLevel(1);
 const Bytes kNew = oneCellLevel(2);
 
@@ -150,10 +143,10 @@ TEST_F(IoFaultTest, ASaveKeepsTheOldFileOrWritesTheNewOneWhole) {
   const FolderOpening working = openFolder(".");
   const LevelGrid grid = gridOf(kNew);
   const uint64_t points = sweep({"a save", [] { writeFile("LEVEL01.RVL", kOld); },
-                   [&] { return saveLevel(working.folder, grid, "1"); },
-                   [](bool worked, const std::string& what) {
-                     expectOldOrNew("LEVEL01.RVL", kOld, kNew, worked, what);
-                   }});
+                                 [&] { return saveLevel(working.folder, grid, "1"); },
+                                 [](bool worked, const std::string& what) {
+                                   expectOldOrNew("LEVEL01.RVL", kOld, kNew, worked, what);
+                                 }});
   EXPECT_GT(points, 3u);
 }
 
@@ -167,14 +160,14 @@ TEST_F(IoFaultTest, ARecoveryWriteKeepsTheOldRecoveryOrWritesTheNewOneWhole) {
     return Bytes(read.bytes.begin(), read.bytes.end());
   };
   const uint64_t points = sweep({"a recovery write",
-                   [&] {
-                     setFileFaults(nullptr);
-                     ASSERT_TRUE(writeRecovery(working, run, "LEVEL01.RVL", kOld));
-                   },
-                   [&] { return writeRecovery(working, run, "LEVEL01.RVL", kNew); },
-                   [&](bool worked, const std::string& what) {
-                     EXPECT_EQ(heldBytes(), worked ? kNew : kOld) << what;
-                   }});
+                                 [&] {
+                                   setFileFaults(nullptr);
+                                   ASSERT_TRUE(writeRecovery(working, run, "LEVEL01.RVL", kOld));
+                                 },
+                                 [&] { return writeRecovery(working, run, "LEVEL01.RVL", kNew); },
+                                 [&](bool worked, const std::string& what) {
+                                   EXPECT_EQ(heldBytes(), worked ? kNew : kOld) << what;
+                                 }});
   EXPECT_GT(points, 3u);
 }
 
@@ -200,9 +193,9 @@ TEST_F(IoFaultTest, RecoverLosesNeitherVersion) {
                ASSERT_TRUE(writeRecovery(working, {1, 1}, "LEVEL01.RVL", kNew));
              },
              [&] {
-               const RecoverOutcome outcome = recoverLevel(
-                   folder.folder, {static_cast<uint64_t>(::getpid()), 100 + ++runs},
-                   {"LEVEL01.RVL"}, levelFileDamage);
+               const RecoverOutcome outcome =
+                   recoverLevel(folder.folder, {static_cast<uint64_t>(::getpid()), 100 + ++runs},
+                                {"LEVEL01.RVL"}, levelFileDamage);
                return WriteOutcome{outcome.recovered, outcome.reason};
              },
              [&](bool worked, const std::string& what) {
@@ -222,32 +215,32 @@ TEST_F(IoFaultTest, InitWritesEachFileWholeOrLeavesItAsItWas) {
   const fs::path tiles = target / "BKResources" / "RVLTILES.bmp";
   const Bytes sheet = readFile((assets / "BKResources" / "RVLTILES.bmp").string());
   const Bytes oldSheet = {'o', 'l', 'd'};
-  const uint64_t points = sweep({"init",
-                   [&] {
-                     fs::remove_all(target);
-                     fs::create_directories(target / "BKResources");
-                     writeFile(tiles.string(), oldSheet);
-                   },
-                   [&] {
-                     std::ostringstream report;
-                     const auto failed = layOutWorkingFolder(assets, target, report);
-                     return WriteOutcome{!failed, failed.value_or("")};
-                   },
-                   [&](bool worked, const std::string& what) {
-                     const Bytes held = readFile(tiles.string());
-                     EXPECT_TRUE(held == oldSheet || held == sheet) << what;
-                     if (worked) {
-                       EXPECT_EQ(held, sheet) << what;
-                     }
-                     for (const auto& entry : fs::directory_iterator(target)) {
-                       if (!entry.is_regular_file()) continue;
-                       const Bytes level = readFile(entry.path().string());
-                       const Bytes sample =
-                           readFile((assets / "levels" / entry.path().filename()).string());
-                       EXPECT_TRUE(level.empty() || level == sample)
-                           << what << ": " << entry.path();
-                     }
-                   }});
+  const uint64_t points =
+      sweep({"init",
+             [&] {
+               fs::remove_all(target);
+               fs::create_directories(target / "BKResources");
+               writeFile(tiles.string(), oldSheet);
+             },
+             [&] {
+               std::ostringstream report;
+               const auto failed = layOutWorkingFolder(assets, target, report);
+               return WriteOutcome{!failed, failed.value_or("")};
+             },
+             [&](bool worked, const std::string& what) {
+               const Bytes held = readFile(tiles.string());
+               EXPECT_TRUE(held == oldSheet || held == sheet) << what;
+               if (worked) {
+                 EXPECT_EQ(held, sheet) << what;
+               }
+               for (const auto& entry : fs::directory_iterator(target)) {
+                 if (!entry.is_regular_file()) continue;
+                 const Bytes level = readFile(entry.path().string());
+                 const Bytes sample =
+                     readFile((assets / "levels" / entry.path().filename()).string());
+                 EXPECT_TRUE(level.empty() || level == sample) << what << ": " << entry.path();
+               }
+             }});
   EXPECT_GT(points, 3u);
 }
 
@@ -255,10 +248,10 @@ TEST_F(IoFaultTest, AToolOutputKeepsTheOldFileOrWritesTheNewOneWhole) {
   const Bytes picture(4096, 7);
   const Bytes oldPicture = {'o', 'l', 'd'};
   const uint64_t points = sweep({"a tool output", [&] { writeFile("out.png", oldPicture); },
-                   [&] { return writeOutputFile("out.png", picture); },
-                   [&](bool worked, const std::string& what) {
-                     expectOldOrNew("out.png", oldPicture, picture, worked, what);
-                   }});
+                                 [&] { return writeOutputFile("out.png", picture); },
+                                 [&](bool worked, const std::string& what) {
+                                   expectOldOrNew("out.png", oldPicture, picture, worked, what);
+                                 }});
   EXPECT_GT(points, 3u);
 }
 
@@ -289,8 +282,7 @@ TEST_F(IoFaultTest, AFolderSwappedForALinkBetweenCheckAndWriteTakesNothing) {
     bool swappedAlready = false;
     faults.beforeCall = [&](std::string_view call, std::string_view file) {
       // Just before the temporary file is made: every check is behind us.
-      const bool beforeTheWrite =
-          call == "openat" && (file.starts_with(".brim-") || file == "sub");
+      const bool beforeTheWrite = call == "openat" && (file.starts_with(".brim-") || file == "sub");
       if (swappedAlready || !beforeTheWrite) {
         return;
       }

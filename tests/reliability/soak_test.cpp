@@ -3,8 +3,8 @@
 // and sizes or backed out of with Escape, levels loaded, created and saved. After every poll the
 // edit zone and the tile selector stay within their limits, and at intervals undoing every step
 // gives the level its history began with, byte for byte, and redoing them the edits; at the end
-// no file outside the working folder has changed. BRIMSTACK_SOAK_POLLS sets the number of polls (20000
-// unless set), BRIMSTACK_SOAK_SEED the seed.
+// no file outside the working folder has changed. BRIMSTACK_SOAK_POLLS sets the number of polls
+// (20000 unless set), BRIMSTACK_SOAK_SEED the seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -324,21 +324,21 @@ TEST_F(SoakTest, RandomInputKeepsTheEditorsStateAndFilesSound) {
           size_t undone = 0;
           while (history.undo(*s.grid)) ++undone;
           if (levelFileBytes(level) != historyStart) {
-            failure = "after poll " + std::to_string(scripted) + " (seed " +
-                      std::to_string(seed) + "): undoing " + std::to_string(undone) +
+            failure = "after poll " + std::to_string(scripted) + " (seed " + std::to_string(seed) +
+                      "): undoing " + std::to_string(undone) +
                       " steps does not give the level back as it was";
           }
           while (history.redo(*s.grid)) {
           }
           if (failure.empty() && redoable == 0 && levelFileBytes(level) != edited) {
-            failure = "after poll " + std::to_string(scripted) + " (seed " +
-                      std::to_string(seed) + "): redoing every step does not give the edits back";
+            failure = "after poll " + std::to_string(scripted) + " (seed " + std::to_string(seed) +
+                      "): redoing every step does not give the edits back";
           }
           // Back where the user was: the steps that were undone before the check undone again.
           for (size_t k = 0; k < redoable; ++k) history.undo(*s.grid);
           if (failure.empty() && levelFileBytes(level) != edited) {
-            failure = "after poll " + std::to_string(scripted) + " (seed " +
-                      std::to_string(seed) + "): undo and redo do not meet where they began";
+            failure = "after poll " + std::to_string(scripted) + " (seed " + std::to_string(seed) +
+                      "): undo and redo do not meet where they began";
           }
           ++historyChecks;
           stepsChecked += static_cast<long long>(undone);

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -17,13 +17,14 @@
 
 #include "level/file_io.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
 #include "level/level_grid.h"
+#include "level/recovery.h"
 #include "level_tool/tiled_json.h"
 #include "platform/bitmap.h"
 #include "platform/image_block.h"
 #include "platform/screen.h"
 #include "support/environment.h"
+#include "support/recovery_names.h"
 #include "support/temporary_folder.h"
 
 namespace brimstack::fuzzing {
@@ -339,19 +340,6 @@ std::string checkTiledImport(std::span<const uint8_t> bytes) {
 
 namespace {
 
-// The names of the store are kept across versions, so they are written out here again: a
-// recovery one build wrote must be read by the next.
-std::string digestOf(std::string_view text) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return digits;
-}
-
 constexpr std::string_view kFuzzWorking = "/fuzz/work";
 constexpr std::string_view kFuzzLevel = "LEVEL01.RVL";
 
@@ -399,15 +387,15 @@ std::string checkRecoveryStore(std::span<const uint8_t> input) {
   fs::remove_all(store, ignored);
   const std::string working(kFuzzWorking);
   const std::string level(kFuzzLevel);
-  const std::string prefix = digestOf(working) + "-";
+  const std::string prefix = recoveryDigestOf(working) + "-";
   // A pid no process has (above any the kernel hands out), so the run has ended.
-  const std::string names[] = {prefix + digestOf(level) + "-2147480000-1.kept",
-                               prefix + digestOf(level) + "-2147480001-1.open",
-                               prefix + level, digestOf(working) + ".folder"};
+  const std::string names[] = {prefix + recoveryDigestOf(level) + "-2147480000-1.kept",
+                               prefix + recoveryDigestOf(level) + "-2147480001-1.open",
+                               prefix + level, recoveryDigestOf(working) + ".folder"};
   std::vector<std::vector<uint8_t>> files;
   for (size_t at = 0; at + 2 <= input.size() && files.size() < std::size(names);) {
-    const size_t size = std::min<size_t>(input[at] | (size_t{input[at + 1]} << 8),
-                                         input.size() - at - 2);
+    const size_t size =
+        std::min<size_t>(input[at] | (size_t{input[at + 1]} << 8), input.size() - at - 2);
     files.emplace_back(input.begin() + static_cast<std::ptrdiff_t>(at + 2),
                        input.begin() + static_cast<std::ptrdiff_t>(at + 2 + size));
     at += 2 + size;

@@ -37,6 +37,14 @@ inline Bytes headerWithSize(int mapH, int mapV) {
   return header;
 }
 
+// A sound level of one cell holding this tile: small levels that differ, for the save and
+// recovery tests.
+inline Bytes oneCellLevel(int tile) {
+  Bytes bytes = headerWithSize(1, 1);
+  appendCells(bytes, {tile, 0});
+  return bytes;
+}
+
 // A 20 x 15 level in memory, as a new level's header makes it, with tile 3 at (4, 4): what the
 // save tests write.
 inline LevelGrid level20By15() {
