@@ -10,6 +10,7 @@
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
+#include "editor/level_prompts.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
 #include "platform/key_codes.h"

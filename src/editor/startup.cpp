@@ -13,6 +13,7 @@
 #include "editor/main_loop.h"
 #include "editor/platform_prompts.h"
 #include "editor/unsaved_work.h"
+#include "editor/level_prompts.h"
 #include "level/level_commands.h"
 #include "platform/paths.h"
 

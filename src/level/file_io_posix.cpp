@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "level/file_io.h"
-#include "level/file_system.h"
+#include "file_system.h"
 
 namespace brimstack {
 
@@ -631,6 +631,8 @@ bool processIsRunning(uint64_t pid) {
 }
 
 bool isReservedInFileNames(char c) { return c == '/' || c == '\\'; }
+
+const char kSearchPathSeparator = ':';
 
 bool isDroppedAtEndOfFileNames(char) { return false; }
 

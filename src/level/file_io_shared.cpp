@@ -5,7 +5,7 @@
 
 #include "level/file_faults.h"
 #include "level/file_io.h"
-#include "level/file_system.h"
+#include "file_system.h"
 
 namespace brimstack {
 

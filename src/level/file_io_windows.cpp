@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "level/file_io.h"
-#include "level/file_system.h"
+#include "file_system.h"
 
 namespace brimstack {
 
@@ -1032,6 +1032,8 @@ bool processIsRunning(uint64_t pid) {
 bool isReservedInFileNames(char c) {
   return std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos;
 }
+
+const char kSearchPathSeparator = ';';
 
 bool isDroppedAtEndOfFileNames(char c) { return c == '.' || c == ' '; }
 

@@ -1,62 +1,9 @@
-// The choose, create and save commands of the editor, over the grid and the level file.
+// The level commands' work: level names, a new level, the save.
 #include "level/level_commands.h"
-
-#include <utility>
 
 #include "level/level_file.h"
 
 namespace brimstack {
-
-namespace {
-
-// Asks in place until the answer is a size the planes can hold; nothing when Escape backs out.
-std::optional<int> promptSize(LevelPrompts& prompts, int row, std::string_view text,
-                              bool escapable) {
-  for (;;) {
-    prompts.locate(row, kPromptColumn);
-    const std::optional<int> size =
-        escapable ? prompts.inputNumberOrEscape(text) : prompts.inputNumber(text);
-    if (!size) return std::nullopt;
-    if (*size >= 0 && *size <= kMaxLevelSize) return size;
-  }
-}
-
-std::optional<std::string> promptName(LevelPrompts& prompts, bool escapable) {
-  for (;;) {
-    prompts.locate(kLevelPromptRow, kPromptColumn);
-    std::optional<std::string> typed = escapable ? prompts.inputLineOrEscape(kLevelPromptText)
-                                                 : prompts.inputLine(kLevelPromptText);
-    if (!typed || isAcceptableLevelName(*typed)) return typed;
-  }
-}
-
-bool chooseLevelIn(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts, bool escapable) {
-  std::optional<std::string> name = promptName(prompts, escapable);
-  if (!name) return false;
-  levelName = std::move(*name);
-  loadLevel(grid, levelName);
-  return true;
-}
-
-// Every answer is taken before anything changes, so that Escape at the last prompt still leaves
-// the level as it was.
-bool createLevelIn(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts, bool escapable) {
-  std::optional<std::string> name = promptName(prompts, escapable);
-  if (!name) return false;
-  const std::optional<int> width =
-      promptSize(prompts, kWidthPromptRow, kWidthPromptText, escapable);
-  if (!width) return false;
-  const std::optional<int> height =
-      promptSize(prompts, kHeightPromptRow, kHeightPromptText, escapable);
-  if (!height) return false;
-  levelName = std::move(*name);
-  grid.mapH = *width;
-  grid.mapV = *height;
-  newLevel(grid);
-  return true;
-}
-
-}  // namespace
 
 bool isAcceptableLevelName(std::string_view name) {
   const std::string fileName = levelFileName(name);
@@ -70,27 +17,11 @@ bool isAcceptableLevelName(std::string_view name) {
   return !isDroppedAtEndOfFileNames(fileName.back());
 }
 
-void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
-  chooseLevelIn(grid, levelName, prompts, false);
-}
-
-bool chooseLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
-  return chooseLevelIn(grid, levelName, prompts, true);
-}
-
 void newLevel(LevelGrid& grid) {
   clearGrid(grid);
   grid.header = buildHeader(grid.mapH, grid.mapV);
   addBorder(grid);
   grid.fileRefused = false;
-}
-
-void createLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
-  createLevelIn(grid, levelName, prompts, false);
-}
-
-bool createLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
-  return createLevelIn(grid, levelName, prompts, true);
 }
 
 WriteOutcome saveCommand(const Folder& folder, const LevelGrid& grid,

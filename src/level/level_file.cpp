@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "level/file_io.h"
-#include "level/level_file_paths.h"
+#include "level_file_paths.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <immintrin.h>
@@ -17,8 +17,6 @@
 namespace brimstack {
 
 namespace {
-
-constexpr size_t kReadLimit = kMaxLevelFileBytes;
 
 void appendCell(std::vector<uint8_t>& out, int32_t value) {
   const std::array<uint8_t, 2> cell = encodeCell(value);
@@ -483,7 +481,7 @@ std::vector<uint8_t> levelFileBytes(const LevelGrid& grid) {
 void loadLevel(LevelGrid& grid, const std::string& levelName) {
   grid.fileRefused = false;
   const std::string path = levelFileName(levelName);
-  FileStart file = readFileStart(path, kReadLimit);
+  FileStart file = readFileStart(path, kMaxLevelFileBytes);
   if (file.outcome == ReadOutcome::Missing) {
     createEmptyFile(path);
   }

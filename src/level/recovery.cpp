@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "level/file_system.h"
+#include "file_system.h"
 #include "level/level_file.h"
 
 namespace brimstack {

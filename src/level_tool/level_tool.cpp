@@ -35,9 +35,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitError = 2;
 
-// The most the editor's reader can use of a level file (each cell of both planes a six-byte run
-// record, as its load allows); a larger file is no level.
-constexpr size_t kLevelInputLimit = kHeaderSize + 6 * 2 * kMaxLevelSize * kMaxLevelSize + 8;
 // Far beyond any Tiled map of a level (a 256 x 256 one is at most about 4 MiB, kept values and
 // source file included), and small enough that reading a larger file stops early and cheaply.
 constexpr size_t kMapInputLimit = size_t(16) << 20;
@@ -284,7 +281,7 @@ struct InputKind {
   size_t limit;
   const char* tooLarge;
 };
-constexpr InputKind kLevelInput = {kLevelInputLimit, "more than any level file can hold"};
+constexpr InputKind kLevelInput = {kMaxLevelFileBytes, "more than any level file can hold"};
 constexpr InputKind kMapInput = {kMapInputLimit, "far more than any map of a level"};
 
 // The whole file, or a message saying why not. Only regular files are read, without blocking, so

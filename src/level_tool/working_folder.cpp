@@ -23,11 +23,6 @@ namespace {
 // huge file in their place is refused early rather than copied.
 constexpr size_t kAssetLimit = size_t(16) << 20;
 
-#ifdef _WIN32
-constexpr char kSearchPathSeparator = ';';
-#else
-constexpr char kSearchPathSeparator = ':';
-#endif
 
 std::string reasonOf(const std::error_code& error) {
   std::string text = error.message();

@@ -9,7 +9,7 @@
 
 #include "platform/font8x8.h"
 #include "platform/image_block.h"
-#include "platform/screen_paths.h"
+#include "screen_paths.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>

@@ -15,7 +15,7 @@
 
 #include "level/file_faults.h"
 #include "level/file_io.h"
-#include "level/file_system.h"
+#include "file_system.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "level/level_file.h"
-#include "level/level_file_paths.h"
+#include "level_file_paths.h"
 #include "support/level_bytes.h"
 #include "support/level_file_reference.h"
 #include "support/level_test_folder.h"

@@ -8,7 +8,7 @@
 
 #include "platform/argb_frame.h"
 #include "platform/image_block.h"
-#include "platform/screen_paths.h"
+#include "screen_paths.h"
 #include "support/screen_text.h"
 
 namespace brimstack {

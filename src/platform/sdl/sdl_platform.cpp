@@ -13,7 +13,7 @@
 
 #include "platform/argb_frame.h"
 #include "platform/key_codes.h"
-#include "platform/sdl/termination_watch.h"
+#include "termination_watch.h"
 
 namespace brimstack {
 

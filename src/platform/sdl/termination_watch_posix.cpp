@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "platform/sdl/termination_watch.h"
+#include "termination_watch.h"
 
 namespace brimstack {
 

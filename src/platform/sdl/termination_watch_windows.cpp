@@ -6,7 +6,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "platform/sdl/termination_watch.h"
+#include "termination_watch.h"
 
 namespace brimstack {
 

@@ -222,6 +222,9 @@ std::string errnoReason(int error);
 // characters are not judged here; the callers refuse them everywhere.
 bool isReservedInFileNames(char c);
 
+// What separates the folders of the PATH variable: ';' on Windows, ':' elsewhere.
+extern const char kSearchPathSeparator;
+
 // True for a character this system silently drops from the end of a file name (Windows drops
 // trailing dots and spaces), so that a name ending in it would be written as another name.
 bool isDroppedAtEndOfFileNames(char c);

@@ -1,6 +1,6 @@
 // The choose, create and save commands: which prompts they ask where, which file they load or
 // write, and the answers they refuse. Scripted prompts first, then the headless platform.
-#include "level/level_commands.h"
+#include "editor/level_prompts.h"
 
 #include <gtest/gtest.h>
 

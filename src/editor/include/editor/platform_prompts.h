@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "level/level_commands.h"
+#include "editor/level_prompts.h"
 #include "platform/platform.h"
 
 namespace brimstack {

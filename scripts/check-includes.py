@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Checks the layering the build cannot: every #include of the product names a header of its own
+library or of a library it may use (docs/ARCHITECTURE.md), and no include anywhere climbs out of
+its folder with "../" (which would reach a header past the include paths). Only the SDL backend
+includes SDL. Prints one line per offending include, naming the file, its line and why, and
+exits 1 if there is any. Usage: check-includes.py [ROOT] (default: the repository holding it)."""
+import os
+import re
+import sys
+
+# Library folders under src/, longest first so that platform/sdl is found before platform.
+LIBRARIES = {
+    "src/platform/headless": ("brim_platform_headless", "platform/headless"),
+    "src/platform/sdl": ("brim_platform_sdl", "platform/sdl"),
+    "src/platform": ("brim_platform", "platform"),
+    "src/level_tool": ("brim_level_tool", "level_tool"),
+    "src/level": ("brim_level", "level"),
+    "src/drawing": ("brim_drawing", "drawing"),
+    "src/editor": ("brim_editor", "editor"),
+}
+MAY_USE = {
+    "brim_platform": set(),
+    "brim_platform_headless": {"brim_platform"},
+    "brim_platform_sdl": {"brim_platform"},
+    "brim_level": set(),
+    "brim_drawing": {"brim_platform", "brim_level"},
+    "brim_editor": {"brim_platform", "brim_level", "brim_drawing"},
+    "brim_level_tool": {"brim_level", "brim_drawing", "brim_platform"},
+}
+# The programs link one more: brimstack-editor picks its backend.
+PROGRAM_USES = {"src/editor/main.cpp": {"brim_platform_sdl"}}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+SOURCES = (".cpp", ".h")
+
+
+def library_of(path):
+    for folder in sorted(LIBRARIES, key=len, reverse=True):
+        if path == folder or path.startswith(folder + "/"):
+            return folder
+    return None
+
+
+def public_headers(root):
+    """Include name -> library, from each library's include/ folder."""
+    owners = {}
+    for folder, (library, prefix) in LIBRARIES.items():
+        top = os.path.join(root, folder, "include")
+        for base, _, files in os.walk(top):
+            for name in files:
+                if name.endswith(".h"):
+                    relative = os.path.relpath(os.path.join(base, name), top).replace(os.sep, "/")
+                    owners[relative] = library
+    return owners
+
+
+def check(root):
+    owners = public_headers(root)
+    problems = []
+    for area in ("src", "tests", "bench", "fuzz"):
+        for base, _, files in os.walk(os.path.join(root, area)):
+            for name in sorted(files):
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.relpath(os.path.join(base, name), root).replace(os.sep, "/")
+                folder = library_of(path)
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+                    for number, line in enumerate(text, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        kind, header = match.groups()
+                        where = f"{path}:{number}: #include {kind}{header}"
+                        if header.startswith("../") or "/../" in header:
+                            problems.append(f"{where}: climbs out of its folder with ../")
+                            continue
+                        if kind == "<":
+                            if header.startswith("SDL") and folder != "src/platform/sdl":
+                                problems.append(f"{where}: only the SDL backend includes SDL")
+                            continue
+                        if folder is None:
+                            continue  # tests, benchmarks, fuzz targets: their targets' links
+                        library = LIBRARIES[folder][0]
+                        if header in owners:
+                            owner = owners[header]
+                            allowed = MAY_USE[library] | PROGRAM_USES.get(path, set())
+                            if owner != library and owner not in allowed:
+                                problems.append(
+                                    f"{where}: {library} may not use {owner}'s headers")
+                        elif "/" in header or not os.path.isfile(
+                                os.path.join(root, os.path.dirname(path), header)):
+                            problems.append(f"{where}: no header of {library} or of what it uses")
+    return problems
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(
+        os.path.abspath(__file__)))
+    problems = check(root)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

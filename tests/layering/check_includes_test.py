@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The include check (scripts/check-includes.py) on a small tree of its own: each forbidden
+include is refused with its reason, and the allowed ones pass."""
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                      "check-includes.py")
+spec = importlib.util.spec_from_file_location("check_includes", SCRIPT)
+check_includes = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_includes)
+
+
+def write(root, path, text=""):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+class CheckIncludesTest(unittest.TestCase):
+    def test_each_forbidden_include_is_refused_and_the_allowed_pass(self):
+        cases = [
+            # (file, include line, the reason it is refused, or None when it is allowed)
+            ("src/level/level_grid.cpp", '#include "../platform/include/platform/screen.h"',
+             "climbs out of its folder"),
+            ("tests/level/a_test.cpp", '#include "../../src/level/file_system.h"',
+             "climbs out of its folder"),
+            ("src/drawing/map_view.cpp", '#include "level/file_system.h"',
+             "no header of brim_drawing"),
+            ("src/level_tool/info.cpp", '#include "editor/editor.h"',
+             "brim_level_tool may not use brim_editor"),
+            ("src/level/grid.cpp", "#include <SDL.h>", "only the SDL backend includes SDL"),
+            ("src/platform/sdl/window.cpp", "#include <SDL.h>", None),
+            ("src/editor/main.cpp", '#include "platform/sdl/sdl_platform.h"', None),
+            ("src/editor/loop.cpp", '#include "platform/sdl/sdl_platform.h"',
+             "brim_editor may not use brim_platform_sdl"),
+            ("src/level/file_io.cpp", '#include "file_system.h"', None),
+            ("src/drawing/panels.cpp", '#include "level/level_grid.h"', None),
+        ]
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "src/platform/include/platform/screen.h")
+            write(root, "src/platform/sdl/include/platform/sdl/sdl_platform.h")
+            write(root, "src/level/include/level/level_grid.h")
+            write(root, "src/level/file_system.h")
+            write(root, "src/editor/include/editor/editor.h")
+            for path, line, _ in cases:
+                write(root, path, line + "\n")
+            problems = check_includes.check(root)
+            for path, line, reason in cases:
+                found = [p for p in problems if p.startswith(path + ":1:")]
+                if reason is None:
+                    self.assertEqual(found, [], f"{path}: {line}")
+                else:
+                    self.assertEqual(len(found), 1, f"{path}: {line}: {problems}")
+                    self.assertIn(reason, found[0])
+
+    def test_the_repository_keeps_its_layers(self):
+        root = os.path.join(os.path.dirname(SCRIPT), "..")
+        self.assertEqual(check_includes.check(root), [])
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
