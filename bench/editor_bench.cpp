@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "editor/main_loop.h"
 #include "editor/edit_history.h"
+#include "editor/main_loop.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
 
@@ -86,7 +86,9 @@ std::unique_ptr<Session> sessionFor(const PollCase& poll) {
 
 // A poll as the main loop runs it: the dispatch, then the repaint when a command ran.
 void runPoll(Editor& editor, const MouseReading& mouse) {
-  if (dispatchPoll(editor, mouse) == PollOutcome::CommandRan) redrawControls(editor);
+  if (dispatchPoll(editor, readPollInput(editor.platform, mouse)) == PollOutcome::CommandRan) {
+    redrawControls(editor);
+  }
 }
 
 size_t bytesOfPoll(const PollCase& poll) {

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "drawing/panels.h"
+#include "editor/level_prompts.h"
 #include "editor/map_editing.h"
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
-#include "editor/level_prompts.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
 #include "platform/key_codes.h"
@@ -62,14 +62,14 @@ void afterBackingOut(Editor& editor) {
 }
 
 // Whether the button or key of the open undo step is still held.
-bool stepTriggerHeld(Editor& editor, EditAct act, const MouseReading& reading) {
+bool stepTriggerHeld(EditAct act, const PollInput& input) {
   switch (act) {
     case EditAct::Stroke:
-      return reading.holds(kLeftButton);
+      return input.mouse.holds(kLeftButton);
     case EditAct::Link:
-      return reading.holds(kMiddleButton);
+      return input.mouse.holds(kMiddleButton);
     case EditAct::Paste:
-      return editor.platform.keyDown(scan::Digit4);
+      return input.holds(scan::Digit4);
     case EditAct::Replace:
       return false;
   }
@@ -111,13 +111,14 @@ void runShortcuts(Editor& editor) {
 
 // The wheel over the map view scrolls it a cell a notch, within the arrow keys' limits; with
 // Shift the vertical wheel scrolls sideways.
-void scrollByWheel(Editor& editor, const MouseReading& reading) {
+void scrollByWheel(Editor& editor, const PollInput& input) {
+  const MouseReading& reading = input.mouse;
   WheelSteps steps = editor.platform.takeWheelSteps();
   if ((steps.dx == 0 && steps.dy == 0) || !reading.hasPointer() ||
       !inMapGate(reading.x, reading.y)) {
     return;
   }
-  if (editor.platform.keyDown(scan::LeftShift) || editor.platform.keyDown(scan::RightShift)) {
+  if (input.holds(scan::LeftShift) || input.holds(scan::RightShift)) {
     steps.dx -= steps.dy;  // the wheel turned away from the user scrolls left
     steps.dy = 0;
   }
@@ -131,14 +132,14 @@ void scrollByWheel(Editor& editor, const MouseReading& reading) {
 
 // What the editor adds around the tests of a poll: the shortcuts and the wheel before them; after
 // them the end of an undo step whose button or key was let go, and the recovery's upkeep.
-void beforeDispatch(Editor& editor, const MouseReading& reading) {
+void beforeDispatch(Editor& editor, const PollInput& input) {
   runShortcuts(editor);
-  scrollByWheel(editor, reading);
+  scrollByWheel(editor, input);
 }
 
-void afterDispatch(Editor& editor, const MouseReading& reading) {
+void afterDispatch(Editor& editor, const PollInput& input) {
   EditHistory& history = editor.state.history;
-  if (const auto act = history.openAct(); act && !stepTriggerHeld(editor, *act, reading)) {
+  if (const auto act = history.openAct(); act && !stepTriggerHeld(*act, input)) {
     history.end(editor.grid);
   }
   keepWorkIfQuiet(editor);
@@ -195,105 +196,135 @@ void scrollEditZone(Editor& editor, ScrollDirection direction) {
   redrawMapView(editor);
 }
 
-PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
-  Platform& platform = editor.platform;
-  Screen& screen = editor.screen();
-  EditorState& state = editor.state;
-  const int x = reading.x;
-  const int y = reading.y;
-  const bool left = reading.holds(kLeftButton);
-  const bool right = reading.holds(kRightButton);
-  const bool middle = reading.holds(kMiddleButton);
+PollInput readPollInput(Platform& platform, const MouseReading& reading) {
+  PollInput input;
+  input.mouse = reading;
+  for (const int key : kDispatchKeys)
+    input.held.set(static_cast<size_t>(key), platform.keyDown(key));
+  return input;
+}
 
-  if (inUpButton(x, y)) printCaption(screen, kUpCaption);
-  if (inDownButton(x, y)) printCaption(screen, kDownCaption);
-  if (inUpButton(x, y) && left) {
-    pageTileSelector(screen, editor.atlas, PageCommand::RowUp, state.selectorFirst);
-    return PollOutcome::CommandRan;
+namespace {
+
+// The tests of a poll, each a command and the condition it runs on; the first that runs a
+// command ends the poll. Nothing when it does not fire.
+using PollTest = std::optional<PollOutcome> (*)(Editor&, const PollInput&);
+
+constexpr std::optional<PollOutcome> kRan = PollOutcome::CommandRan;
+
+std::optional<PollOutcome> pageByButtons(Editor& editor, const PollInput& input) {
+  const MouseReading& mouse = input.mouse;
+  Screen& screen = editor.screen();
+  if (inUpButton(mouse.x, mouse.y)) printCaption(screen, kUpCaption);
+  if (inDownButton(mouse.x, mouse.y)) printCaption(screen, kDownCaption);
+  if (!mouse.holds(kLeftButton)) return std::nullopt;
+  if (inUpButton(mouse.x, mouse.y)) {
+    pageTileSelector(screen, editor.atlas, PageCommand::RowUp, editor.state.selectorFirst);
+    return kRan;
   }
-  if (inDownButton(x, y) && left) {
-    pageTileSelector(screen, editor.atlas, PageCommand::RowDown, state.selectorFirst);
-    return PollOutcome::CommandRan;
+  if (inDownButton(mouse.x, mouse.y)) {
+    pageTileSelector(screen, editor.atlas, PageCommand::RowDown, editor.state.selectorFirst);
+    return kRan;
   }
-  if (platform.keyDown(scan::KeypadMinus)) {
-    pageTileSelector(screen, editor.atlas, PageCommand::PageUp, state.selectorFirst);
-    return PollOutcome::CommandRan;
-  }
-  if (platform.keyDown(scan::KeypadPlus)) {
-    pageTileSelector(screen, editor.atlas, PageCommand::PageDown, state.selectorFirst);
-    return PollOutcome::CommandRan;
-  }
-  if (platform.keyDown(scan::F9)) {
-    keepUnsavedWork(editor);
-    screen.clearScreen();
-    PlatformPrompts prompts(platform);
-    if (chooseLevelOrEscape(editor.grid, state.levelName, prompts)) {
-      afterLevelChange(editor);
-      levelChosen(editor);
-    } else {
-      afterBackingOut(editor);
-    }
-    return PollOutcome::CommandRan;
-  }
-  if (platform.keyDown(scan::F8)) {
-    keepUnsavedWork(editor);
-    screen.clearScreen();
-    PlatformPrompts prompts(platform);
-    if (createLevelOrEscape(editor.grid, state.levelName, prompts)) {
-      afterLevelChange(editor);
-      levelChosen(editor);
-    } else {
-      afterBackingOut(editor);
-    }
-    return PollOutcome::CommandRan;
-  }
-  if (inMapGate(x, y)) {
-    if (left) {
-      printCaption(screen, kMapCaption);
-      state.history.begin(EditAct::Stroke, editor.grid);
-      paintCell(editor, x, y);
-      noteEdit(editor);
-      return PollOutcome::CommandRan;
-    }
-    if (right) {
-      inspectCell(editor, x, y);
-      return PollOutcome::CommandRan;
-    }
-    if (middle) {
-      state.history.begin(EditAct::Link, editor.grid);
-      linkDoor(editor, x, y);
-      noteEdit(editor);
-      return PollOutcome::CommandRan;
-    }
-    if (platform.keyDown(scan::Digit1)) {
-      setFirstCorner(editor, x, y);
-      return PollOutcome::CommandRan;
-    }
-    if (platform.keyDown(scan::Digit2)) {
-      setSecondCorner(editor, x, y);
-      return PollOutcome::CommandRan;
-    }
-    if (platform.keyDown(scan::Digit3)) {
-      copyBlock(editor, x, y);
-      return PollOutcome::CommandRan;
-    }
-    if (platform.keyDown(scan::Digit4)) {
-      state.history.begin(EditAct::Paste, editor.grid);
-      pasteBlock(editor, x, y);
-      noteEdit(editor);
-      return PollOutcome::CommandRan;
+  return std::nullopt;
+}
+
+std::optional<PollOutcome> pageByKeypad(Editor& editor, const PollInput& input) {
+  for (const auto& [key, command] : {std::pair{scan::KeypadMinus, PageCommand::PageUp},
+                                     std::pair{scan::KeypadPlus, PageCommand::PageDown}}) {
+    if (input.holds(key)) {
+      pageTileSelector(editor.screen(), editor.atlas, command, editor.state.selectorFirst);
+      return kRan;
     }
   }
-  if (insideTileSelector(x, y) && left) {
-    printCaption(screen, kTileSelectorCaption);
-    pickFromTileSelector(screen, editor.atlas, x, y, state.selectorFirst, state.currentTile);
-    return PollOutcome::CommandRan;
+  return std::nullopt;
+}
+
+// F9 and F8: the level is kept, the screen cleared for the prompts, and the level they choose or
+// create drawn; Escape at a prompt gives the same level back.
+std::optional<PollOutcome> changeLevel(Editor& editor, const PollInput& input) {
+  const bool choose = input.holds(scan::F9);
+  if (!choose && !input.holds(scan::F8)) return std::nullopt;
+  EditorState& state = editor.state;
+  keepUnsavedWork(editor);
+  editor.screen().clearScreen();
+  PlatformPrompts prompts(editor.platform);
+  const bool changed = choose ? chooseLevelOrEscape(editor.grid, state.levelName, prompts)
+                              : createLevelOrEscape(editor.grid, state.levelName, prompts);
+  if (changed) {
+    afterLevelChange(editor);
+    levelChosen(editor);
+  } else {
+    afterBackingOut(editor);
   }
-  if (insideMonsterSelector(x, y) && left) {
-    printCaption(screen, kMonsterSelectorCaption);
-    pickFromMonsterSelector(x, y, state.currentTile);
-    return PollOutcome::CommandRan;
+  return kRan;
+}
+
+// The map operations, on the cell under the pointer: paint, inspect, link, the copy corners, copy
+// and paste.
+std::optional<PollOutcome> editTheMap(Editor& editor, const PollInput& input) {
+  const MouseReading& mouse = input.mouse;
+  if (!inMapGate(mouse.x, mouse.y)) return std::nullopt;
+  EditorState& state = editor.state;
+  const int x = mouse.x;
+  const int y = mouse.y;
+  if (mouse.holds(kLeftButton)) {
+    printCaption(editor.screen(), kMapCaption);
+    state.history.begin(EditAct::Stroke, editor.grid);
+    paintCell(editor, x, y);
+    noteEdit(editor);
+    return kRan;
   }
+  if (mouse.holds(kRightButton)) {
+    inspectCell(editor, x, y);
+    return kRan;
+  }
+  if (mouse.holds(kMiddleButton)) {
+    state.history.begin(EditAct::Link, editor.grid);
+    linkDoor(editor, x, y);
+    noteEdit(editor);
+    return kRan;
+  }
+  if (input.holds(scan::Digit1)) {
+    setFirstCorner(editor, x, y);
+    return kRan;
+  }
+  if (input.holds(scan::Digit2)) {
+    setSecondCorner(editor, x, y);
+    return kRan;
+  }
+  if (input.holds(scan::Digit3)) {
+    copyBlock(editor, x, y);
+    return kRan;
+  }
+  if (input.holds(scan::Digit4)) {
+    state.history.begin(EditAct::Paste, editor.grid);
+    pasteBlock(editor, x, y);
+    noteEdit(editor);
+    return kRan;
+  }
+  return std::nullopt;
+}
+
+std::optional<PollOutcome> pickATile(Editor& editor, const PollInput& input) {
+  const MouseReading& mouse = input.mouse;
+  if (!mouse.holds(kLeftButton)) return std::nullopt;
+  EditorState& state = editor.state;
+  if (insideTileSelector(mouse.x, mouse.y)) {
+    printCaption(editor.screen(), kTileSelectorCaption);
+    pickFromTileSelector(editor.screen(), editor.atlas, mouse.x, mouse.y, state.selectorFirst,
+                         state.currentTile);
+    return kRan;
+  }
+  if (insideMonsterSelector(mouse.x, mouse.y)) {
+    printCaption(editor.screen(), kMonsterSelectorCaption);
+    pickFromMonsterSelector(mouse.x, mouse.y, state.currentTile);
+    return kRan;
+  }
+  return std::nullopt;
+}
+
+std::optional<PollOutcome> scrollByArrows(Editor& editor, const PollInput& input) {
   const std::pair<int, ScrollDirection> arrows[] = {
       {scan::Left, ScrollDirection::ScrollLeft},
       {scan::Right, ScrollDirection::ScrollRight},
@@ -301,19 +332,39 @@ PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading) {
       {scan::Down, ScrollDirection::ScrollDown},
   };
   for (const auto& [key, direction] : arrows) {
-    if (platform.keyDown(key)) {
+    if (input.holds(key)) {
       scrollEditZone(editor, direction);
-      return PollOutcome::CommandRan;
+      return kRan;
     }
   }
-  if (platform.keyDown(scan::F5)) saveAndTell(editor);
-  drawStatusPanel(screen, editor.grid, state);
-  if ((inExitArea(x, y) && left) || platform.keyDown(scan::F10)) {
+  return std::nullopt;
+}
+
+// When no command ran: F5 saves, the status panel is brought up to date, and F10 or a left click
+// on the house icon ends the program.
+PollOutcome saveShowStatusOrQuit(Editor& editor, const PollInput& input) {
+  if (input.holds(scan::F5)) saveAndTell(editor);
+  drawStatusPanel(editor.screen(), editor.grid, editor.state);
+  const MouseReading& mouse = input.mouse;
+  if ((inExitArea(mouse.x, mouse.y) && mouse.holds(kLeftButton)) || input.holds(scan::F10)) {
     keepWorkAndLeave(editor);
-    platform.endProgram(0);
+    editor.platform.endProgram(0);
     return PollOutcome::Ended;
   }
   return PollOutcome::Idle;
+}
+
+// In this order, which decides which command a poll runs when several could.
+constexpr PollTest kPollTests[] = {pageByButtons, pageByKeypad, changeLevel,
+                                   editTheMap,    pickATile,    scrollByArrows};
+
+}  // namespace
+
+PollOutcome dispatchPoll(Editor& editor, const PollInput& input) {
+  for (const PollTest test : kPollTests) {
+    if (const std::optional<PollOutcome> outcome = test(editor, input)) return *outcome;
+  }
+  return saveShowStatusOrQuit(editor, input);
 }
 
 void runMainLoop(Editor& editor) {
@@ -325,9 +376,10 @@ void runMainLoop(Editor& editor) {
       const MouseReading reading = platform.getMouse();
       if (endOnTerminationRequest(editor)) return;
       if (!platform.running()) return;  // a headless script that has run out
-      beforeDispatch(editor, reading);
-      const PollOutcome outcome = dispatchPoll(editor, reading);
-      afterDispatch(editor, reading);
+      const PollInput input = readPollInput(platform, reading);
+      beforeDispatch(editor, input);
+      const PollOutcome outcome = dispatchPoll(editor, input);
+      afterDispatch(editor, input);
       if (outcome == PollOutcome::Ended) return;
       if (outcome == PollOutcome::CommandRan) break;
     }

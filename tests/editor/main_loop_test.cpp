@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -222,6 +224,50 @@ TEST_F(MainLoopTest, BlockCopiedInOneLevelPastesIntoTheNext) {
     for (int v : {6, 7}) EXPECT_EQ(grid->tilePlane[h][v], 5) << h << "," << v;
   }
   EXPECT_EQ(grid->tilePlane[9][6], 0);
+}
+
+}  // namespace
+}  // namespace brimstack
+
+namespace brimstack {
+namespace {
+
+// A headless platform that counts how often each key is asked for between two polls.
+class KeyCountingPlatform : public HeadlessPlatform {
+ public:
+  MouseReading getMouse() override {
+    asked_.clear();
+    return HeadlessPlatform::getMouse();
+  }
+  bool keyDown(int scanCode) override {
+    mostAskedInAPoll_ = std::max(mostAskedInAPoll_, ++asked_[scanCode]);
+    return HeadlessPlatform::keyDown(scanCode);
+  }
+  int mostAskedInAPoll() const { return mostAskedInAPoll_; }
+
+ private:
+  std::map<int, int> asked_;
+  int mostAskedInAPoll_ = 0;
+};
+
+// One snapshot a poll: whatever the poll holds, no key is asked for twice in it.
+TEST_F(MainLoopTest, EachPollReadsEachKeyOnce) {
+  writeLevel("1", 40, 40, 5);
+  KeyCountingPlatform counting;
+  counting.typeAtPrompt("1\r");
+  const std::vector<ScriptedPoll> polls = {
+      at(50, 50, kLeftButton),
+      at(50, 50, 0, {scan::Digit4}),
+      holding({scan::Right}),
+      holding({scan::F5}),
+      at(380, 560, 0, {scan::LeftShift}),
+      at(500, 100, kLeftButton),
+      holding({}),
+  };
+  for (const ScriptedPoll& poll : polls) counting.addPoll(poll);
+  runEditor(counting, *state, *grid, *atlas);
+  EXPECT_EQ(counting.pollsTaken(), static_cast<int>(polls.size()));
+  EXPECT_EQ(counting.mostAskedInAPoll(), 1);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #ifndef BRIMSTACK_EDITOR_MAIN_LOOP_H
 #define BRIMSTACK_EDITOR_MAIN_LOOP_H
 
+#include <bitset>
+
 #include "editor/editor.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 
 namespace brimstack {
@@ -17,8 +20,26 @@ enum class PollOutcome { CommandRan, Idle, Ended };
 void redrawControls(Editor& editor);
 // Moves the edit zone one cell within the map, then redraws the map view either way.
 void scrollEditZone(Editor& editor, ScrollDirection direction);
-// The tests of one poll on this pointer reading, in their fixed order.
-PollOutcome dispatchPoll(Editor& editor, const MouseReading& reading);
+// The keys the poll's tests and what runs around them look at: the keypad's paging, F9, F8, the
+// copy keys, the arrows, F5, F10, and Shift for the wheel.
+constexpr int kDispatchKeys[] = {
+    scan::KeypadMinus, scan::KeypadPlus, scan::F9,        scan::F8,
+    scan::Digit1,      scan::Digit2,     scan::Digit3,    scan::Digit4,
+    scan::Left,        scan::Right,      scan::Up,        scan::Down,
+    scan::F5,          scan::F10,        scan::LeftShift, scan::RightShift};
+
+// One poll's input, read once: the pointer and each key of kDispatchKeys (by set-1 scan code).
+struct PollInput {
+  MouseReading mouse;
+  std::bitset<128> held;
+  bool holds(int scanCode) const { return held.test(static_cast<size_t>(scanCode)); }
+};
+// Reads the poll's keys from the platform, each once, beside this pointer reading.
+PollInput readPollInput(Platform& platform, const MouseReading& reading);
+// The tests of one poll on its input, in their fixed order: the paging buttons, the keypad's
+// paging, F9 and F8, the map operations, the selectors, the arrows; then F5, the status panel
+// and the end of the program.
+PollOutcome dispatchPoll(Editor& editor, const PollInput& input);
 // Entered once at the end of start-up; returns only when the program has ended.
 void runMainLoop(Editor& editor);
 
