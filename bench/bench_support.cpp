@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/resource_bitmap.h"
 #include "editor/main_loop.h"
 #include "editor/startup.h"
-#include "drawing/resource_bitmap.h"
 
 namespace brimstack::bench {
 

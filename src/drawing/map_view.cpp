@@ -114,10 +114,10 @@ void drawMapView(Screen& screen, const TileAtlas& atlas, const LevelGrid& grid,
   const CellImages images(atlas);
   std::array<TileCell, kPanelCells * kPanelCells> panel;
   for (int along = 0; along < kPanelCells; ++along) {
-    panel[static_cast<size_t>(along)] =
-        {images.tile(frameRowPiece(FrameRow::Top, along, layout::viewCols))};
-    panel[static_cast<size_t>((kPanelCells - 1) * kPanelCells + along)] =
-        {images.tile(frameRowPiece(FrameRow::Bottom, along, layout::viewCols))};
+    panel[static_cast<size_t>(along)] = {
+        images.tile(frameRowPiece(FrameRow::Top, along, layout::viewCols))};
+    panel[static_cast<size_t>((kPanelCells - 1) * kPanelCells + along)] = {
+        images.tile(frameRowPiece(FrameRow::Bottom, along, layout::viewCols))};
   }
   // The planes' addresses, read once: a store into the panel could otherwise be taken to change
   // them, and they would be read again for every cell.

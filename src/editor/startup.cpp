@@ -10,10 +10,10 @@
 #include "drawing/panels.h"
 #include "drawing/resource_bitmap.h"
 #include "drawing/screen_layout.h"
+#include "editor/level_prompts.h"
 #include "editor/main_loop.h"
 #include "editor/platform_prompts.h"
 #include "editor/unsaved_work.h"
-#include "editor/level_prompts.h"
 #include "level/level_commands.h"
 #include "platform/paths.h"
 

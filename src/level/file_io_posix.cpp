@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "level/file_io.h"
 #include "file_system.h"
+#include "level/file_io.h"
 
 namespace brimstack {
 

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "file_system.h"
 #include "level/file_faults.h"
 #include "level/file_io.h"
-#include "file_system.h"
 
 namespace brimstack {
 

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "level/file_io.h"
 #include "file_system.h"
+#include "level/file_io.h"
 
 namespace brimstack {
 
@@ -773,9 +773,9 @@ FolderOpening openSubfolder(const Folder& folder, const std::string& name, IfMis
     return opening;
   }
   const std::wstring path = inFolder(currentPathOf(folder), *wide(name));
-  if (missing == IfMissing::Create &&
-      !succeeded("CreateDirectoryW", name,
-                 [&] { return ::CreateDirectoryW(win32Path(path).c_str(), nullptr); })) {
+  if (missing == IfMissing::Create && !succeeded("CreateDirectoryW", name, [&] {
+        return ::CreateDirectoryW(win32Path(path).c_str(), nullptr);
+      })) {
     if (const DWORD error = ::GetLastError(); !isExisting(error)) {
       opening.reason =
           error == ERROR_ACCESS_DENIED ? "the folder is read-only" : systemReason(error);

@@ -496,8 +496,7 @@ void loadLevel(LevelGrid& grid, const std::string& levelName) {
   }
 }
 
-WriteOutcome saveLevel(const Folder& folder, const LevelGrid& grid,
-                       const std::string& levelName) {
+WriteOutcome saveLevel(const Folder& folder, const LevelGrid& grid, const std::string& levelName) {
   if (!sizeFitsPlanes(grid.mapH, grid.mapV)) {
     return WriteOutcome{false, "the level is larger than 256 x 256"};
   }

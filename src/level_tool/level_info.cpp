@@ -43,14 +43,22 @@ std::string fieldMeaning(const HeaderField& field, std::span<const uint8_t> byte
       text << word << ": the file's length minus 8, low 16 bits (its cells need "
            << report.usedEnd - 8 << ")";
       break;
-    case 2: text << word; break;
-    case 4: text << "width " << word; break;
-    case 6: text << "height " << word; break;
-    case 18: text << word << ": one plane in bytes, low 16 bits (" << planeBytes << ")"; break;
+    case 2:
+      text << word;
+      break;
+    case 4:
+      text << "width " << word;
+      break;
+    case 6:
+      text << "height " << word;
+      break;
+    case 18:
+      text << word << ": one plane in bytes, low 16 bits (" << planeBytes << ")";
+      break;
     default: {
       const LevelHeader fresh = buildHeader(report.mapH, report.mapV);
-      const bool same = std::equal(bytes.begin(), bytes.end(),
-                                   fresh.begin() + std::ptrdiff_t(field.offset));
+      const bool same =
+          std::equal(bytes.begin(), bytes.end(), fresh.begin() + std::ptrdiff_t(field.offset));
       text << (same ? "as a new level's" : "differs from a new level's");
     }
   }
@@ -88,8 +96,8 @@ void printStream(std::ostream& out, const LevelReport& report) {
   out << report.runs.size() << " run records\n";
   for (size_t i = 0; i < std::min(kRunsListed, report.runs.size()); ++i) {
     const RunRecordAt& run = report.runs[i];
-    out << "  run at offset " << run.offset << ": " << std::max(run.count, 1) << " x "
-        << run.value << "\n";
+    out << "  run at offset " << run.offset << ": " << std::max(run.count, 1) << " x " << run.value
+        << "\n";
   }
   if (report.runs.size() > kRunsListed) {
     out << "  ... and " << report.runs.size() - kRunsListed << " more\n";

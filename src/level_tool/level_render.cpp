@@ -32,9 +32,12 @@ SheetLoad loadTileSheet(const std::string& path, TileSheet& sheet) {
     return SheetLoad::Refused;
   }
   switch (loadBitmapBytes(file.bytes, sheet.block.bytes(), sheet.palette)) {
-    case BitmapResult::Loaded: return SheetLoad::Loaded;
-    case BitmapResult::NoPixels: return SheetLoad::NoPixels;
-    case BitmapResult::Refused: break;
+    case BitmapResult::Loaded:
+      return SheetLoad::Loaded;
+    case BitmapResult::NoPixels:
+      return SheetLoad::NoPixels;
+    case BitmapResult::Refused:
+      break;
   }
   return SheetLoad::Refused;
 }
@@ -107,7 +110,8 @@ LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool wit
         for (int x = 0; x < width; ++x) {
           std::fill_n(row.begin() + std::ptrdiff_t(x) * scale, scale, screenRow[size_t(x)]);
         }
-        for (int copy = 0; copy < scale; ++copy) std::copy(row.begin(), row.end(), pictureRow(copy));
+        for (int copy = 0; copy < scale; ++copy)
+          std::copy(row.begin(), row.end(), pictureRow(copy));
       }
     }
   }

@@ -287,7 +287,7 @@ constexpr InputKind kMapInput = {kMapInputLimit, "far more than any map of a lev
 // The whole file, or a message saying why not. Only regular files are read, without blocking, so
 // a folder, FIFO or device named as the input is refused at once.
 std::optional<FileBytes> readInput(const std::string& path, const InputKind& kind,
-                                              std::string& error) {
+                                   std::string& error) {
   FileStart file = readFileStart(path, kind.limit + 1);
   switch (file.outcome) {
     case ReadOutcome::Missing:
@@ -570,7 +570,8 @@ int listRecoveryFiles(const Folder& working) {
 
 int dropRecovery(const Folder& working, const Arguments& args) {
   const KeptWorkList list = listKeptWork(working.path(), args.input);
-  if (!list.reason.empty()) return fail("cannot drop a recovery of " + args.input + ": " + list.reason);
+  if (!list.reason.empty())
+    return fail("cannot drop a recovery of " + args.input + ": " + list.reason);
   const size_t pick = args.pick == 0 ? 1 : args.pick;
   if (list.kept.empty()) return fail("no recovery of " + args.input + " is kept");
   if (pick > list.kept.size()) {

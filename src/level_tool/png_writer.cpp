@@ -64,8 +64,7 @@ struct Layout {
 // The only function with setjmp; its locals are not changed after it, so they stay valid after
 // a jump.
 bool encodeRows(const Layout& layout, Encoding& encoding) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, onError, onWarning);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, onError, onWarning);
   if (png == nullptr) {
     std::snprintf(encoding.message, sizeof encoding.message, "libpng could not start");
     return false;
@@ -121,8 +120,8 @@ PngBytes encodePngIndexed(int width, int height, std::span<const uint8_t> indice
                           std::span<const Rgb> palette) {
   if (!validSize(width, height, indices.size(), 1)) return {{}, "the picture's size is wrong"};
   if (palette.empty() || palette.size() > 256) return {{}, "the palette is not 1 to 256 colours"};
-  const bool inRange = std::all_of(indices.begin(), indices.end(),
-                                   [&](uint8_t i) { return i < palette.size(); });
+  const bool inRange =
+      std::all_of(indices.begin(), indices.end(), [&](uint8_t i) { return i < palette.size(); });
   if (!inRange) return {{}, "a pixel names a colour beyond the palette"};
   std::vector<png_color> colours;
   colours.reserve(palette.size());

@@ -118,8 +118,10 @@ bool tileDrawnByNumber(int n) {
     case F::bottomRight:
     case kBorderTile:
     case kCopyCornerMarker1:
-    case kCopyCornerMarker2: return true;
-    default: break;
+    case kCopyCornerMarker2:
+      return true;
+    default:
+      break;
   }
   // The Monster Selector, and the object symbols below it that no selector offers.
   if (n >= kFirstMonsterTile) return true;
@@ -136,8 +138,8 @@ LevelPicture drawTileSheetPicture(const TileAtlas& atlas, const Palette& palette
   const uint8_t title = nearest(palette, {255, 255, 255});
 
   const int width = kMargin * 2 + layout::selectorColumns * kColumnPitch;
-  const int height = kTitleHeight + (bandsBefore(kRows - 1) + 1) * kBandHeight + kRows * kRowPitch +
-                     kMargin;
+  const int height =
+      kTitleHeight + (bandsBefore(kRows - 1) + 1) * kBandHeight + kRows * kRowPitch + kMargin;
   Canvas out(width, height, background);
   out.text("Brimstack tile sheet: 16 x 16 tiles, shown twice their size", kMargin, 4, title);
   out.text("gold numbers: tiles the editor draws by number", kMargin, 16, namedLabel);
@@ -147,9 +149,9 @@ LevelPicture drawTileSheetPicture(const TileAtlas& atlas, const Palette& palette
     if (startsBand(row)) {
       const int first = row * layout::selectorColumns;
       const bool monsters = row >= kMonsterRow;
-      const int last = monsters ? kRealTiles - 1
-                                : std::min(first + layout::tileSelectorTiles,
-                                           kFirstMonsterTile) - 1;
+      const int last = monsters
+                           ? kRealTiles - 1
+                           : std::min(first + layout::tileSelectorTiles, kFirstMonsterTile) - 1;
       const std::string range = std::to_string(first) + ".." + std::to_string(last);
       const int bandTop = top - kBandHeight;
       out.fill(kMargin, bandTop + 10, width - kMargin - 1, bandTop + 10, bandText);

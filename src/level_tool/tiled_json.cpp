@@ -348,8 +348,11 @@ std::string shapeRefusal(std::string_view text) {
       case '}':
         if (!fields.empty()) fields.pop_back();
         break;
-      case ',': ++values; break;
-      default: break;
+      case ',':
+        ++values;
+        break;
+      default:
+        break;
     }
     if (values > kMaxValues) {
       return "holds more than " + std::to_string(kMaxValues) +
@@ -363,22 +366,32 @@ enum class Kind { String, Boolean, WholeNumber, Array, Object };
 
 bool isKind(const Json& value, Kind kind) {
   switch (kind) {
-    case Kind::String: return value.is_string();
-    case Kind::Boolean: return value.is_boolean();
-    case Kind::WholeNumber: return value.is_number_integer();
-    case Kind::Array: return value.is_array();
-    case Kind::Object: return value.is_object();
+    case Kind::String:
+      return value.is_string();
+    case Kind::Boolean:
+      return value.is_boolean();
+    case Kind::WholeNumber:
+      return value.is_number_integer();
+    case Kind::Array:
+      return value.is_array();
+    case Kind::Object:
+      return value.is_object();
   }
   return false;
 }
 
 const char* kindWords(Kind kind) {
   switch (kind) {
-    case Kind::String: return "a string";
-    case Kind::Boolean: return "true or false";
-    case Kind::WholeNumber: return "a whole number";
-    case Kind::Array: return "an array";
-    case Kind::Object: return "an object";
+    case Kind::String:
+      return "a string";
+    case Kind::Boolean:
+      return "true or false";
+    case Kind::WholeNumber:
+      return "a whole number";
+    case Kind::Array:
+      return "an array";
+    case Kind::Object:
+      return "an object";
   }
   return "";
 }
@@ -550,8 +563,9 @@ class Importer {
     std::string encoding = "csv";
     if (!text(*layer, where, "encoding", encoding)) return false;
     if (encoding != "csv") {
-      return fail(where + " is not stored as CSV; choose the CSV tile layer format in Tiled's "
-                          "map properties");
+      return fail(where +
+                  " is not stored as CSV; choose the CSV tile layer format in Tiled's "
+                  "map properties");
     }
     int64_t layerWidth = 0;
     int64_t layerHeight = 0;
@@ -662,8 +676,8 @@ std::string tiledMapJson(const LevelGrid& grid, std::span<const uint8_t> levelFi
     }
   }
 
-  Json properties = Json::array({property("about", kMapAbout),
-                                 property("header", hexText(grid.header))});
+  Json properties =
+      Json::array({property("about", kMapAbout), property("header", hexText(grid.header))});
   const std::vector<uint8_t> plain = levelFileBytes(grid);
   if (!std::equal(plain.begin(), plain.end(), levelFile.begin(), levelFile.end())) {
     properties.push_back(property("source-file", base64Text(levelFile)));
@@ -784,8 +798,9 @@ void importMap(const Json& map, TiledImport& result) {
   if (sizeBytes.byte(4) + 256 * sizeBytes.byte(5) != grid->mapH ||
       sizeBytes.byte(6) + 256 * sizeBytes.byte(7) != grid->mapV) {
     grid->header = resizedHeader(grid->header, grid->mapH, grid->mapV);
-    result.notes.push_back("the map's size differs from its header's: wrote the size fields of a "
-                           "new level's header (bytes 0-1, 4-7, 18-19)");
+    result.notes.push_back(
+        "the map's size differs from its header's: wrote the size fields of a "
+        "new level's header (bytes 0-1, 4-7, 18-19)");
   }
 
   size_t k = 0;
@@ -831,8 +846,9 @@ void importMap(const Json& map, TiledImport& result) {
       result.levelFile = *bytes;
       return;
     }
-    result.notes.push_back("the level differs from the exported file: written plainly, without "
-                           "that file's run records or extra bytes");
+    result.notes.push_back(
+        "the level differs from the exported file: written plainly, without "
+        "that file's run records or extra bytes");
   }
   for (const bool objectPlane : {false, true}) {
     const Plane& plane = objectPlane ? grid->objectPlane : grid->tilePlane;

@@ -23,7 +23,6 @@ namespace {
 // huge file in their place is refused early rather than copied.
 constexpr size_t kAssetLimit = size_t(16) << 20;
 
-
 std::string reasonOf(const std::error_code& error) {
   std::string text = error.message();
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
@@ -75,14 +74,21 @@ std::optional<std::string> writeFailure(const fs::path& target, const WriteOutco
 // What a sample level was kept for: what has its name, never followed.
 std::string keptBecause(EntryKind kind) {
   switch (kind) {
-    case EntryKind::File: return "a file of that name is there";
-    case EntryKind::Folder: return "a file of that name is there (a folder)";
-    case EntryKind::Link: return "a file of that name is there (a link)";
-    case EntryKind::Fifo: return "a file of that name is there (a FIFO)";
-    case EntryKind::Device: return "a file of that name is there (a device)";
-    case EntryKind::Socket: return "a file of that name is there (a socket)";
+    case EntryKind::File:
+      return "a file of that name is there";
+    case EntryKind::Folder:
+      return "a file of that name is there (a folder)";
+    case EntryKind::Link:
+      return "a file of that name is there (a link)";
+    case EntryKind::Fifo:
+      return "a file of that name is there (a FIFO)";
+    case EntryKind::Device:
+      return "a file of that name is there (a device)";
+    case EntryKind::Socket:
+      return "a file of that name is there (a socket)";
     case EntryKind::None:
-    case EntryKind::Other: break;
+    case EntryKind::Other:
+      break;
   }
   return "a file of that name is there";
 }

@@ -76,8 +76,8 @@ BitmapResult loadBitmapBytes(std::span<const uint8_t> file, std::span<uint8_t> b
   const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (kBlockHeaderBytes + pixelCount > block.size()) {
     return refuse("its " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels are more than the " +
-                  std::to_string(block.size() - kBlockHeaderBytes) + " its block holds");
+                  " pixels are more than the " + std::to_string(block.size() - kBlockHeaderBytes) +
+                  " its block holds");
   }
 
   for (size_t i = 0; i < paletteEntries; ++i) {

@@ -20,7 +20,7 @@ constexpr std::size_t kBandCount = (kGlyphCount + kGlyphsPerBand - 1) / kGlyphsP
 // 8-column block per glyph and a blank between blocks; '#' is a lit pixel. Capitals and digits
 // stand on row 6, and only g, j, p, q and y reach into row 7. Column 7 stays dark everywhere so
 // that neighbouring characters never touch.
-constexpr std::array<std::string_view, kBandCount * 8> kSheet = {
+constexpr std::array<std::string_view, kBandCount* 8> kSheet = {
     // ' '      '!'      '"'      '#'      '$'      '%'      '&'      '\''
     "........ ...#.... ..#.#... ..#.#... ...#.... .##..... ..##.... ...#....",
     "........ ...#.... ..#.#... ..#.#... ..####.. .##..#.. .#..#... ...#....",

@@ -15,8 +15,8 @@ int numberOf(const std::string& line) {
 
 std::optional<std::string> Platform::readLine(std::string_view prompt, bool escapable) {
   bool escaped = false;
-  std::string line =
-      editLine(screen_, prompt, [this] { return waitTypedKey(); }, escapable ? &escaped : nullptr);
+  std::string line = editLine(
+      screen_, prompt, [this] { return waitTypedKey(); }, escapable ? &escaped : nullptr);
   if (escaped || (escapable && terminationRequested())) return std::nullopt;
   return line;
 }

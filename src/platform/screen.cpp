@@ -21,11 +21,10 @@ namespace brimstack {
 Palette defaultPalette() {
   Palette palette{};
   // A sixteen-colour set in the usual order, so that 0 is black, 7 mid grey and 15 white.
-  static constexpr Rgb kBase[16] = {
-      {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-      {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {128, 128, 128},
-      {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-      {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+  static constexpr Rgb kBase[16] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                    {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {128, 128, 128},
+                                    {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
   for (int i = 0; i < 16; ++i) palette[i] = kBase[i];
   for (int i = 0; i < 24; ++i) {  // grey ramp 16..39
     const auto level = static_cast<uint8_t>(10 + i * 10);
@@ -292,8 +291,8 @@ void Screen::putTilesWith(TileVectors vectors, int x, int y, int columns,
   // One row, or a part of one of at most kRowBatch cells, from (left, top).
   const auto drawRow = [&](int left, int top, std::span<const TileCell> row) {
     const int count = static_cast<int>(row.size());
-    bool whole = overlaysWhole && left >= 0 && top >= 0 &&
-                 left <= kScreenWidth - kChunk * count && top <= kScreenHeight - kChunk;
+    bool whole = overlaysWhole && left >= 0 && top >= 0 && left <= kScreenWidth - kChunk * count &&
+                 top <= kScreenHeight - kChunk;
     const uint8_t* tiles[kRowBatch];
     const uint8_t* overlaid[kRowBatch];
     // Every cell is checked, without stopping at the first that fails: a row is nearly always

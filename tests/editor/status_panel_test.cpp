@@ -28,10 +28,9 @@ TEST_F(StatusPanelTest, WorkedLayout) {
   EXPECT_EQ(textAt(screen, 54, 1, 58),
             "Curent Select DOOR cardinate H,V 0" + spaces(8) + " 0" + spaces(14));
   EXPECT_EQ(textAt(screen, 55, 1, 30), "Door exit- 0" + spaces(2) + " 0" + spaces(14));
-  EXPECT_EQ(textAt(screen, 56, 1, 72),
-            "Copy H,V 0" + spaces(4) + " 0--- 0" + spaces(7) + " 0" + spaces(12) + " 0" +
-                spaces(12) + " 0" + spaces(14));
-  EXPECT_EQ(screen.pixel(0, 416), 9);    // row 53 keeps what it had
+  EXPECT_EQ(textAt(screen, 56, 1, 72), "Copy H,V 0" + spaces(4) + " 0--- 0" + spaces(7) + " 0" +
+                                           spaces(12) + " 0" + spaces(12) + " 0" + spaces(14));
+  EXPECT_EQ(screen.pixel(0, 416), 9);       // row 53 keeps what it had
   EXPECT_EQ(screen.pixel(8 * 49, 392), 9);  // nothing printed on row 50 past the blank
 }
 

@@ -48,8 +48,7 @@ TEST_F(TerminationTest, WorkIsKeptAndTheStatusIs128PlusTheSignal) {
       {"SIGTERM while editing", "1\r", {holding({}), withSignal(later, SIGTERM)}, 0, 143, false},
       {"SIGINT while editing", "1\r", {holding({}), withSignal(later, SIGINT)}, 0, 130, false},
       {"SIGINT at the F9 prompt", "1\r2", {holding({scan::F9}), later}, SIGINT, 130, true},
-      {"SIGTERM at F8's width prompt", "1\r7\r1", {holding({scan::F8}), later}, SIGTERM, 143,
-       true},
+      {"SIGTERM at F8's width prompt", "1\r7\r1", {holding({scan::F8}), later}, SIGTERM, 143, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -62,8 +61,7 @@ TEST_F(TerminationTest, WorkIsKeptAndTheStatusIs128PlusTheSignal) {
     for (const ScriptedPoll& poll : c.afterPaint) session.platform.addPoll(poll);
     session.platform.addPoll(later);
     bool keptBeforeTheEnd = false;
-    session.platform.onPoll(
-        [&](int) { keptBeforeTheEnd = !keptOf("LEVEL01.RVL").empty(); });
+    session.platform.onPoll([&](int) { keptBeforeTheEnd = !keptOf("LEVEL01.RVL").empty(); });
     const int status = runEditor(session.platform, *session.state, *session.grid, *session.atlas);
 
     EXPECT_EQ(status, c.status);

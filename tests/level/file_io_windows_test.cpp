@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "file_system.h"
 #include "level/file_faults.h"
 #include "level/file_io.h"
-#include "file_system.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
 

@@ -93,7 +93,8 @@ TEST_F(LevelToolSafetyTest, InitWritesNoBitmapThroughALinkOrOverWhatIsNoFile) {
     const ToolRun run = runTool({"init", c.folder});
     EXPECT_EQ(run.status, 2) << c.name;
     EXPECT_NE(run.err.find("brimstack-level: " + std::string(c.message) + "\n"), std::string::npos)
-        << c.name << "\n" << run.err;
+        << c.name << "\n"
+        << run.err;
     EXPECT_EQ(readFile("outside/kept.bmp"), outsideBytes_) << c.name;
     EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 1)
         << c.name;
@@ -149,7 +150,8 @@ TEST_F(LevelToolSafetyTest, NoOutputReplacesAResourceBitmap) {
       EXPECT_EQ(run.status, 2) << what;
       EXPECT_NE(run.err.find("cannot write " + bitmap + ": it is " + kind + bitmap + " itself"),
                 std::string::npos)
-          << what << "\n" << run.err;
+          << what << "\n"
+          << run.err;
       EXPECT_EQ(run.out.find("wrote"), std::string::npos) << what;
       EXPECT_EQ(readFile(bitmap), before) << what;
     }
@@ -168,22 +170,27 @@ TEST_F(LevelToolSafetyTest, MessagesSayWhatIsTrue) {
     const char* mapText;  // written to map.tmj first, when given
     const char* message;
   } cases[] = {
-      {{"sheet", "-o", "/proc/self/mem"}, nullptr,
+      {{"sheet", "-o", "/proc/self/mem"},
+       nullptr,
        "cannot write /proc/self/mem: its folder takes no new files, so it cannot be replaced"},
-      {{"sheet", "-o", "missing/x.png"}, nullptr,
+      {{"sheet", "-o", "missing/x.png"},
+       nullptr,
        "cannot write missing/x.png: its folder does not exist"},
-      {{"sheet", "-o", "LEVEL01.RVL/x.png"}, nullptr,
+      {{"sheet", "-o", "LEVEL01.RVL/x.png"},
+       nullptr,
        "cannot write LEVEL01.RVL/x.png: a part of its path is a file, not a folder"},
       {{"import", "map.tmj", "-o", "x.RVL"},
        "{\"width\":1,\"height\":1,\"tilesets\":[{\"firstgid\":9223372036854775808}]}",
        "map.tmj: tileset 1 has firstgid 9223372036854775808, not a gid"},
-      {{"import", "map.tmj", "-o", "x.RVL"}, "{\"width\":18446744073709551615,\"height\":1}",
+      {{"import", "map.tmj", "-o", "x.RVL"},
+       "{\"width\":18446744073709551615,\"height\":1}",
        "map.tmj: the map is 18446744073709551615 x 1 cells"},
       {{"import", "map.tmj", "-o", "x.RVL"},
        "{\"width\":1,\"height\":1,\n\"tilesets\":[{\"name\":\"a\",\"firstgid\":1e400}]}",
        "map.tmj: not a map this tool reads: the number 1e400 at line 2 (field 'firstgid') is "
        "out of range"},
-      {{"import", "map.tmj", "-o", "x.RVL"}, "{x",
+      {{"import", "map.tmj", "-o", "x.RVL"},
+       "{x",
        "map.tmj: not JSON: parse error at line 1, column 2"},
   };
   for (const auto& c : cases) {
@@ -208,14 +215,16 @@ TEST_F(LevelToolSafetyTest, ImportTakesOnlyKeptValuesOfCellsOnTheMap) {
     std::string values;
     const char* message;
   } cases[] = {
-      {0, "1,1=5 0,1=5", "layer 'tiles': property 'values' entry '0,1=5' names cell (0, 1), "
-                         "off the 4 x 3 map"},
+      {0, "1,1=5 0,1=5",
+       "layer 'tiles': property 'values' entry '0,1=5' names cell (0, 1), "
+       "off the 4 x 3 map"},
       {0, "5,1=5", "entry '5,1=5' names cell (5, 1), off the 4 x 3 map"},
       {1, "1,0=5", "layer 'objects': property 'values' entry '1,0=5' names cell (1, 0)"},
       {1, "4,4=5", "entry '4,4=5' names cell (4, 4), off the 4 x 3 map"},
       {0, "2,2=5 2,2=6", "entry '2,2=6' names cell (2, 2) a second time"},
-      {0, thirteen, "layer 'tiles': property 'values' holds 13 entries, more than the map's 12 "
-                    "cells"},
+      {0, thirteen,
+       "layer 'tiles': property 'values' holds 13 entries, more than the map's 12 "
+       "cells"},
       {1, "1,1=x", "entry '1,1=x' is not H,V=value with a value of 0..65535"},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // The level tool run as a program on our sample levels and resources and on bad files, and the
 // reader's run state that its check relies on.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "drawing/map_view.h"
+#include "drawing/resource_bitmap.h"
 #include "drawing/tile_atlas.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
 #include "level_tool/working_folder.h"
-#include "drawing/resource_bitmap.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/image_block.h"
 #include "support/assets.h"
@@ -76,8 +76,7 @@ bool isCharDevice(const std::string& path) {
 
 // Device nodes of our own in the test's folder: the null device and the full one.
 bool makeDevice(const std::string& path, unsigned minor) {
-  return ::geteuid() == 0 &&
-         ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0;
+  return ::geteuid() == 0 && ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0;
 }
 
 // The three commands that write, each on an input of its own kind.
@@ -167,8 +166,9 @@ TEST_F(LevelToolTest, CheckGivesOneLinePerProblem) {
       {"door exit in row 0", plainLevel(1, doorCodeFor(2, 0)),
        "object cell (4, 2) is a door (code 512) to (2, 0), outside"},
       {"length field", lengthField, "offset 0: header bytes 0-1 hold 99 but"},
-      {"plane field", planeField, "offset 18: header bytes 18-19 hold 7 but one plane in bytes "
-                                  "is 24"},
+      {"plane field", planeField,
+       "offset 18: header bytes 18-19 hold 7 but one plane in bytes "
+       "is 24"},
   };
   for (const auto& c : cases) {
     writeFile("BAD.RVL", c.file);
@@ -332,8 +332,8 @@ TEST_F(LevelToolTest, ExportThenImportGivesTheFileByteForByte) {
   writeFile("LEVEL0S.RVL", cutShort);
   writeFile("LEVEL0E.RVL", {});
   ASSERT_EQ(::mkdir("maps", 0755), 0);
-  for (const char* name : {"LEVEL01.RVL", "LEVEL02.RVL", "LEVEL03.RVL", "LEVEL0X.RVL",
-                           "LEVEL0S.RVL", "LEVEL0E.RVL"}) {
+  for (const char* name :
+       {"LEVEL01.RVL", "LEVEL02.RVL", "LEVEL03.RVL", "LEVEL0X.RVL", "LEVEL0S.RVL", "LEVEL0E.RVL"}) {
     const ToolRun exported = runTool({"export", name, "-o", "maps/level.tmj"});
     ASSERT_EQ(exported.status, 0) << name << exported.err;
     const ToolRun imported = runTool({"import", "maps/level.tmj", "-o", "BACK.RVL"});
@@ -410,7 +410,8 @@ TEST_F(LevelToolTest, EditsMadeInTiledComeBack) {
     ObjectCode code;
   } codes[] = {
       {1, 1, 5},
-      {2, 1, doorCodeFor(2, 3)},  // still showing the symbol export gave it, so its exit stays
+      // still showing the symbol export gave it, so its exit stays
+      {2, 1, doorCodeFor(2, 3)},
       {3, 1, kNoObject},
       {4, 1, kNoObject},
       {5, 1, 1},
@@ -610,7 +611,8 @@ TEST_F(LevelToolTest, OutputNamingAnInputIsRefusedAndTheInputKept) {
       {{"render", "SMALL.RVL", "-o", "link.RVL"}, "SMALL.RVL", "it is the input file"},
       {{"export", "link.RVL", "-o", "SMALL.RVL"}, "SMALL.RVL", "it is the input file"},
       {{"import", "small.tmj", "-o", "link.tmj"}, "small.tmj", "it is the input file"},
-      {{"render", "SMALL.RVL", "-o", "BKResources/RVLTILES.bmp"}, "BKResources/RVLTILES.bmp",
+      {{"render", "SMALL.RVL", "-o", "BKResources/RVLTILES.bmp"},
+       "BKResources/RVLTILES.bmp",
        "it is the tile sheet"},
   };
   for (const auto& c : cases) {
@@ -619,7 +621,8 @@ TEST_F(LevelToolTest, OutputNamingAnInputIsRefusedAndTheInputKept) {
     const std::string what = c.args[0] + " -o " + c.args[3];
     EXPECT_EQ(run.status, 2) << what;
     EXPECT_NE(run.err.find("cannot write " + c.args[3] + ": " + c.message), std::string::npos)
-        << what << "\n" << run.err;
+        << what << "\n"
+        << run.err;
     EXPECT_EQ(readFile(c.input), before) << what;
   }
 }
@@ -697,7 +700,8 @@ TEST_F(LevelToolTest, FailedWriteKeepsThePreviousOutput) {
     const std::string what = c.args[0] + " " + c.reason;
     EXPECT_EQ(run.status, 2) << what;
     EXPECT_NE(run.err.find("cannot write " + c.args[3] + ": " + c.reason), std::string::npos)
-        << what << "\n" << run.err;
+        << what << "\n"
+        << run.err;
     EXPECT_EQ(run.out.find("wrote"), std::string::npos) << what;
     EXPECT_EQ(readFile("previous.out"), previous) << what;
     EXPECT_EQ(entries(), before) << what;
@@ -723,7 +727,8 @@ TEST_F(LevelToolTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
       const ToolRun run = runTool(args);
       EXPECT_EQ(run.status, 2) << command << " " << input;
       EXPECT_NE(run.err.find("cannot read " + input + ": " + reason), std::string::npos)
-          << command << "\n" << run.err;
+          << command << "\n"
+          << run.err;
     }
   }
   EXPECT_FALSE(std::filesystem::exists("out.file"));
@@ -811,9 +816,13 @@ TEST_F(LevelToolTest, GidsAreMappedThroughTheirTilesetsFirstGid) {
 }
 
 // What init writes, as paths inside its folder.
-const char* const kInitFiles[] = {"BKResources/BTN_BlankH.bmp", "BKResources/BTN_BlankV.bmp",
-                                  "BKResources/House_Exit.bmp", "BKResources/RVLTILES.bmp",
-                                  "LEVEL01.RVL", "LEVEL02.RVL", "LEVEL03.RVL"};
+const char* const kInitFiles[] = {"BKResources/BTN_BlankH.bmp",
+                                  "BKResources/BTN_BlankV.bmp",
+                                  "BKResources/House_Exit.bmp",
+                                  "BKResources/RVLTILES.bmp",
+                                  "LEVEL01.RVL",
+                                  "LEVEL02.RVL",
+                                  "LEVEL03.RVL"};
 
 // The committed asset that init copies to a path of kInitFiles.
 std::filesystem::path committedAsset(const std::string& name) {

@@ -1,4 +1,5 @@
-// loadBitmapBytes: 1-, 4- and 8-bit files made here, the palette rule, and the files it must refuse.
+// loadBitmapBytes: 1-, 4- and 8-bit files made here, the palette rule, and the files it must
+// refuse.
 #include "platform/bitmap.h"
 
 #include <gtest/gtest.h>

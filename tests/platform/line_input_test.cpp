@@ -19,8 +19,8 @@ TEST(LineInputTest, FirstTextItem) {
     const char* item;
   };
   const Case cases[] = {
-      {"4,5", "4"},          {"   12", "12"},     {"\"a,b\",c", "a,b"}, {"  \"x y", "x y"},
-      {"", ""},              {"abc  ,d", "abc"}, {"7", "7"},           {",", ""},
+      {"4,5", "4"}, {"   12", "12"},    {"\"a,b\",c", "a,b"}, {"  \"x y", "x y"},
+      {"", ""},     {"abc  ,d", "abc"}, {"7", "7"},           {",", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(firstTextItem(c.line), c.item) << c.line;
 }
@@ -31,8 +31,15 @@ TEST(LineInputTest, FirstNumberItem) {
     int value;
   };
   const Case cases[] = {
-      {"-12abc", -12}, {"x", 0},    {"  30", 30},  {"+7", 7},          {"20,15", 20},
-      {"5 6", 5},      {"", 0},     {"-", 0},      {"99999999999", 2147483647},
+      {"-12abc", -12},
+      {"x", 0},
+      {"  30", 30},
+      {"+7", 7},
+      {"20,15", 20},
+      {"5 6", 5},
+      {"", 0},
+      {"-", 0},
+      {"99999999999", 2147483647},
       {"-99999999999", -2147483647 - 1},
   };
   for (const Case& c : cases) EXPECT_EQ(firstNumberItem(c.line), c.value) << c.line;
@@ -48,8 +55,15 @@ TEST(LineInputTest, QueueKeepsTheFifteenNewest) {
 TEST(LineInputTest, EditingWithBackspaceArrowsAndIgnoredKeys) {
   Screen screen;
   screen.locate(40, 40);
-  std::deque<int> keys = {'1', '2', typed::Backspace, '3', typed::extended(scan::Left), '9',
-                          typed::extended(scan::F5), typed::CloseRequest, typed::Enter};
+  std::deque<int> keys = {'1',
+                          '2',
+                          typed::Backspace,
+                          '3',
+                          typed::extended(scan::Left),
+                          '9',
+                          typed::extended(scan::F5),
+                          typed::CloseRequest,
+                          typed::Enter};
   const std::string line = editLine(screen, "Choice number level 1-9", [&] {
     const int key = keys.front();
     keys.pop_front();

@@ -87,8 +87,8 @@ TEST(ScreenTest, GetBlockRefusals) {
     size_t capacity;
   };
   const Case cases[] = {
-      {-1, 0, 15, 15, 1000},   {0, -1, 15, 15, 1000},  {785, 0, 800, 15, 1000},
-      {0, 585, 15, 600, 1000}, {0, 0, 15, 15, 259},    {5, 0, 4, 0, 1000},
+      {-1, 0, 15, 15, 1000},   {0, -1, 15, 15, 1000}, {785, 0, 800, 15, 1000},
+      {0, 585, 15, 600, 1000}, {0, 0, 15, 15, 259},   {5, 0, 4, 0, 1000},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> block(c.capacity, 0xAB);
@@ -139,7 +139,8 @@ TEST(ScreenTest, NextZoneFromColumns) {
     screen.printText("", Ending::NextZone);
     EXPECT_EQ(screen.cursorColumn(), c.expected) << c.from;
     // the spaces paint their cells
-    EXPECT_EQ(textAt(screen, 1, c.from, c.expected - c.from), std::string(c.expected - c.from, ' '));
+    EXPECT_EQ(textAt(screen, 1, c.from, c.expected - c.from),
+              std::string(c.expected - c.from, ' '));
   }
 }
 
@@ -256,7 +257,7 @@ TEST(ScreenTest, PutTilesDrawsLikeTwoPutBlocksACell) {
   };
   // Overlay numbers: 1 and 2 blocks, 3 an empty one, 4 a tile, 0 none, 7 past the list.
   const std::vector<TileCell> mixed = {{tile, 1},  {other, 3}, {holes, 2}, {tile, 4},
-                                       {other, 1}, {holes, 7}, {tile}, {holes, 0}};
+                                       {other, 1}, {holes, 7}, {tile},     {holes, 0}};
   const Case cases[] = {
       {"a row of the map view", mixed, 8, overlays, 26, 26},
       {"rows of three, the last one short", mixed, 3, overlays, 26, 26},
@@ -267,8 +268,8 @@ TEST(ScreenTest, PutTilesDrawsLikeTwoPutBlocksACell) {
       {"an overlay not a tile", {{tile, 1}, {tile, 2}}, 2, withAWideOne, 40, 40},
       {"a listed overlay not a tile, unused", {{tile, 1}, {other, 1}}, 2, withAWideOne, 40, 40},
       {"an empty tile under an overlay", {{empty, 1}, {tile, 1}}, 2, overlays, 40, 40},
-      {"more cells than the window is wide", std::vector<TileCell>(70, {tile, 1}), 70, overlays,
-       0, 0},
+      {"more cells than the window is wide", std::vector<TileCell>(70, {tile, 1}), 70, overlays, 0,
+       0},
       {"no columns", mixed, 0, overlays, 40, 40},
       {"none", {}, 3, overlays, 40, 40},
   };
@@ -290,11 +291,11 @@ TEST(ScreenTest, PutTilesDrawsLikeTwoPutBlocksACell) {
         oneByOne.putBlock(x, y, c.overlays[overlay - 1], DrawMode::Transparent);
       }
     }
-    EXPECT_TRUE(std::equal(oneByOne.pixels().begin(), oneByOne.pixels().end(),
-                           drawn.pixels().begin()))
+    EXPECT_TRUE(
+        std::equal(oneByOne.pixels().begin(), oneByOne.pixels().end(), drawn.pixels().begin()))
         << c.name;
-    EXPECT_TRUE(std::equal(oneByOne.pixels().begin(), oneByOne.pixels().end(),
-                           narrow.pixels().begin()))
+    EXPECT_TRUE(
+        std::equal(oneByOne.pixels().begin(), oneByOne.pixels().end(), narrow.pixels().begin()))
         << c.name << " (16-byte vectors)";
   }
 }

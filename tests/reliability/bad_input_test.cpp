@@ -23,11 +23,11 @@ using BadInputTest = EditorSessionTest;
 // still edits, saves and ends as usual.
 TEST_F(BadInputTest, MissingResourceFolderStillEditsSavesAndEnds) {
   std::filesystem::remove_all("BKResources");  // the shared folder's link, or its copy
-  auto session = runScript({holding({scan::F8}),
-                            at(500, 100, kLeftButton),  // pick from the empty Tiles Selector
-                            at(43, 30, kLeftButton),    // paint map cell (2, 1)
-                            holding({scan::Right}), holding({scan::F5}), holding({scan::F10})},
-                           "1\r2\r20\r15\r");
+  auto session = runScript(
+      {holding({scan::F8}), at(500, 100, kLeftButton),  // pick from the empty Tiles Selector
+       at(43, 30, kLeftButton),                         // paint map cell (2, 1)
+       holding({scan::Right}), holding({scan::F5}), holding({scan::F10})},
+      "1\r2\r20\r15\r");
   const EditorState& editorState = *session->state;
   EXPECT_EQ(session->platform.exitStatus(), 0);
   EXPECT_EQ(session->platform.pollsTaken(), 6);
@@ -54,17 +54,21 @@ TEST_F(BadInputTest, AnswerThatIsNoUsableFileNameIsAskedAgain) {
   };
   const Case cases[] = {
       {"too long", std::string(300, 'n') + "\r2\r"},
-      {"accented", "\xC3\xA9" "7\r2\r"},
-      {"umlaut", "\xC3\x9C" "ber\r2\r"},
+      {"accented",
+       "\xC3\xA9"
+       "7\r2\r"},
+      {"umlaut",
+       "\xC3\x9C"
+       "ber\r2\r"},
       {"at the size prompts", "2\r3\r2\xC3\xA9\r20\r\xE2\x82\xAC\r15\r"},
   };
   for (const Case& answer : cases) {
     SCOPED_TRACE(answer.label);
     std::filesystem::remove("LEVEL02.RVL");
     const bool creates = answer.label == std::string("at the size prompts");
-    auto session = runScript(creates ? std::vector<ScriptedPoll>{holding({scan::F8})}
-                                     : std::vector<ScriptedPoll>{},
-                             answer.typing);
+    auto session = runScript(
+        creates ? std::vector<ScriptedPoll>{holding({scan::F8})} : std::vector<ScriptedPoll>{},
+        answer.typing);
     EXPECT_EQ(session->state->levelName, creates ? "3" : "2");
     EXPECT_EQ(entries(), (std::vector<std::string>{"BKResources", "LEVEL02.RVL"}));
     if (creates) {

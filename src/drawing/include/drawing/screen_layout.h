@@ -75,15 +75,15 @@ constexpr Area downButtonArea{downButtonX, downButtonY, downButtonX + buttonWidt
 constexpr Area exitIconArea{exitIconX, exitIconY, exitIconX + exitIconSize,
                             exitIconY + exitIconSize};
 // The map view's cells, inside its frame.
-constexpr Area mapCellsArea{mapCellOriginX, mapCellOriginY, mapCellOriginX + kTileSize * viewCols,
-                            mapCellOriginY + kTileSize * viewRows};
+constexpr Area mapCellsArea{mapCellOriginX, mapCellOriginY, mapCellOriginX + kTileSize* viewCols,
+                            mapCellOriginY + kTileSize* viewRows};
 // The selectors' tiles: their grid of pick squares.
 constexpr Area tileSelectorArea{tileCellOriginX, tileCellOriginY,
-                                tileCellOriginX + selectorPitch * selectorColumns,
-                                tileCellOriginY + selectorPitch * tileSelectorRows};
+                                tileCellOriginX + selectorPitch* selectorColumns,
+                                tileCellOriginY + selectorPitch* tileSelectorRows};
 constexpr Area monsterSelectorArea{monsterCellOriginX, monsterCellOriginY,
-                                   monsterCellOriginX + selectorPitch * selectorColumns,
-                                   monsterCellOriginY + selectorPitch * monsterSelectorRows};
+                                   monsterCellOriginX + selectorPitch* selectorColumns,
+                                   monsterCellOriginY + selectorPitch* monsterSelectorRows};
 
 // The numbers these areas had when they were written out by hand.
 static_assert(upButtonArea.right == 728 && upButtonArea.bottom == 116);

@@ -21,7 +21,6 @@ struct CellHit {
 // column, so the lines x, y = 26 + 16c hit no cell.
 std::optional<CellHit> cellAt(const EditorState& state, int x, int y);
 
-
 void paintCell(Editor& editor, int x, int y);
 void inspectCell(Editor& editor, int x, int y);
 void linkDoor(Editor& editor, int x, int y);

@@ -41,11 +41,11 @@ struct LevelReport {
   size_t fileBytes = 0;
   int mapH = 0;  // bytes 4-5 and 6-7, also when the editor refuses them
   int mapV = 0;
-  bool refused = false;                  // a size above 256
-  std::unique_ptr<LevelGrid> grid;       // what the editor's load gives (0 x 0 when refused)
-  size_t usedEnd = 0;                    // one past the last byte the header and cells use
-  std::vector<RunRecordAt> runs;         // in stream order
-  std::vector<Problem> problems;         // in the order of the kinds above, cells in file order
+  bool refused = false;             // a size above 256
+  std::unique_ptr<LevelGrid> grid;  // what the editor's load gives (0 x 0 when refused)
+  size_t usedEnd = 0;               // one past the last byte the header and cells use
+  std::vector<RunRecordAt> runs;    // in stream order
+  std::vector<Problem> problems;    // in the order of the kinds above, cells in file order
 };
 
 // Reads the file's bytes as the editor's load does and judges them.

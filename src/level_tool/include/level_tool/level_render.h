@@ -25,9 +25,9 @@ struct TileSheet {
 
 enum class SheetLoad {
   Loaded,
-  Missing,    // no file there
-  Refused,    // not a BMP the editor loads, or too large for the sheet's block
-  NoPixels,   // a BMP of more than 8 bits per pixel
+  Missing,   // no file there
+  Refused,   // not a BMP the editor loads, or too large for the sheet's block
+  NoPixels,  // a BMP of more than 8 bits per pixel
 };
 
 // Loads a tile sheet from a plain file path, as the editor loads BKResources\RVLTILES.bmp.

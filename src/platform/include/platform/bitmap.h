@@ -12,9 +12,9 @@
 namespace brimstack {
 
 enum class BitmapResult {
-  Loaded,        // pixels in the block, the palette entries replaced
-  NoPixels,      // a sound BMP of more than 8 bits per pixel: nothing changed
-  Refused,       // missing, unreadable, not such a BMP, or too large for the block: nothing changed
+  Loaded,    // pixels in the block, the palette entries replaced
+  NoPixels,  // a sound BMP of more than 8 bits per pixel: nothing changed
+  Refused,   // missing, unreadable, not such a BMP, or too large for the block: nothing changed
 };
 
 // The whole rule on bytes already read: validates every header field it uses before touching

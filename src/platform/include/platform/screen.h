@@ -101,8 +101,7 @@ class Screen {
   friend void putTilesBy(Screen& screen, TileVectors vectors, int x, int y, int columns,
                          std::span<const TileCell> cells,
                          std::span<const std::span<const uint8_t>> overlays);
-  void putTilesWith(TileVectors vectors, int x, int y, int columns,
-                    std::span<const TileCell> cells,
+  void putTilesWith(TileVectors vectors, int x, int y, int columns, std::span<const TileCell> cells,
                     std::span<const std::span<const uint8_t>> overlays);
   // True when the character changed a pixel of its cell.
   bool putCharacter(char c);
