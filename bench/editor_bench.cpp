@@ -10,6 +10,7 @@
 
 #include "bench_support.h"
 #include "editor/edit_history.h"
+#include "editor/fill_tools.h"
 #include "editor/main_loop.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
@@ -159,6 +160,29 @@ void registerHistoryBenchmarks() {
       },
       "memcpy of the values the paste's step keeps, twice",
       [pasteBytes](benchmark::State& state) { memcpyBaseline(state, 2 * pasteBytes); },
+      Goal::none());
+  registerPair(
+      "Ctrl+F over a 256 x 256 level of one tile (each flood the whole level, one undo step)",
+      [](benchmark::State& state) {
+        std::unique_ptr<Session> session = startSession();
+        LevelGrid& grid = *session->grid;
+        grid.mapH = grid.mapV = 256;
+        for (int h = 1; h <= 256; ++h) {
+          for (int v = 1; v <= 256; ++v) grid.tilePlane[h][v] = 5;
+        }
+        Editor editor = session->editor();
+        int tile = 5;
+        for (auto _ : state) {
+          tile = tile == 5 ? 6 : 5;
+          session->state->currentTile = tile;
+          floodArea(editor, kMapX, kMapY);
+          benchmark::ClobberMemory();
+        }
+      },
+      "memcpy of both planes",
+      [](benchmark::State& state) {
+        memcpyBaseline(state, 2 * sizeof(int32_t) * kPlaneSize * kPlaneSize);
+      },
       Goal::none());
   registerPair(
       "recovery write of the 256 x 256 level",

@@ -1,6 +1,10 @@
 // Small pieces shared by the editor's commands.
 #include "editor/editor.h"
 
+#include <utility>
+
+#include "editor/status_panel.h"
+
 namespace brimstack {
 
 MapViewMarks mapViewMarks(const EditorState& state) {
@@ -15,6 +19,12 @@ MapViewMarks mapViewMarks(const EditorState& state) {
 
 void redrawMapView(Editor& editor) {
   drawMapView(editor.screen(), editor.atlas, editor.grid, mapViewMarks(editor.state));
+}
+
+void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit) {
+  editor.state.additionsNotice = std::move(text);
+  editor.state.additionsNoticeGoesWithNextEdit = goesWithNextEdit;
+  drawNoticeLine(editor.screen(), kAdditionsNoticeRow, editor.state.additionsNotice);
 }
 
 }  // namespace brimstack

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "drawing/panels.h"
+#include "editor/fill_tools.h"
 #include "editor/level_prompts.h"
 #include "editor/map_editing.h"
 #include "editor/platform_prompts.h"
@@ -71,14 +72,16 @@ bool stepTriggerHeld(EditAct act, const PollInput& input) {
     case EditAct::Paste:
       return input.holds(scan::Digit4);
     case EditAct::Replace:
+    case EditAct::Fill:
       return false;
   }
   return false;
 }
 
 // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), each press and each repeat once; Ctrl+R once a press.
-void runShortcuts(Editor& editor) {
-  for (const Shortcut shortcut : editor.platform.takeShortcuts()) {
+// The fills come after the poll's tests (runFills).
+void runShortcuts(Editor& editor, const PollInput& input) {
+  for (const Shortcut shortcut : input.shortcuts) {
     EditHistory& history = editor.state.history;
     const uint64_t generation = history.generation();
     switch (shortcut) {
@@ -91,6 +94,9 @@ void runShortcuts(Editor& editor) {
       case Shortcut::RecoverKeptWork:
         bringBackKeptWork(editor);
         break;
+      case Shortcut::FillBlock:
+      case Shortcut::FloodArea:
+        continue;
     }
     if (history.generation() == generation) continue;
     // The selected door's exit follows its code, as when the door is inspected.
@@ -130,14 +136,25 @@ void scrollByWheel(Editor& editor, const PollInput& input) {
   scroll(-steps.dy, ScrollDirection::ScrollUp, ScrollDirection::ScrollDown);
 }
 
-// What the editor adds around the tests of a poll: the shortcuts and the wheel before them; after
-// them the end of an undo step whose button or key was let go, and the recovery's upkeep.
+// What the editor adds around the tests of a poll: undo, redo, Ctrl+R and the wheel before them;
+// after them the fills, the end of an undo step whose button or key was let go, and the
+// recovery's upkeep.
 void beforeDispatch(Editor& editor, const PollInput& input) {
-  runShortcuts(editor);
+  runShortcuts(editor, input);
   scrollByWheel(editor, input);
 }
 
+// Ctrl+B and Ctrl+F, after the poll's tests so that their order stays as it is.
+void runFills(Editor& editor, const PollInput& input) {
+  if (!editor.platform.running()) return;  // the poll ended the program
+  for (const Shortcut shortcut : input.shortcuts) {
+    if (shortcut == Shortcut::FillBlock) fillBlock(editor, input.mouse.x, input.mouse.y);
+    if (shortcut == Shortcut::FloodArea) floodArea(editor, input.mouse.x, input.mouse.y);
+  }
+}
+
 void afterDispatch(Editor& editor, const PollInput& input) {
+  runFills(editor, input);
   EditHistory& history = editor.state.history;
   if (const auto act = history.openAct(); act && !stepTriggerHeld(*act, input)) {
     history.end(editor.grid);
@@ -199,8 +216,10 @@ void scrollEditZone(Editor& editor, ScrollDirection direction) {
 PollInput readPollInput(Platform& platform, const MouseReading& reading) {
   PollInput input;
   input.mouse = reading;
-  for (const int key : kDispatchKeys)
+  for (const int key : kDispatchKeys) {
     input.held.set(static_cast<size_t>(key), platform.keyDown(key));
+  }
+  input.shortcuts = platform.takeShortcuts();
   return input;
 }
 

@@ -26,18 +26,25 @@ std::optional<CellHit> cellAt(const EditorState& state, int x, int y) {
   return hit;
 }
 
+void writePaint(LevelGrid& grid, int h, int v, int tile) {
+  if (tile < kFirstMonsterTile) {
+    grid.tilePlane[h][v] = tile;
+  } else if (const auto code = placementFor(tile)) {
+    grid.objectPlane[h][v] = *code;
+  }
+}
+
 void paintCell(Editor& editor, int x, int y) {
   EditorState& state = editor.state;
   LevelGrid& grid = editor.grid;
   if (const auto hit = cellAt(state, x, y)) {
     const auto [h, v] = hit->cell;
     state.history.noteCell(grid, h, v);
+    writePaint(grid, h, v, state.currentTile);
     if (state.currentTile < kFirstMonsterTile) {
-      grid.tilePlane[h][v] = state.currentTile;
       drawTile(editor.screen(), editor.atlas, state.currentTile, hit->left, hit->top,
                DrawMode::Opaque);
     } else {
-      if (const auto code = placementFor(state.currentTile)) grid.objectPlane[h][v] = *code;
       drawTile(editor.screen(), editor.atlas, grid.tilePlane[h][v], hit->left, hit->top,
                DrawMode::Opaque);
       drawTile(editor.screen(), editor.atlas, state.currentTile, hit->left, hit->top,

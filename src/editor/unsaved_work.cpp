@@ -19,11 +19,6 @@ void showNotice(Editor& editor, std::string text) {
   drawNoticeLine(editor.screen(), kRecoveryNoticeRow, editor.state.unsaved.notice);
 }
 
-void showAddition(Editor& editor, std::string text) {
-  editor.state.additionsNotice = std::move(text);
-  drawNoticeLine(editor.screen(), kAdditionsNoticeRow, editor.state.additionsNotice);
-}
-
 // Marks the chosen level open in this run, and the one before it no longer.
 void moveOpenMark(Editor& editor, const std::string& file) {
   UnsavedWork& work = editor.state.unsaved;
@@ -57,7 +52,7 @@ void levelChosen(Editor& editor) {
                                   "); each keeps its own unsaved work");
     addition = file + " is open in another editor (" + pid + ")";
   }
-  showAddition(editor, addition);
+  showAdditionsNotice(editor, addition);
 
   const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, editor.state.unsaved.run, file);
   if (kept.empty() || !isNewerThanLevel(kept.front())) return;
@@ -70,6 +65,7 @@ void levelChosen(Editor& editor) {
 void noteEdit(Editor& editor) {
   editor.state.unsaved.editPending = true;
   editor.state.unsaved.lastEditMs = editor.platform.nowMs();
+  if (editor.state.additionsNoticeGoesWithNextEdit) showAdditionsNotice(editor, {});
 }
 
 void keepWorkIfQuiet(Editor& editor) {
@@ -129,7 +125,7 @@ void bringBackKeptWork(Editor& editor) {
   const std::string& working = workingOf(editor);
   const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, editor.state.unsaved.run, file);
   if (kept.empty()) {
-    showAddition(editor, "no kept work of " + file);
+    showAdditionsNotice(editor, "no kept work of " + file);
     return;
   }
   const KeptBytes bytes = readKeptWork(working, kept.front());
@@ -137,7 +133,7 @@ void bringBackKeptWork(Editor& editor) {
   if (!problem.empty()) {
     editor.platform.reportProblem("cannot bring back the kept work of " + file + ": " + problem +
                                   "; brimstack-level recover --force " + file + " takes it");
-    showAddition(editor, "kept work of " + file + " is damaged");
+    showAdditionsNotice(editor, "kept work of " + file + " is damaged");
     return;
   }
   // One undo step: Ctrl+Z gives the level as it was, its size and header included.
@@ -165,7 +161,7 @@ void bringBackKeptWork(Editor& editor) {
   }
   noteEdit(editor);
   if (!work.notice.empty() && !work.keepProblemTold) showNotice(editor, {});
-  showAddition(editor, "kept work of " + file + " brought back");
+  showAdditionsNotice(editor, "kept work of " + file + " brought back");
 }
 
 }  // namespace brimstack

@@ -94,8 +94,11 @@ class RandomUser {
     }
     // The shortcuts and the wheel, as the window gives them: undo and redo (Ctrl+Y and
     // Ctrl+Shift+Z both arrive as Redo), now and then bringing kept work back.
-    const std::pair<Shortcut, double> shortcuts[] = {
-        {Shortcut::Undo, 0.04}, {Shortcut::Redo, 0.03}, {Shortcut::RecoverKeptWork, 0.004}};
+    const std::pair<Shortcut, double> shortcuts[] = {{Shortcut::Undo, 0.04},
+                                                     {Shortcut::Redo, 0.03},
+                                                     {Shortcut::RecoverKeptWork, 0.004},
+                                                     {Shortcut::FillBlock, 0.01},
+                                                     {Shortcut::FloodArea, 0.01}};
     for (const auto& [shortcut, probability] : shortcuts) {
       if (chance(probability)) poll.shortcuts.push_back(shortcut);
     }

@@ -226,6 +226,13 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         if (!atPrompt_ && event.key.repeat == 0) shortcuts_.push_back(Shortcut::RecoverKeptWork);
         break;
       }
+      // A fill is one press, as Ctrl+R is: a held key fills once.
+      if ((key.mod & KMOD_CTRL) != 0 && (key.sym == SDLK_b || key.sym == SDLK_f)) {
+        if (!atPrompt_ && event.key.repeat == 0) {
+          shortcuts_.push_back(key.sym == SDLK_b ? Shortcut::FillBlock : Shortcut::FloodArea);
+        }
+        break;
+      }
       if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {
         queue_.push(typed::Enter);
       } else if (code == SDL_SCANCODE_BACKSPACE) {

@@ -16,8 +16,9 @@ namespace brimstack {
 
 // The acts that make a step; an open step ends when its button or key is let go, or when an act
 // of another kind begins.
-// Replace is the whole level taken from kept work (Ctrl+R): its size and header change too.
-enum class EditAct { Stroke, Link, Paste, Replace };
+// Replace is the whole level taken from kept work (Ctrl+R): its size and header change too. Fill
+// is one press of Ctrl+B or Ctrl+F.
+enum class EditAct { Stroke, Link, Paste, Replace, Fill };
 
 class EditHistory {
  public:

@@ -3,6 +3,8 @@
 #ifndef BRIMSTACK_EDITOR_EDITOR_H
 #define BRIMSTACK_EDITOR_EDITOR_H
 
+#include <string>
+
 #include "drawing/map_view.h"
 #include "drawing/tile_atlas.h"
 #include "editor/editor_state.h"
@@ -24,6 +26,9 @@ struct Editor {
 MapViewMarks mapViewMarks(const EditorState& state);
 // drawMapView with the editor's level and marks.
 void redrawMapView(Editor& editor);
+// Shows text on the additions' notice row (empty text blanks it); with goesWithNextEdit, the next
+// edit blanks it again.
+void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit = false);
 
 // The whole program on a platform: start-up, then the main loop until the program ends. Returns
 // the exit status: the one endProgram was given, 1 when the window could not be opened.

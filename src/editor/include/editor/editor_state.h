@@ -52,8 +52,10 @@ struct EditorState {
   EditHistory history;
   // How the level stands against its file, and its recovery.
   UnsavedWork unsaved;
-  // The line on the additions' notice row (status_panel.h); empty when none is shown.
+  // The line on the additions' notice row (status_panel.h); empty when none is shown. A fill's
+  // line goes with the next edit.
   std::string additionsNotice;
+  bool additionsNoticeGoesWithNextEdit = false;
   // The working folder, held open from start-up: every save goes through it, wherever its path
   // leads later.
   Folder workingFolder;

@@ -4,6 +4,7 @@
 #define BRIMSTACK_EDITOR_MAIN_LOOP_H
 
 #include <bitset>
+#include <vector>
 
 #include "editor/editor.h"
 #include "platform/key_codes.h"
@@ -28,13 +29,15 @@ constexpr int kDispatchKeys[] = {
     scan::Left,        scan::Right,      scan::Up,        scan::Down,
     scan::F5,          scan::F10,        scan::LeftShift, scan::RightShift};
 
-// One poll's input, read once: the pointer and each key of kDispatchKeys (by set-1 scan code).
+// One poll's input, read once: the pointer, each key of kDispatchKeys (by set-1 scan code), and
+// the shortcuts pressed since the last poll.
 struct PollInput {
   MouseReading mouse;
   std::bitset<128> held;
+  std::vector<Shortcut> shortcuts;
   bool holds(int scanCode) const { return held.test(static_cast<size_t>(scanCode)); }
 };
-// Reads the poll's keys from the platform, each once, beside this pointer reading.
+// Reads the poll's keys and shortcuts from the platform, each once, beside this pointer reading.
 PollInput readPollInput(Platform& platform, const MouseReading& reading);
 // The tests of one poll on its input, in their fixed order: the paging buttons, the keypad's
 // paging, F9 and F8, the map operations, the selectors, the arrows; then F5, the status panel

@@ -21,6 +21,10 @@ struct CellHit {
 // column, so the lines x, y = 26 + 16c hit no cell.
 std::optional<CellHit> cellAt(const EditorState& state, int x, int y);
 
+// What a left-button paint with this tile writes into cell (h, v): a Tiles Selector tile sets the
+// cell's tile; a Monster Selector tile places its object (the eraser clears it, the door tile
+// places a new door); a tile that places nothing writes nothing.
+void writePaint(LevelGrid& grid, int h, int v, int tile);
 void paintCell(Editor& editor, int x, int y);
 void inspectCell(Editor& editor, int x, int y);
 void linkDoor(Editor& editor, int x, int y);

@@ -35,10 +35,11 @@ struct MouseReading {
 constexpr MouseReading kNoPointer{};
 
 // Editing shortcuts beyond the keys the main loop tests with keyDown: Ctrl+Z, and Ctrl+Y or
-// Ctrl+Shift+Z; Ctrl+R brings kept work of an earlier run back. Each press, and for undo and redo
-// each repeat the system makes while the keys stay down, arrives once (a held Ctrl+R arrives
-// once); none of them reaches the typed-key queue.
-enum class Shortcut { Undo, Redo, RecoverKeptWork };
+// Ctrl+Shift+Z; Ctrl+R brings kept work of an earlier run back; Ctrl+B fills the block between
+// the copy corners, Ctrl+F floods the area under the pointer. Each press, and for undo and redo
+// each repeat the system makes while the keys stay down, arrives once (a held Ctrl+R, Ctrl+B or
+// Ctrl+F arrives once); none of them reaches the typed-key queue.
+enum class Shortcut { Undo, Redo, RecoverKeptWork, FillBlock, FloodArea };
 
 // Mouse-wheel notches: dy > 0 away from the user, dx > 0 to the right (a horizontal wheel or a
 // tilted one).

@@ -1,0 +1,26 @@
+// The fill tools: Ctrl+B fills the block between the copy corners with the current tile, Ctrl+F
+// floods the area of one tile under the pointer with it; each cell as a left-button paint of it
+// would write it, each press one undo step, what it did told on the additions' notice row.
+#ifndef BRIMSTACK_EDITOR_FILL_TOOLS_H
+#define BRIMSTACK_EDITOR_FILL_TOOLS_H
+
+#include "editor/editor.h"
+
+namespace brimstack {
+
+// With the pointer at (x, y) over the map view: paints every cell of the level inside the block
+// whose corners are the copy corners (in either order). Elsewhere, nothing.
+void fillBlock(Editor& editor, int x, int y);
+
+// With the pointer at (x, y) over a cell of the level: paints every cell of the level connected
+// to it (up, down, left, right) through cells holding the same tile. Elsewhere, nothing. Never
+// recurses: a whole 256 x 256 level floods through a list of its own.
+void floodArea(Editor& editor, int x, int y);
+
+// The cells a flood from (h, v) reaches in grid, in the order it reaches them; for the flood
+// itself and its tests.
+std::vector<CellAddress> floodedCells(const LevelGrid& grid, int h, int v);
+
+}  // namespace brimstack
+
+#endif
