@@ -537,6 +537,60 @@ TEST_F(WindowTest, CopyPasteAndADoorLinkShowInTheStatusPanel) {
   expectSameLevelFiles();
 }
 
+// The fill tools in the real window: a tile picked, the copy corners marked, Ctrl+B over the
+// block, Ctrl+F over the area around a closed room, then F5 (six presses and clicks in all). Each
+// step shows as in the headless run, and the saved file is the headless run's byte for byte.
+TEST_F(WindowTest, CtrlBAndCtrlFFillAsInTheHeadlessRunAndF5SavesTheSameBytes) {
+  {
+    LevelGrid level;
+    level.mapH = 30;
+    level.mapV = 30;
+    level.header = buildHeader(30, 30);
+    for (int h = 1; h <= 30; ++h) {
+      for (int v = 1; v <= 30; ++v) {
+        const bool wall = h >= 10 && h <= 16 && v >= 10 && v <= 14;
+        level.tilePlane[h][v] = wall && (h == 10 || h == 16 || v == 10 || v == 14) ? 6 : 5;
+      }
+    }
+    ASSERT_TRUE(saveLevel(level, "1"));
+  }
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
+  const Step corner1 = run.hold(at(cellX(2), cellY(2), 0, {scan::Digit1}));
+  const Step corner2 = run.hold(at(cellX(7), cellY(5), 0, {scan::Digit2}));
+  const auto withShortcut = [](int h, int v, Shortcut shortcut) {
+    ScriptedPoll poll = at(cellX(h), cellY(v), 0);
+    poll.shortcuts = {shortcut};
+    return poll;
+  };
+  run.add(withShortcut(4, 4, Shortcut::FillBlock));
+  const size_t blockFilled = run.settle();
+  run.add(withShortcut(18, 18, Shortcut::FloodArea));
+  const size_t areaFlooded = run.settle();
+  run.add(holding({scan::F5}), 2);
+  run.run();
+  ASSERT_NE(run.session().grid->tilePlane[3][3], 5);
+  ASSERT_EQ(run.session().grid->tilePlane[13][12], 5) << "the room's floor is not reached";
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(clickAt(tileSelectorX(4), tileSelectorY(2), kLeftX, tilePick, run));
+  ASSERT_TRUE(holdKeyAt(cellX(2), cellY(2), "1", corner1, run));
+  ASSERT_TRUE(holdKeyAt(cellX(7), cellY(5), "2", corner2, run));
+  pointAt(cellX(4), cellY(4));
+  window_->pressKeys("ctrl+b");
+  ASSERT_TRUE(shows(run.picture(blockFilled))) << "Ctrl+B";
+  pointAt(cellX(18), cellY(18));
+  window_->pressKeys("ctrl+f");
+  ASSERT_TRUE(shows(run.picture(areaFlooded))) << "Ctrl+F";
+  ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL01.RVL"), "the save"));
+  EXPECT_TRUE(endsWithStatusZero());
+  expectSameLevelFiles();
+}
+
 TEST_F(WindowTest, F8MakesLevel07ThatF5SavesAndF9LoadsBack) {
   writeLevel("1", 30, 30, 5);
   copyLevelsToWindowFolder();
