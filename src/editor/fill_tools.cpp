@@ -40,10 +40,10 @@ void paintAsOneStep(Editor& editor, const Cells& cells) {
       editor, "filled " + std::to_string(changed) + (changed == 1 ? " cell" : " cells"), true);
 }
 
-}  // namespace
-
-void fillBlock(Editor& editor, int x, int y) {
-  if (!layout::mapCellsArea.contains(x, y)) return;
+// The cells of the level inside the block between the copy corners (in either order) that the
+// test keeps, row by row.
+template <typename Keep>
+std::vector<CellAddress> blockCells(const Editor& editor, const Keep& keep) {
   const LevelGrid& grid = editor.grid;
   const CopyRegion& corners = editor.state.copyRegion;
   const int firstH = std::max(1, std::min(corners.corner1.h, corners.corner2.h));
@@ -52,9 +52,28 @@ void fillBlock(Editor& editor, int x, int y) {
   const int lastV = std::min(grid.mapV, std::max(corners.corner1.v, corners.corner2.v));
   std::vector<CellAddress> cells;
   for (int v = firstV; v <= lastV; ++v) {
-    for (int h = firstH; h <= lastH; ++h) cells.push_back({h, v});
+    for (int h = firstH; h <= lastH; ++h) {
+      if (keep(h, v)) cells.push_back({h, v});
+    }
   }
-  paintAsOneStep(editor, cells);
+  return cells;
+}
+
+}  // namespace
+
+void fillBlock(Editor& editor, int x, int y) {
+  if (!layout::mapCellsArea.contains(x, y)) return;
+  paintAsOneStep(editor, blockCells(editor, [](int, int) { return true; }));
+}
+
+void replaceInBlock(Editor& editor, int x, int y) {
+  if (!layout::mapCellsArea.contains(x, y)) return;
+  const std::optional<CellHit> hit = cellAt(editor.state, x, y);
+  if (!hit || !inLevel(editor.grid, hit->cell.h, hit->cell.v)) return;
+  const LevelGrid& grid = editor.grid;
+  const int32_t tile = grid.tilePlane[hit->cell.h][hit->cell.v];
+  paintAsOneStep(editor,
+                 blockCells(editor, [&](int h, int v) { return grid.tilePlane[h][v] == tile; }));
 }
 
 std::vector<CellAddress> floodedCells(const LevelGrid& grid, int h, int v) {

@@ -96,6 +96,7 @@ void runShortcuts(Editor& editor, const PollInput& input) {
         break;
       case Shortcut::FillBlock:
       case Shortcut::FloodArea:
+      case Shortcut::ReplaceInBlock:
         continue;
     }
     if (history.generation() == generation) continue;
@@ -150,6 +151,7 @@ void runFills(Editor& editor, const PollInput& input) {
   for (const Shortcut shortcut : input.shortcuts) {
     if (shortcut == Shortcut::FillBlock) fillBlock(editor, input.mouse.x, input.mouse.y);
     if (shortcut == Shortcut::FloodArea) floodArea(editor, input.mouse.x, input.mouse.y);
+    if (shortcut == Shortcut::ReplaceInBlock) replaceInBlock(editor, input.mouse.x, input.mouse.y);
   }
 }
 

@@ -179,6 +179,31 @@ TEST_F(FillSession, CtrlFFloodsTheAreaOfOneTileUnderThePointer) {
   EXPECT_EQ(same.row62AfterFill, row("filled 0 cells"));
 }
 
+// Ctrl+Shift+F replaces the tile under the pointer by the current one in the block, wherever it
+// lies in it, connected or not, and nowhere outside it.
+TEST_F(FillSession, CtrlShiftFReplacesOneTileThroughoutTheBlock) {
+  // Tile 6 in a checkerboard over the level of tile 5.
+  const auto checkered = [](LevelGrid& level) {
+    for (int h = 1; h <= 12; ++h) {
+      for (int v = 1; v <= 10; ++v) level.tilePlane[h][v] = (h + v) % 2 == 0 ? 6 : 5;
+    }
+  };
+  writeLevel("1", 12, 10, 5);
+  const FillRun run = fill(Shortcut::ReplaceInBlock, 2, 2, 9, {8, 7}, {2, 3}, checkered);
+  LevelGrid before;
+  readLevelBytes(before, run.bytes[0]);
+  std::vector<CellAddress> sixes;
+  for (const CellAddress& cell : block(2, 3, 8, 7)) {
+    if (before.tilePlane[cell.h][cell.v] == 6) sixes.push_back(cell);
+  }
+  ASSERT_EQ(sixes.size(), 17u);
+  EXPECT_EQ(run.bytes[1], levelFileBytes(painted(run.bytes[0], sixes, 9)));
+  EXPECT_EQ(run.stepsAfterFill, 1u);
+  EXPECT_EQ(run.row62AfterFill, row("filled 17 cells"));
+  EXPECT_EQ(run.bytes[2], run.bytes[0]);
+  EXPECT_EQ(run.bytes[3], run.bytes[1]);
+}
+
 TEST_F(FillSession, AWholeLevelOf256By256FloodsAndUndoes) {
   writeLevel("1", 256, 256, 5);
   const FillRun run = fill(Shortcut::FloodArea, 7, 7, 9);

@@ -229,7 +229,10 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
       // A fill is one press, as Ctrl+R is: a held key fills once.
       if ((key.mod & KMOD_CTRL) != 0 && (key.sym == SDLK_b || key.sym == SDLK_f)) {
         if (!atPrompt_ && event.key.repeat == 0) {
-          shortcuts_.push_back(key.sym == SDLK_b ? Shortcut::FillBlock : Shortcut::FloodArea);
+          const bool shift = (key.mod & KMOD_SHIFT) != 0;
+          shortcuts_.push_back(key.sym == SDLK_b ? Shortcut::FillBlock
+                               : shift           ? Shortcut::ReplaceInBlock
+                                                 : Shortcut::FloodArea);
         }
         break;
       }

@@ -12,6 +12,11 @@ namespace brimstack {
 // whose corners are the copy corners (in either order). Elsewhere, nothing.
 void fillBlock(Editor& editor, int x, int y);
 
+// With the pointer at (x, y) over a cell of the level: paints every cell of the level inside the
+// block between the copy corners that holds the same tile as that cell (Ctrl+Shift+F: one tile
+// replaced by another over a region, connected or not). Elsewhere, nothing.
+void replaceInBlock(Editor& editor, int x, int y);
+
 // With the pointer at (x, y) over a cell of the level: paints every cell of the level connected
 // to it (up, down, left, right) through cells holding the same tile. Elsewhere, nothing. Never
 // recurses: a whole 256 x 256 level floods through a list of its own.

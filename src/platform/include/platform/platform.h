@@ -36,10 +36,11 @@ constexpr MouseReading kNoPointer{};
 
 // Editing shortcuts beyond the keys the main loop tests with keyDown: Ctrl+Z, and Ctrl+Y or
 // Ctrl+Shift+Z; Ctrl+R brings kept work of an earlier run back; Ctrl+B fills the block between
-// the copy corners, Ctrl+F floods the area under the pointer. Each press, and for undo and redo
+// the copy corners, Ctrl+F floods the area under the pointer, Ctrl+Shift+F replaces the tile under
+// the pointer by the current one throughout that block. Each press, and for undo and redo
 // each repeat the system makes while the keys stay down, arrives once (a held Ctrl+R, Ctrl+B or
 // Ctrl+F arrives once); none of them reaches the typed-key queue.
-enum class Shortcut { Undo, Redo, RecoverKeptWork, FillBlock, FloodArea };
+enum class Shortcut { Undo, Redo, RecoverKeptWork, FillBlock, FloodArea, ReplaceInBlock };
 
 // Mouse-wheel notches: dy > 0 away from the user, dx > 0 to the right (a horizontal wheel or a
 // tilted one).
