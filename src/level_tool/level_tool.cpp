@@ -1,7 +1,9 @@
 // brimstack-level: info, check, render (PNG), export and import (Tiled JSON) of level files, with
-// the editor's own reader and the map view's own cell drawing, and no display; the tile sheet
-// drawn as a labelled picture for designers; the editor's recoveries listed and brought back; and
-// a working folder laid out from our assets.
+// the editor's own reader and the map view's own cell drawing, and no display; tiles and object
+// codes replaced and new levels made, written by the editor's own writer; the tile sheet drawn as
+// a labelled picture for designers; the editor's recoveries listed and brought back; and a
+// working folder laid out from our assets.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +22,7 @@
 #include "level/level_file.h"
 #include "level/recovery.h"
 #include "level_tool/level_check.h"
+#include "level_tool/level_edit.h"
 #include "level_tool/level_info.h"
 #include "level_tool/level_render.h"
 #include "level_tool/png_writer.h"
@@ -53,6 +56,8 @@ constexpr const char* kMainHelp =
     "  render FILE -o OUT.png [...]    the whole level as one picture\n"
     "  export FILE -o OUT.tmj [...]    a Tiled JSON map of the level\n"
     "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
+    "  replace FILE --tile A=B [...]   tile numbers or object codes replaced, in place or -o\n"
+    "  new FILE W H [--force]          a new level of W x H with its border, as F8 makes it\n"
     "  sheet -o OUT.png [...]          every tile of the tile sheet with its number\n"
     "  recover FILE | --list           bring back the editor's unsaved state of a level\n"
     "  init DIR                        a working folder for the editor: BKResources, samples\n"
@@ -129,6 +134,33 @@ constexpr const char* kImportHelp =
     "property, or of another size than its header, gets a new level's size fields.\n"
     "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
 
+constexpr const char* kReplaceHelp =
+    "usage: brimstack-level replace FILE --tile A=B [--object A=B] [--area H1,V1,H2,V2] [-o OUT]\n"
+    "\n"
+    "Replaces tile number A by B in the tile plane (--tile) and object code A by B in the object\n"
+    "plane (--object), in every cell of the level or of the area, and writes the level as the\n"
+    "editor's F5 saves it. At least one --tile or --object; each may be given several times,\n"
+    "and every pair applies to the cells as they were, so --tile 1=2 --tile 2=1 swaps two tiles.\n"
+    "  --tile A=B          A and B whole numbers from 0 to 65535; B may not be 65278, which a\n"
+    "  --object A=B        saved file reads as the start of a run record\n"
+    "  --area H1,V1,H2,V2  two opposite corners, in either order, H from 1 to the width and V\n"
+    "                      from 1 to the height; an area reaching outside the level is refused\n"
+    "  -o OUT              writes OUT instead of FILE (- for standard output); without it FILE\n"
+    "                      is replaced whole through a temporary file as F5 saves, and left\n"
+    "                      as it was when no cell changes\n"
+    "Prints how many cells changed, and how many tiles and object codes. A file stored otherwise\n"
+    "than the editor saves it (run records, bytes past its cells, a short file) is noted and\n"
+    "written as it saves it: plain cells after the header as read. A width or height above 256\n"
+    "is refused, as the editor refuses it.\n";
+
+constexpr const char* kNewHelp =
+    "usage: brimstack-level new FILE W H [--force]\n"
+    "\n"
+    "Writes a new level of W x H cells (each from 0 to 256) with the border F8 draws: byte for\n"
+    "byte what a freshly started editor's F8 with that size, then F5, writes. A name anything\n"
+    "has already (a file, a link, a folder) is refused; --force replaces a file (or the file a\n"
+    "link names), never a folder, FIFO or device.\n";
+
 constexpr const char* kSheetHelp =
     "usage: brimstack-level sheet -o OUT.png [--resources DIR]\n"
     "\n"
@@ -181,6 +213,10 @@ struct Arguments {
   bool drop = false;
   bool force = false;
   size_t pick = 0;  // 0: not given
+  Replacement replacement;
+  std::optional<CellArea> area;
+  std::string areaText;            // as typed, for the messages
+  std::vector<std::string> sizes;  // the width and height of a new level, as typed
   bool help = false;
   const char* argv0 = nullptr;  // how the program was started, for init to find its assets
 };
@@ -192,7 +228,14 @@ struct OptionsAllowed {
   bool noInput = false;  // the command reads the tile sheet alone
   bool list = false;     // --list in place of the input file; --pick, --drop, --force
   bool folder = false;   // the one argument names a folder, not a file
+  bool replace = false;  // --tile, --object, --area; -o optional: the input is replaced without
+  bool create = false;   // the file to make, then its width and height; --force
 };
+
+// "-5" given as a width is a bad size, not an unknown option.
+bool looksNegative(const std::string& word) {
+  return word.size() > 1 && word[0] == '-' && word[1] >= '0' && word[1] <= '9';
+}
 
 std::optional<int> parseScale(const std::string& text) {
   if (text.empty() || text.size() > 2 ||
@@ -232,7 +275,7 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       args.list = true;
     } else if (word == "--drop" && allowed.list) {
       args.drop = true;
-    } else if (word == "--force" && allowed.list) {
+    } else if (word == "--force" && (allowed.list || allowed.create)) {
       args.force = true;
     } else if (word == "--pick" && allowed.list) {
       std::string text;
@@ -249,12 +292,28 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       const std::optional<int> scale = value(text) ? parseScale(text) : std::nullopt;
       if (!scale) return bad("--scale needs a whole number from 1 to 8");
       args.scale = *scale;
-    } else if (!word.empty() && word[0] == '-') {
+    } else if ((word == "--tile" || word == "--object") && allowed.replace) {
+      std::string text;
+      if (!value(text)) return bad(word + " needs A=B");
+      std::vector<ValuePair>& pairs =
+          word == "--tile" ? args.replacement.tiles : args.replacement.objects;
+      if (const std::string problem = addValuePair(pairs, word, text); !problem.empty()) {
+        return bad(problem);
+      }
+    } else if (word == "--area" && allowed.replace) {
+      if (args.area) return bad("--area given twice; the command takes one area");
+      std::string error;
+      if (!value(args.areaText)) return bad("--area needs H1,V1,H2,V2");
+      args.area = parseCellArea(args.areaText, error);
+      if (!args.area) return bad(error);
+    } else if (!word.empty() && word[0] == '-' && !(allowed.create && looksNegative(word))) {
       return bad("unknown option " + word);
     } else if (allowed.noInput) {
       return bad("takes no input file (got " + word + ")");
     } else if (args.input.empty()) {
       args.input = word;
+    } else if (allowed.create && args.sizes.size() < 2) {
+      args.sizes.push_back(word);
     } else {
       return bad(std::string(allowed.folder ? "one folder" : "one input file") +
                  " only (also got " + word + ")");
@@ -272,7 +331,15 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
   } else if (args.input.empty() && !allowed.noInput) {
     return bad(allowed.folder ? "no folder" : "no input file");
   }
-  if (allowed.output && args.output.empty()) return bad("no output file (-o FILE)");
+  if (allowed.replace && args.replacement.tiles.empty() && args.replacement.objects.empty()) {
+    return bad("nothing to replace: give --tile A=B or --object A=B");
+  }
+  if (allowed.create && args.sizes.size() != 2) {
+    return bad("needs the width and the height after the file name: new FILE W H");
+  }
+  if (allowed.output && args.output.empty() && !allowed.replace) {
+    return bad("no output file (-o FILE)");
+  }
   return true;
 }
 
@@ -399,12 +466,14 @@ int runCheck(const Arguments& args) {
 }
 
 // An output over any bitmap of the resources folder in use (not only the tile sheet that is
-// read) would leave the editor a broken window, so every writing command refuses them all.
+// read) would leave the editor a broken window, so every writing command refuses them all. A
+// command without -o writes its file argument: replace its input, new the file it makes.
 std::optional<int> refuseOverResources(const Arguments& args) {
+  const std::string& target = args.output.empty() ? args.input : args.output;
   const std::vector<std::string> bitmaps = resourceBitmapPaths(args.resources);
   for (size_t i = 0; i < bitmaps.size(); ++i) {
     const char* what = i == 0 ? "the tile sheet" : "the resource bitmap";
-    if (const auto refused = refuseOverInput(args.output, bitmaps[i], what)) return refused;
+    if (const auto refused = refuseOverInput(target, bitmaps[i], what)) return refused;
   }
   return std::nullopt;
 }
@@ -517,6 +586,76 @@ int runImport(const Arguments& args) {
   for (const std::string& note : imported.notes) report << "note: " << note << "\n";
   if (const auto failed = writeOutput(args.output, imported.levelFile)) return *failed;
   report << "wrote " << args.output << ": " << imported.levelFile.size() << " bytes\n";
+  return kExitOk;
+}
+
+std::string areaName(const CellArea& area) {
+  if (area.firstH > area.lastH || area.firstV > area.lastV) return "no cells";
+  std::ostringstream text;
+  text << "(" << area.firstH << ", " << area.firstV << ") to (" << area.lastH << ", " << area.lastV
+       << ")";
+  return text.str();
+}
+
+int runReplace(const Arguments& args) {
+  std::string error;
+  auto level = loadForDrawing(args.input, error);
+  if (!level) return fail(error);
+  LevelGrid& grid = *level->report.grid;
+  CellArea area = wholeLevel(grid);
+  if (args.area) {
+    const std::string outside = areaOutsideLevel(*args.area, grid.mapH, grid.mapV);
+    if (!outside.empty()) return fail(args.input + ": --area " + args.areaText + ": " + outside);
+    area = *args.area;
+  }
+  // Judged before any cell changes: whether the file is the one the editor would save.
+  const std::vector<uint8_t> asRead = levelFileBytes(grid);
+  const bool storedAsSaved =
+      std::equal(asRead.begin(), asRead.end(), level->bytes.begin(), level->bytes.end());
+  const ReplaceCount count = replaceValues(grid, args.replacement, area);
+  const std::vector<uint8_t> bytes = levelFileBytes(grid);
+
+  std::ostream& report = reportStream(args);
+  report << args.input << ": replaced " << count.cells << " cells (" << count.tiles << " tiles, "
+         << count.objects << " objects) in " << areaName(area) << "\n";
+  const bool inPlace = args.output.empty();
+  if (inPlace && count.cells == 0) {
+    report << args.input << " left as it was\n";
+    return kExitOk;
+  }
+  if (!storedAsSaved) {
+    report << "note: " << args.input << " is stored otherwise than the editor saves it; it is "
+           << "written as F5 writes it, so bytes beyond the replaced cells differ too\n";
+  }
+  const std::string& target = inPlace ? args.input : args.output;
+  if (inPlace) {
+    if (const WriteOutcome written = replaceFile(target, bytes); !written) {
+      return fail("cannot write " + target + ": " + written.reason);
+    }
+  } else if (const auto failed = writeOutput(target, bytes)) {
+    return *failed;
+  }
+  report << "wrote " << target << ": " << bytes.size() << " bytes\n";
+  return kExitOk;
+}
+
+int runNew(const Arguments& args) {
+  const char* names[] = {"width", "height"};
+  int sizes[2] = {};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::optional<int> size = parseLevelSize(args.sizes[i]);
+    if (!size) {
+      return usageError("new", std::string("the ") + names[i] + " " + args.sizes[i] +
+                                   " is not a whole number from 0 to 256");
+    }
+    sizes[i] = *size;
+  }
+  const std::vector<uint8_t> bytes = newLevelFileBytes(sizes[0], sizes[1]);
+  if (const WriteOutcome written = writeNewLevelFile(args.input, bytes, args.force); !written) {
+    return fail("cannot write " + args.input + ": " + written.reason);
+  }
+  std::cout << "wrote " << args.input << ": a new " << sizes[0] << " x " << sizes[1]
+            << " level with its border, " << bytes.size() << " bytes\n";
   return kExitOk;
 }
 
@@ -639,6 +778,8 @@ constexpr Command kCommands[] = {
     {"render", kRenderHelp, {true, true, true}, runRender},
     {"export", kExportHelp, {true, true, false}, runExport},
     {"import", kImportHelp, {true, false, false}, runImport},
+    {"replace", kReplaceHelp, {.output = true, .replace = true}, runReplace},
+    {"new", kNewHelp, {.create = true}, runNew},
     {"sheet", kSheetHelp, {true, true, false, true}, runSheet},
     {"recover", kRecoverHelp, {.list = true}, runRecover},
     {"init", kInitHelp, {.folder = true}, runInit},
@@ -670,7 +811,7 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
         return *refused;
       }
     }
-    if (command.options.output) {
+    if (command.options.output || command.options.create) {
       if (const auto refused = refuseOverResources(args)) return *refused;
     }
     return command.run(args);
