@@ -332,36 +332,11 @@ std::string makeMissingFolders(const std::string& path) {
 
 }  // namespace
 
-Folder::Folder(Folder&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNone)),
-      path_(std::move(other.path_)),
-      private_(other.private_) {}
-
-Folder::Folder(const Folder& other)
-    : handle_(other.handle_ == kNone
-                  ? kNone
-                  : ::fcntl(static_cast<int>(other.handle_), F_DUPFD_CLOEXEC, 0)),
-      path_(other.path_),
-      private_(other.private_) {}
-
-Folder& Folder::operator=(const Folder& other) {
-  if (this != &other) *this = Folder(other);
-  return *this;
+intptr_t duplicateFolderHandle(intptr_t handle) {
+  return ::fcntl(static_cast<int>(handle), F_DUPFD_CLOEXEC, 0);
 }
 
-Folder& Folder::operator=(Folder&& other) noexcept {
-  if (this != &other) {
-    if (handle_ != kNone) ::close(static_cast<int>(handle_));
-    handle_ = std::exchange(other.handle_, kNone);
-    path_ = std::move(other.path_);
-    private_ = other.private_;
-  }
-  return *this;
-}
-
-Folder::~Folder() {
-  if (handle_ != kNone) ::close(static_cast<int>(handle_));
-}
+void closeFolderHandle(intptr_t handle) { ::close(static_cast<int>(handle)); }
 
 FolderOpening openFolder(const std::string& path) {
   FolderOpening opening;

@@ -2,6 +2,7 @@
 // paths as UTF-8.
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "file_system.h"
 #include "level/file_faults.h"
@@ -22,6 +23,35 @@ FileFaults* installedFaults = nullptr;
 }  // namespace
 
 void setFileFaults(FileFaults* faults) { installedFaults = faults; }
+
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNone)),
+      path_(std::move(other.path_)),
+      private_(other.private_) {}
+
+Folder::Folder(const Folder& other)
+    : handle_(other.handle_ == kNone ? kNone : duplicateFolderHandle(other.handle_)),
+      path_(other.path_),
+      private_(other.private_) {}
+
+Folder& Folder::operator=(const Folder& other) {
+  if (this != &other) *this = Folder(other);
+  return *this;
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != kNone) closeFolderHandle(handle_);
+    handle_ = std::exchange(other.handle_, kNone);
+    path_ = std::move(other.path_);
+    private_ = other.private_;
+  }
+  return *this;
+}
+
+Folder::~Folder() {
+  if (handle_ != kNone) closeFolderHandle(handle_);
+}
 
 int injectedFault(std::string_view call, std::string_view name) {
   FileFaults* faults = installedFaults;

@@ -704,37 +704,14 @@ std::string makeMissingFolders(const std::wstring& path) {
 
 }  // namespace
 
-Folder::Folder(Folder&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNone)),
-      path_(std::move(other.path_)),
-      private_(other.private_) {}
-
 // A copy is a handle of its own on the same open folder, so it shares the original's refusal
 // to let the folder be renamed or removed.
-Folder::Folder(const Folder& other)
-    : handle_(other.handle_ == kNone ? kNone
-                                     : reinterpret_cast<intptr_t>(duplicateOf(handleOf(other)))),
-      path_(other.path_),
-      private_(other.private_) {}
-
-Folder& Folder::operator=(const Folder& other) {
-  if (this != &other) *this = Folder(other);
-  return *this;
+intptr_t duplicateFolderHandle(intptr_t handle) {
+  const HANDLE copy = duplicateOf(reinterpret_cast<HANDLE>(handle));
+  return copy == INVALID_HANDLE_VALUE ? Folder::kNone : reinterpret_cast<intptr_t>(copy);
 }
 
-Folder& Folder::operator=(Folder&& other) noexcept {
-  if (this != &other) {
-    if (handle_ != kNone) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
-    handle_ = std::exchange(other.handle_, kNone);
-    path_ = std::move(other.path_);
-    private_ = other.private_;
-  }
-  return *this;
-}
-
-Folder::~Folder() {
-  if (handle_ != kNone) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
-}
+void closeFolderHandle(intptr_t handle) { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 FolderOpening openFolder(const std::string& path) {
   FolderOpening opening;

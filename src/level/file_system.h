@@ -37,6 +37,11 @@ struct StateFolder {
 };
 StateFolder userStateFolder();
 
+// A folder's handle (descriptor or HANDLE) duplicated, kNone when the system gives none; and
+// closed. Folder's copy and end, per system.
+intptr_t duplicateFolderHandle(intptr_t handle);
+void closeFolderHandle(intptr_t handle);
+
 // The test seam of file_faults.h, for the twins: called before each system call that may fail,
 // with the call's name and the file it concerns. Returns the error that call must fail with
 // (an errno value; EINTR means "interrupted, try again"), kShortWrite for a write that must
