@@ -108,8 +108,9 @@ std::optional<RecoveryRun> runNamed(std::string_view rest, std::string_view suff
     const char c = rest[i];
     if (c < '0' || c > '9') return std::nullopt;
     uint64_t& value = i < dash ? run.pid : run.startMs;
-    if (value > (UINT64_MAX - 9) / 10) return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;  // beyond 64 bits
+    value = value * 10 + digit;
   }
   if (run.pid == 0) return std::nullopt;
   return run;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +124,19 @@ TEST_F(RecoveryTest, NamesFitAnyLevelNameTheEditorCanSave) {
   ASSERT_EQ(kept(longest).size(), 1u);
   EXPECT_EQ(kept(longest)[0].levelFile, longest);
   EXPECT_EQ(keptBytes(kept(longest)[0]), kNew);
+}
+
+// Every run a record can name is found again by its file's name, up to the largest numbers.
+TEST_F(RecoveryTest, RunsOfEveryNumberAreFoundByTheirNames) {
+  for (const RecoveryRun run : {RecoveryRun{UINT64_MAX, UINT64_MAX},
+                                RecoveryRun{UINT64_MAX - 5, UINT64_MAX - 9}, RecoveryRun{1, 0}}) {
+    ASSERT_TRUE(writeRecovery(working(), run, "LEVEL01.RVL", kNew));
+    const std::vector<KeptWork> found = kept("LEVEL01.RVL");
+    ASSERT_EQ(found.size(), 1u) << run.pid << "-" << run.startMs;
+    EXPECT_EQ(found[0].run, run);
+    EXPECT_EQ(keptBytes(found[0]), kNew);
+    removeRecovery(working(), run, "LEVEL01.RVL");
+  }
 }
 
 TEST_F(RecoveryTest, WorkOfEndedRunsIsWhatWasKeptBefore) {
