@@ -21,11 +21,10 @@ namespace {
 
 using FileSizeLimitTest = EditorSessionTest;
 
-// Map cells (2, 2) and (4, 4) while the view starts at column and row 1.
-constexpr int kPaintX = 26 + 16 + 8;
-constexpr int kPaintY = 26 + 16 + 8;
-constexpr int kLaterX = 26 + 48 + 8;
-constexpr int kLaterY = 26 + 48 + 8;
+constexpr int kPaintX = mapCellX(2);
+constexpr int kPaintY = mapCellY(2);
+constexpr int kLaterX = mapCellX(4);
+constexpr int kLaterY = mapCellY(4);
 
 TEST_F(FileSizeLimitTest, SavePastTheLimitIsToldAndEditingGoesOn) {
   writeLevel("1", 20, 15, 5);  // 1,208 bytes

@@ -23,7 +23,7 @@ using FillToolsTest = EditorSessionTest;
 // The pointer over cell (h, v) while the view starts at column and row 1.
 ScriptedPoll over(int h, int v, std::vector<Shortcut> shortcuts = {}) {
   ScriptedPoll poll;
-  poll.mouse = {26 + 16 * (h - 1) + 8, 26 + 16 * (v - 1) + 8, 0, 0};
+  poll.mouse = {mapCellX(h), mapCellY(v), 0, 0};
   poll.shortcuts = std::move(shortcuts);
   return poll;
 }

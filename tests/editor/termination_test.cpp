@@ -20,11 +20,10 @@ namespace {
 
 using TerminationTest = EditorSessionTest;
 
-// Map cells (2, 2) and (4, 4) while the view starts at column and row 1.
-constexpr int kPaintX = 26 + 16 + 8;
-constexpr int kPaintY = 26 + 16 + 8;
-constexpr int kLaterX = 26 + 48 + 8;
-constexpr int kLaterY = 26 + 48 + 8;
+constexpr int kPaintX = mapCellX(2);
+constexpr int kPaintY = mapCellY(2);
+constexpr int kLaterX = mapCellX(4);
+constexpr int kLaterY = mapCellY(4);
 
 ScriptedPoll withSignal(ScriptedPoll poll, int signal) {
   poll.endSignal = signal;

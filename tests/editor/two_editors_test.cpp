@@ -20,8 +20,8 @@ namespace {
 
 using TwoEditorsTest = EditorSessionTest;
 
-constexpr int kPaintX = 26 + 16 + 8;  // map cell (2, 2)
-constexpr int kPaintY = 26 + 16 + 8;
+constexpr int kPaintX = mapCellX(2);
+constexpr int kPaintY = mapCellY(2);
 
 std::string working() { return std::filesystem::canonical(".").string(); }
 

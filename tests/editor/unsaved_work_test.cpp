@@ -24,8 +24,8 @@ namespace {
 
 using UnsavedWorkTest = EditorSessionTest;
 
-constexpr int kPaintX = 26 + 16 + 8;  // map cell (2, 2)
-constexpr int kPaintY = 26 + 16 + 8;
+constexpr int kPaintX = mapCellX(2);
+constexpr int kPaintY = mapCellY(2);
 // Polls of 30 ms that make the quiet spell, and one more.
 constexpr int kQuietPolls = static_cast<int>(kQuietMsBeforeKeeping / 30) + 1;
 

@@ -51,6 +51,10 @@ inline const std::filesystem::path& sharedResources() {
   return folder.path();
 }
 
+// The window pixel at the middle of map cell (h, v) while the view starts at column and row 1.
+constexpr int mapCellX(int h) { return 26 + 16 * (h - 1) + 8; }
+constexpr int mapCellY(int v) { return 26 + 16 * (v - 1) + 8; }
+
 class EditorSessionTest : public LevelFolderTest {
  protected:
   void SetUp() override {
