@@ -1,0 +1,56 @@
+// The doors of a level and the problems of their exits.
+#include "level/level_doors.h"
+
+#include "level/tile_catalogue.h"
+
+namespace brimstack {
+
+std::vector<LevelDoor> doorsOf(const LevelGrid& grid) {
+  std::vector<LevelDoor> doors;
+  for (int v = 1; v <= grid.mapV && v < kPlaneSize; ++v) {
+    for (int h = 1; h <= grid.mapH && h < kPlaneSize; ++h) {
+      const ObjectCode code = grid.objectPlane[h][v];
+      if (isDoorCode(code)) doors.push_back({{h, v}, {doorExitH(code), doorExitV(code)}});
+    }
+  }
+  return doors;
+}
+
+DoorProblem doorProblemOf(const LevelGrid& grid, const LevelDoor& door) {
+  const CellAddress exit = door.exit;
+  if (exit.h < 1 || exit.h > grid.mapH || exit.v < 1 || exit.v > grid.mapV) {
+    return DoorProblem::ExitOutsideLevel;
+  }
+  if (doorCodeFor(exit.h, exit.v) == kNewDoorCode) return DoorProblem::ExitNeverSet;
+  if (exit == door.door) return DoorProblem::ExitIsTheDoor;
+  if (isDoorCode(grid.objectPlane[exit.h][exit.v])) return DoorProblem::ExitIsADoor;
+  if (grid.tilePlane[exit.h][exit.v] == kBorderTile) return DoorProblem::ExitOnBorder;
+  return DoorProblem::None;
+}
+
+std::string doorProblemText(DoorProblem problem) {
+  switch (problem) {
+    case DoorProblem::None:
+      return "";
+    case DoorProblem::ExitOutsideLevel:
+      return "exit outside the level";
+    case DoorProblem::ExitNeverSet:
+      return "exit never set (still 1, 1)";
+    case DoorProblem::ExitIsTheDoor:
+      return "exit is the door itself";
+    case DoorProblem::ExitIsADoor:
+      return "exit is another door";
+    case DoorProblem::ExitOnBorder:
+      return "exit on the border tile";
+  }
+  return "";
+}
+
+int doorsNeedingALook(const LevelGrid& grid) {
+  int count = 0;
+  for (const LevelDoor& door : doorsOf(grid))
+    count += doorProblemOf(grid, door) != DoorProblem::None;
+  return count;
+}
+
+}  // namespace brimstack
