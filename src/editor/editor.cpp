@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "drawing/door_links.h"
+#include "editor/level_overview.h"
 #include "editor/status_panel.h"
 
 namespace brimstack {
@@ -18,7 +20,16 @@ MapViewMarks mapViewMarks(const EditorState& state) {
 }
 
 void redrawMapView(Editor& editor) {
-  drawMapView(editor.screen(), editor.atlas, editor.grid, mapViewMarks(editor.state));
+  const EditorState& state = editor.state;
+  drawMapView(editor.screen(), editor.atlas, editor.grid, mapViewMarks(state));
+  if (state.doorLinksShown) {
+    const CellPlacement placement{state.ezoneX, state.ezoneY, layout::mapCellOriginX,
+                                  layout::mapCellOriginY, kTileSize};
+    const PixelRect cells{layout::mapCellsArea.left, layout::mapCellsArea.top,
+                          layout::mapCellsArea.right - 1, layout::mapCellsArea.bottom - 1};
+    drawDoorLinks(editor.screen(), editor.grid, placement, cells, state.miniMapColours.door);
+  }
+  redrawMiniMap(editor);
 }
 
 void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit) {

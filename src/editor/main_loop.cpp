@@ -7,6 +7,7 @@
 
 #include "drawing/panels.h"
 #include "editor/fill_tools.h"
+#include "editor/level_overview.h"
 #include "editor/level_prompts.h"
 #include "editor/map_editing.h"
 #include "editor/platform_prompts.h"
@@ -97,6 +98,9 @@ void runShortcuts(Editor& editor, const PollInput& input) {
       case Shortcut::FillBlock:
       case Shortcut::FloodArea:
       case Shortcut::ReplaceInBlock:
+      case Shortcut::NextDoor:
+      case Shortcut::PreviousDoor:
+      case Shortcut::ToggleLinks:
         continue;
     }
     if (history.generation() == generation) continue;
@@ -145,18 +149,49 @@ void beforeDispatch(Editor& editor, const PollInput& input) {
   scrollByWheel(editor, input);
 }
 
-// Ctrl+B and Ctrl+F, after the poll's tests so that their order stays as it is.
-void runFills(Editor& editor, const PollInput& input) {
+// The fills, the door visits, the links overlay and the mini-map's clicks, after the poll's tests
+// so that their order stays as it is.
+void runAfterTests(Editor& editor, const PollInput& input) {
   if (!editor.platform.running()) return;  // the poll ended the program
+  const int x = input.mouse.x;
+  const int y = input.mouse.y;
   for (const Shortcut shortcut : input.shortcuts) {
-    if (shortcut == Shortcut::FillBlock) fillBlock(editor, input.mouse.x, input.mouse.y);
-    if (shortcut == Shortcut::FloodArea) floodArea(editor, input.mouse.x, input.mouse.y);
-    if (shortcut == Shortcut::ReplaceInBlock) replaceInBlock(editor, input.mouse.x, input.mouse.y);
+    switch (shortcut) {
+      case Shortcut::FillBlock:
+        fillBlock(editor, x, y);
+        break;
+      case Shortcut::FloodArea:
+        floodArea(editor, x, y);
+        break;
+      case Shortcut::ReplaceInBlock:
+        replaceInBlock(editor, x, y);
+        break;
+      case Shortcut::NextDoor:
+      case Shortcut::PreviousDoor:
+        visitDoor(editor, shortcut == Shortcut::NextDoor);
+        break;
+      case Shortcut::ToggleLinks:
+        toggleDoorLinks(editor);
+        break;
+      case Shortcut::Undo:
+      case Shortcut::Redo:
+      case Shortcut::RecoverKeptWork:
+        break;
+    }
+  }
+  moveViewByMiniMap(editor, input.mouse);
+  // An edit drew only its own cells: the mini-map, and the links over them, catch up.
+  if (editor.state.miniMapStale) {
+    if (editor.state.doorLinksShown) {
+      redrawMapView(editor);
+    } else {
+      redrawMiniMap(editor);
+    }
   }
 }
 
 void afterDispatch(Editor& editor, const PollInput& input) {
-  runFills(editor, input);
+  runAfterTests(editor, input);
   EditHistory& history = editor.state.history;
   if (const auto act = history.openAct(); act && !stepTriggerHeld(*act, input)) {
     history.end(editor.grid);
@@ -298,6 +333,7 @@ std::optional<PollOutcome> editTheMap(Editor& editor, const PollInput& input) {
   }
   if (mouse.holds(kRightButton)) {
     inspectCell(editor, x, y);
+    tellInspectedDoor(editor);
     return kRan;
   }
   if (mouse.holds(kMiddleButton)) {

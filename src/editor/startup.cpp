@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "drawing/map_view.h"
+#include "drawing/mini_map.h"
 #include "drawing/panels.h"
 #include "drawing/resource_bitmap.h"
 #include "drawing/screen_layout.h"
@@ -131,7 +132,8 @@ bool startEditor(Editor& editor) {
   buildTileAtlas(screen, editor.atlas, state.tileSheet.bytes(),
                  [&platform] { platform.present(); });
   drawTileSelector(screen, editor.atlas, state.selectorFirst);
-  drawMapView(screen, editor.atlas, editor.grid, mapViewMarks(state));
+  state.miniMapColours = miniMapColours(editor.atlas, screen.palette());
+  redrawMapView(editor);
   drawMonsterSelector(screen, editor.atlas);
   startLevelBaseline(editor);
   levelChosen(editor);

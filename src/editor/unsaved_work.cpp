@@ -3,6 +3,7 @@
 #include "editor/unsaved_work.h"
 
 #include "editor/editor.h"
+#include "editor/level_overview.h"
 #include "editor/status_panel.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
@@ -52,6 +53,7 @@ void levelChosen(Editor& editor) {
                                   "); each keeps its own unsaved work");
     addition = file + " is open in another editor (" + pid + ")";
   }
+  if (addition.empty()) addition = doorsNeedingALookNotice(editor.grid);
   showAdditionsNotice(editor, addition);
 
   const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, editor.state.unsaved.run, file);
@@ -65,6 +67,7 @@ void levelChosen(Editor& editor) {
 void noteEdit(Editor& editor) {
   editor.state.unsaved.editPending = true;
   editor.state.unsaved.lastEditMs = editor.platform.nowMs();
+  editor.state.miniMapStale = true;
   if (editor.state.additionsNoticeGoesWithNextEdit) showAdditionsNotice(editor, {});
 }
 

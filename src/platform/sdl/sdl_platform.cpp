@@ -236,6 +236,18 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         }
         break;
       }
+      // Tab walks the doors, a repeat a door; F2 shows or hides their links. Neither is typed.
+      if (code == SDL_SCANCODE_TAB) {
+        if (!atPrompt_) {
+          const bool back = (key.mod & KMOD_SHIFT) != 0;
+          shortcuts_.push_back(back ? Shortcut::PreviousDoor : Shortcut::NextDoor);
+        }
+        break;
+      }
+      if (code == SDL_SCANCODE_F2) {
+        if (!atPrompt_ && event.key.repeat == 0) shortcuts_.push_back(Shortcut::ToggleLinks);
+        break;
+      }
       if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {
         queue_.push(typed::Enter);
       } else if (code == SDL_SCANCODE_BACKSPACE) {

@@ -56,6 +56,19 @@ constexpr int exitIconSize = 50;
 constexpr int currentTilePreviewX = 650;
 constexpr int currentTilePreviewY = 450;
 
+// The mini-map's area, edges included (nothing else draws there), and where its picture of at
+// most 128 x 128 pixels starts.
+constexpr int miniMapAreaLeft = 405;
+constexpr int miniMapAreaTop = 452;
+constexpr int miniMapAreaRight = 639;
+constexpr int miniMapAreaBottom = 599;
+constexpr int miniMapX = 410;
+constexpr int miniMapY = 460;
+constexpr int miniMapMaxPixels = 128;
+static_assert(miniMapX + miniMapMaxPixels - 1 <= miniMapAreaRight &&
+              miniMapY + miniMapMaxPixels - 1 <= miniMapAreaBottom);
+static_assert(miniMapAreaRight < currentTilePreviewX, "the current tile's preview stays clear");
+
 // A pointer area: the pixels strictly between its edges, as every area of the window is tested.
 struct Area {
   int left;

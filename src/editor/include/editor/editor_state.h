@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/mini_map.h"
 #include "drawing/screen_layout.h"
 #include "drawing/tile_atlas.h"
 #include "editor/edit_history.h"
@@ -56,6 +57,11 @@ struct EditorState {
   // line goes with the next edit.
   std::string additionsNotice;
   bool additionsNoticeGoesWithNextEdit = false;
+  // The mini-map's colours, worked out once the atlas is cut; whether the door links are shown
+  // (F2); whether an edit since the last drawing left the mini-map behind the level.
+  MiniMapColours miniMapColours;
+  bool doorLinksShown = false;
+  bool miniMapStale = false;
   // The working folder, held open from start-up: every save goes through it, wherever its path
   // leads later.
   Folder workingFolder;

@@ -39,8 +39,20 @@ constexpr MouseReading kNoPointer{};
 // the copy corners, Ctrl+F floods the area under the pointer, Ctrl+Shift+F replaces the tile under
 // the pointer by the current one throughout that block. Each press, and for undo and redo
 // each repeat the system makes while the keys stay down, arrives once (a held Ctrl+R, Ctrl+B or
-// Ctrl+F arrives once); none of them reaches the typed-key queue.
-enum class Shortcut { Undo, Redo, RecoverKeptWork, FillBlock, FloodArea, ReplaceInBlock };
+// Ctrl+F arrives once). Tab and Shift+Tab visit the next and the previous door (repeats count);
+// F2 turns the door links overlay on or off (once a press). None of them reaches the typed-key
+// queue.
+enum class Shortcut {
+  Undo,
+  Redo,
+  RecoverKeptWork,
+  FillBlock,
+  FloodArea,
+  ReplaceInBlock,
+  NextDoor,
+  PreviousDoor,
+  ToggleLinks,
+};
 
 // Mouse-wheel notches: dy > 0 away from the user, dx > 0 to the right (a horizontal wheel or a
 // tilted one).

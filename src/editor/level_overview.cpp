@@ -1,0 +1,123 @@
+// The mini-map, door visits and the links overlay, over the editor's records.
+#include "editor/level_overview.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "drawing/mini_map.h"
+#include "level/level_doors.h"
+
+namespace brimstack {
+
+namespace {
+
+std::string cellText(CellAddress cell) {
+  return "(" + std::to_string(cell.h) + ", " + std::to_string(cell.v) + ")";
+}
+
+// The door's line on the notice row, at most 50 columns: its place in the level's doors, its
+// cell, and its exit or its problem.
+std::string doorNotice(const LevelGrid& grid, const LevelDoor& door, size_t index, size_t count) {
+  const DoorProblem problem = doorProblemOf(grid, door);
+  std::string text = "door " + cellText(door.door);
+  if (problem == DoorProblem::None) {
+    text += " to " + cellText(door.exit);
+  } else {
+    text += ": " + doorProblemText(problem);
+  }
+  if (count > 0) {
+    const std::string place = std::to_string(index + 1) + "/" + std::to_string(count) + " ";
+    if (place.size() + text.size() <= 50) text = place + text;
+  }
+  return text;
+}
+
+// Whether door a comes before cell b in the order Tab visits doors: by row, then by column.
+bool visitedBefore(CellAddress a, CellAddress b) { return a.v != b.v ? a.v < b.v : a.h < b.h; }
+
+}  // namespace
+
+void redrawMiniMap(Editor& editor) {
+  const EditorState& state = editor.state;
+  drawMiniMap(editor.screen(), editor.grid, state.miniMapColours,
+              {state.ezoneX, state.ezoneY, state.doorLinksShown});
+  editor.state.miniMapStale = false;
+}
+
+void centreViewOn(Editor& editor, CellAddress cell) {
+  EditorState& state = editor.state;
+  const int ezoneX = std::clamp(cell.h - layout::viewCols / 2 + 1, 1,
+                                std::max(1, editor.grid.mapH - layout::viewCols + 1));
+  const int ezoneY = std::clamp(cell.v - layout::viewRows / 2 + 1, 1,
+                                std::max(1, editor.grid.mapV - layout::viewRows + 1));
+  if (ezoneX == state.ezoneX && ezoneY == state.ezoneY) return;
+  state.ezoneX = ezoneX;
+  state.ezoneY = ezoneY;
+  redrawMapView(editor);
+}
+
+void moveViewByMiniMap(Editor& editor, const MouseReading& mouse) {
+  if (!mouse.holds(kLeftButton)) return;
+  if (const std::optional<CellAddress> cell = miniMapCellAt(editor.grid, mouse.x, mouse.y)) {
+    centreViewOn(editor, *cell);
+  }
+}
+
+void visitDoor(Editor& editor, bool forward) {
+  const std::vector<LevelDoor> doors = doorsOf(editor.grid);
+  if (doors.empty()) {
+    showAdditionsNotice(editor, "no doors in this level");
+    return;
+  }
+  EditorState& state = editor.state;
+  const CellAddress from = state.doorSelection.doorCell;
+  // The first door after the selected one (or after its place, when it is a door no more).
+  size_t index = 0;
+  if (forward) {
+    const auto next = std::find_if(doors.begin(), doors.end(), [&](const LevelDoor& door) {
+      return visitedBefore(from, door.door);
+    });
+    index = next == doors.end() ? 0 : size_t(next - doors.begin());
+  } else {
+    const auto previous = std::find_if(doors.rbegin(), doors.rend(), [&](const LevelDoor& door) {
+      return visitedBefore(door.door, from);
+    });
+    index = previous == doors.rend() ? doors.size() - 1
+                                     : doors.size() - 1 - size_t(previous - doors.rbegin());
+  }
+  const LevelDoor& door = doors[index];
+  state.editCell = door.door;
+  state.doorSelection.doorCell = door.door;
+  state.doorSelection.exitCell = door.exit;
+  const int ezoneX = state.ezoneX;
+  const int ezoneY = state.ezoneY;
+  centreViewOn(editor, door.door);
+  // The exit's mark moved even where the view did not.
+  if (ezoneX == state.ezoneX && ezoneY == state.ezoneY) redrawMapView(editor);
+  showAdditionsNotice(editor, doorNotice(editor.grid, door, index, doors.size()));
+}
+
+void toggleDoorLinks(Editor& editor) {
+  editor.state.doorLinksShown = !editor.state.doorLinksShown;
+  redrawMapView(editor);
+}
+
+void tellInspectedDoor(Editor& editor) {
+  const CellAddress cell = editor.state.editCell;
+  if (cell != editor.state.doorSelection.doorCell || !inPlanes(cell.h, cell.v)) return;
+  const ObjectCode code = editor.grid.objectPlane[cell.h][cell.v];
+  if (!isDoorCode(code)) return;
+  const LevelDoor door{cell, {doorExitH(code), doorExitV(code)}};
+  if (doorProblemOf(editor.grid, door) == DoorProblem::None) return;
+  const std::string text = doorNotice(editor.grid, door, 0, 0);
+  if (text != editor.state.additionsNotice) showAdditionsNotice(editor, text);
+}
+
+std::string doorsNeedingALookNotice(const LevelGrid& grid) {
+  const int count = doorsNeedingALook(grid);
+  if (count == 0) return {};
+  return std::to_string(count) + (count == 1 ? " door needs" : " doors need") +
+         " a look (Tab visits doors)";
+}
+
+}  // namespace brimstack
