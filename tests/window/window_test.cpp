@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "editor/startup.h"
+#include "level/level_commands.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
 #include "level/recovery.h"
@@ -589,6 +590,204 @@ TEST_F(WindowTest, CtrlBAndCtrlFFillAsInTheHeadlessRunAndF5SavesTheSameBytes) {
   ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL01.RVL"), "the save"));
   EXPECT_TRUE(endsWithStatusZero());
   expectSameLevelFiles();
+}
+
+// A designer's inputs, each one press or click (a drag is one press of the button), played on the
+// headless backend and then in the window, step by step, so that the number of actions a task
+// takes is the length of its list.
+struct DesignerAction {
+  enum Kind { Click, Key, Shortcut, Drag } kind = Click;
+  int x = 0;
+  int y = 0;
+  std::string keysym;                      // the key (Key) or keys (Shortcut) xdotool presses
+  int scanCode = 0;                        // the key's set-1 code (Key)
+  brimstack::Shortcut shortcut{};          // what the keys send (Shortcut)
+  std::vector<std::pair<int, int>> cells;  // the map cells dragged over (Drag, view at 1, 1)
+};
+
+DesignerAction click(int x, int y) {
+  DesignerAction action;
+  action.kind = DesignerAction::Click;
+  action.x = x;
+  action.y = y;
+  return action;
+}
+DesignerAction keyAt(int x, int y, std::string keysym, int scanCode) {
+  DesignerAction action = click(x, y);
+  action.kind = DesignerAction::Key;
+  action.keysym = std::move(keysym);
+  action.scanCode = scanCode;
+  return action;
+}
+DesignerAction shortcutAt(int x, int y, std::string keysym, Shortcut shortcut) {
+  DesignerAction action = keyAt(x, y, std::move(keysym), 0);
+  action.kind = DesignerAction::Shortcut;
+  action.shortcut = shortcut;
+  return action;
+}
+DesignerAction dragOver(std::vector<std::pair<int, int>> cells) {
+  DesignerAction action;
+  action.kind = DesignerAction::Drag;
+  action.cells = std::move(cells);
+  return action;
+}
+
+// The screen pixel of map cell (h, v) while the view starts at (ezoneX, ezoneY).
+constexpr int cellXFrom(int ezoneX, int h) { return 26 + 16 * (h - ezoneX) + 8; }
+constexpr int cellYFrom(int ezoneY, int v) { return 26 + 16 * (v - ezoneY) + 8; }
+// The screen pixel of the mini-map's pixel (px, py).
+constexpr int miniMapAtX(int px) { return 410 + px; }
+constexpr int miniMapAtY(int py) { return 460 + py; }
+
+class WindowDesignerTest : public WindowTest {
+ protected:
+  // Plays the actions headless, then in the window on the same level, each step showing as it
+  // did headless, and ends with F5; returns the level the headless run saved.
+  std::vector<uint8_t> playAndSave(const std::string& levelName,
+                                   const std::vector<DesignerAction>& actions) {
+    copyLevelsToWindowFolder();
+    HeadlessRun run;
+    run.type(levelName + "\r");
+    run.add(holding({}));
+    const size_t firstPoll = run.mark();
+    std::vector<Step> steps;
+    std::vector<Drag> drags;
+    for (const DesignerAction& action : actions) {
+      switch (action.kind) {
+        case DesignerAction::Click:
+          steps.push_back(run.hold(at(action.x, action.y, kLeftButton)));
+          break;
+        case DesignerAction::Key:
+          steps.push_back(run.hold(at(action.x, action.y, 0, {action.scanCode})));
+          break;
+        case DesignerAction::Shortcut: {
+          ScriptedPoll poll = at(action.x, action.y, 0);
+          poll.shortcuts = {action.shortcut};
+          run.add(poll);
+          const size_t settled = run.settle();
+          steps.push_back({settled, settled});
+          break;
+        }
+        case DesignerAction::Drag:
+          drags.push_back(run.drag(action.cells));
+          steps.push_back({});
+          break;
+      }
+    }
+    run.add(holding({scan::F5}), 2);
+    run.run();
+    const std::string file = levelFileName(levelName);
+
+    EXPECT_TRUE(openLevel(levelName, run.picture(firstPoll)));
+    size_t dragIndex = 0;
+    for (size_t i = 0; i < actions.size() && !HasFailure(); ++i) {
+      const DesignerAction& action = actions[i];
+      switch (action.kind) {
+        case DesignerAction::Click:
+          EXPECT_TRUE(clickAt(action.x, action.y, kLeftX, steps[i], run)) << "action " << i;
+          break;
+        case DesignerAction::Key:
+          EXPECT_TRUE(holdKeyAt(action.x, action.y, action.keysym, steps[i], run))
+              << "action " << i;
+          break;
+        case DesignerAction::Shortcut:
+          pointAt(action.x, action.y);
+          window_->pressKeys(action.keysym);
+          EXPECT_TRUE(shows(run.picture(steps[i].settled)))
+              << "action " << i << " " << action.keysym;
+          break;
+        case DesignerAction::Drag:
+          EXPECT_TRUE(drag(action.cells, drags[dragIndex++], run)) << "action " << i;
+          break;
+      }
+    }
+    if (HasFailure()) return {};
+    EXPECT_TRUE(holdKeyUntil("F5", windowFileMatches(file), "the save"));
+    EXPECT_TRUE(endsWithStatusZero());
+    expectSameLevelFiles();
+    return readFile(file);
+  }
+};
+
+// Tile 1 replaced by tile 5 over the top-left 64 x 64 cells of LEVEL03 (573 cells): a corner at
+// (1, 1), one click in the mini-map to bring (64, 64) into view, the other corner, the new tile,
+// Ctrl+Shift+F over a cell of tile 1, F5: six actions.
+TEST_F(WindowDesignerTest, ReplacingATileOverA64By64AreaOfLevel03TakesSixActions) {
+  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
+  const std::vector<uint8_t> before = readFile("LEVEL03.RVL");
+  const std::vector<DesignerAction> actions = {
+      keyAt(cellXFrom(1, 1), cellYFrom(1, 1), "1", scan::Digit1),
+      click(miniMapAtX(27), miniMapAtY(27)),  // cell (55, 55): the view from (46, 46)
+      keyAt(cellXFrom(46, 64), cellYFrom(46, 64), "2", scan::Digit2),
+      click(tileSelectorX(5), tileSelectorY(0)),
+      shortcutAt(cellXFrom(46, 51), cellYFrom(46, 46), "ctrl+shift+f", Shortcut::ReplaceInBlock),
+  };
+  const std::vector<uint8_t> saved = playAndSave("3", actions);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_LE(actions.size() + 1, 10u) << "with F5";
+  LevelGrid expected;
+  readLevelBytes(expected, before);
+  int replaced = 0;
+  for (int h = 1; h <= 64; ++h) {
+    for (int v = 1; v <= 64; ++v) {
+      if (expected.tilePlane[h][v] != 1) continue;
+      expected.tilePlane[h][v] = 5;
+      ++replaced;
+    }
+  }
+  EXPECT_EQ(replaced, 573);
+  EXPECT_EQ(saved, levelFileBytes(expected));
+}
+
+// A new 64 x 64 level (F8's border) built into a room: a block of wall from (3, 3) to (62, 62),
+// its inside from (4, 3) to (61, 61) emptied again, which leaves two walls and a floor, then three
+// platforms, each one drag; the mini-map takes the view to the far corner and back. Fifteen
+// actions with F5.
+TEST_F(WindowDesignerTest, BuildingTheFloorTwoWallsAndThreePlatformsOfANew64By64LevelTakes15) {
+  {
+    LevelGrid level;
+    level.mapH = 64;
+    level.mapV = 64;
+    newLevel(level);
+    ASSERT_TRUE(saveLevel(level, "1"));
+  }
+  const int wall = 6;
+  const int platformTile = 7;
+  const std::vector<std::pair<int, int>> platform1 = {{6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}};
+  const std::vector<std::pair<int, int>> platform2 = {{12, 13}, {13, 13}, {14, 13}, {15, 13}};
+  const std::vector<std::pair<int, int>> platform3 = {{5, 18}, {6, 18}, {7, 18}, {8, 18}};
+  const std::vector<DesignerAction> actions = {
+      click(tileSelectorX(wall), tileSelectorY(0)),
+      keyAt(cellXFrom(1, 3), cellYFrom(1, 3), "1", scan::Digit1),
+      click(miniMapAtX(127), miniMapAtY(127)),  // the view from (45, 45)
+      keyAt(cellXFrom(45, 62), cellYFrom(45, 62), "2", scan::Digit2),
+      shortcutAt(cellXFrom(45, 50), cellYFrom(45, 50), "ctrl+b", Shortcut::FillBlock),
+      keyAt(cellXFrom(45, 61), cellYFrom(45, 61), "2", scan::Digit2),
+      click(miniMapAtX(0), miniMapAtY(0)),  // back to (1, 1)
+      keyAt(cellXFrom(1, 4), cellYFrom(1, 3), "1", scan::Digit1),
+      click(tileSelectorX(0), tileSelectorY(0)),
+      shortcutAt(cellXFrom(1, 10), cellYFrom(1, 10), "ctrl+b", Shortcut::FillBlock),
+      click(tileSelectorX(platformTile), tileSelectorY(0)),
+      dragOver(platform1),
+      dragOver(platform2),
+      dragOver(platform3),
+  };
+  const std::vector<uint8_t> saved = playAndSave("1", actions);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_LE(actions.size() + 1, 20u) << "with F5";
+  LevelGrid expected;
+  expected.mapH = 64;
+  expected.mapV = 64;
+  newLevel(expected);
+  for (int i = 3; i <= 62; ++i) {
+    expected.tilePlane[3][i] = wall;   // the left wall
+    expected.tilePlane[62][i] = wall;  // the right wall
+    expected.tilePlane[i][62] = wall;  // the floor
+  }
+  for (const auto& cells : {platform1, platform2, platform3}) {
+    for (const auto& [h, v] : cells) expected.tilePlane[h][v] = platformTile;
+  }
+  EXPECT_EQ(saved, levelFileBytes(expected));
 }
 
 TEST_F(WindowTest, F8MakesLevel07ThatF5SavesAndF9LoadsBack) {
