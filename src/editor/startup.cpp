@@ -3,6 +3,7 @@
 #include "editor/startup.h"
 
 #include <cassert>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "editor/level_prompts.h"
 #include "editor/main_loop.h"
 #include "editor/platform_prompts.h"
+#include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
 #include "level/level_commands.h"
 #include "platform/paths.h"
@@ -78,6 +80,24 @@ std::vector<std::string> bannerLines() {
   return lines;
 }
 
+namespace {
+
+// "no BKResources in FOLDER: brimstack-level init . lays one out", the folder shortened from its
+// start to fit the notice row.
+std::string missingResourcesNotice() {
+  std::error_code failed;
+  const std::filesystem::path here = std::filesystem::current_path(failed);
+  const std::u8string wide = failed ? u8"." : here.u8string();
+  std::string folder(wide.begin(), wide.end());
+  const std::string head = "no BKResources in ";
+  const std::string tail = " (brimstack-level init .)";
+  const size_t room = kNoticeColumns - head.size() - tail.size();
+  if (folder.size() > room) folder = "..." + folder.substr(folder.size() - (room - 3));
+  return head + folder + tail;
+}
+
+}  // namespace
+
 bool startEditor(Editor& editor) {
   Platform& platform = editor.platform;
   EditorState& state = editor.state;
@@ -105,6 +125,9 @@ bool startEditor(Editor& editor) {
       {"BKResources\\BTN_BlankH.bmp", &state.blankButtonHImage},
       {"BKResources\\House_Exit.bmp", &state.exitIconImage},
   };
+  if (entryKindIn(state.workingFolder, "BKResources") == EntryKind::None) {
+    state.resourcesNotice = missingResourcesNotice();
+  }
   // A bitmap that cannot be used leaves its block empty and the window as it would be drawn
   // without it; only the console says which one and why.
   for (const auto& [path, block] : bitmaps) {
@@ -120,6 +143,9 @@ bool startEditor(Editor& editor) {
   buildPagingButton(editor, 2, "Down", state.downButtonImage);
   screen.clearScreen();
 
+  // The window says what the console does when the resources are missing: a designer who started
+  // the editor from a menu sees no console.
+  drawNoticeLine(screen, kAdditionsNoticeRow, state.resourcesNotice);
   PlatformPrompts prompts(platform);
   chooseLevel(editor.grid, state.levelName, prompts);
   if (!platform.running()) return true;

@@ -53,6 +53,7 @@ void levelChosen(Editor& editor) {
                                   "); each keeps its own unsaved work");
     addition = file + " is open in another editor (" + pid + ")";
   }
+  if (addition.empty()) addition = editor.state.resourcesNotice;
   if (addition.empty()) addition = doorsNeedingALookNotice(editor.grid);
   showAdditionsNotice(editor, addition);
 

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
+#include "editor/status_panel.h"
 #include "support/editor_session.h"
 #include "support/screen_text.h"
 
@@ -89,6 +92,27 @@ TEST_F(StartupTest, FirstScreenShowsTileZeroAndTheLevelsCorner) {
   EXPECT_EQ(grid->mapH, 30);
   EXPECT_EQ(state->ezoneX, 1);
   EXPECT_EQ(state->ezoneY, 1);
+}
+
+TEST_F(StartupTest, WithoutBKResourcesTheWindowSaysWhereItLookedAtThePromptAndAfter) {
+  std::filesystem::remove(folder_ / "BKResources");
+  platform.typeAtPrompt("1\r");
+  platform.addPoll(holding({}));
+  std::string atPrompt;
+  platform.onPoll([&](int taken) {
+    if (taken == 0) atPrompt = textAt(platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns);
+  });
+  run();
+  const std::string after = textAt(platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns);
+  EXPECT_EQ(after, atPrompt);
+  EXPECT_TRUE(after.starts_with("no BKResources in ")) << after;
+  EXPECT_NE(after.find("(brimstack-level init .)"), std::string::npos) << after;
+  // The folder is the working folder, shortened from its start when it does not fit.
+  const std::string folder = std::filesystem::current_path().string();
+  const size_t start = after.find(" in ") + 4;
+  const std::string shown = after.substr(start, after.find(" (brimstack") - start);
+  EXPECT_TRUE(shown == folder || (shown.starts_with("...") && folder.ends_with(shown.substr(3))))
+      << shown;
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ struct EditorState {
   MiniMapColours miniMapColours;
   bool doorLinksShown = false;
   bool miniMapStale = false;
+  // Said on the additions' notice row while the working folder has no BKResources; empty when it
+  // has.
+  std::string resourcesNotice;
   // The working folder, held open from start-up: every save goes through it, wherever its path
   // leads later.
   Folder workingFolder;
