@@ -5,7 +5,9 @@
 #include <string>
 
 #include "bench_support.h"
+#include "drawing/door_links.h"
 #include "drawing/map_view.h"
+#include "drawing/mini_map.h"
 #include "drawing/panels.h"
 #include "drawing/screen_layout.h"
 #include "level/level_file.h"
@@ -140,6 +142,44 @@ void registerDrawingBenchmarks() {
       },
       "memcpy of the map view's " + std::to_string(mapViewBytes()) + " bytes (sample view)",
       [](benchmark::State& state) { memcpyBaseline(state, mapViewBytes()); }, Goal::ratioAtMost(4));
+
+  // The mini-map and the links overlay run beside the map view's redraw; each is held to it.
+  const auto drawSampleView = [](benchmark::State& state) {
+    Screen screen;
+    const TileAtlas& atlas = resourceAtlas();
+    const SampleView& view = busiestSampleView();
+    for (auto _ : state) {
+      drawMapView(screen, atlas, *view.grid, view.marks);
+      benchmark::ClobberMemory();
+    }
+  };
+  registerPair(
+      "drawMiniMap of sample level 3 (256 x 256, a pixel per 2 x 2 cells, links shown)",
+      [](benchmark::State& state) {
+        Screen screen;
+        const SampleView& view = busiestSampleView();
+        const MiniMapColours colours = miniMapColours(resourceAtlas(), screen.palette());
+        for (auto _ : state) {
+          drawMiniMap(screen, *view.grid, colours, {view.marks.ezoneX, view.marks.ezoneY, true});
+          benchmark::ClobberMemory();
+        }
+      },
+      "drawMapView of its busiest view", drawSampleView, Goal::none());
+  registerPair(
+      "door links over the map view of sample level 3 (its 16 doors)",
+      [](benchmark::State& state) {
+        Screen screen;
+        const SampleView& view = busiestSampleView();
+        const CellPlacement placement{view.marks.ezoneX, view.marks.ezoneY, layout::mapCellOriginX,
+                                      layout::mapCellOriginY, kTileSize};
+        const PixelRect cells{layout::mapCellsArea.left, layout::mapCellsArea.top,
+                              layout::mapCellsArea.right - 1, layout::mapCellsArea.bottom - 1};
+        for (auto _ : state) {
+          drawDoorLinks(screen, *view.grid, placement, cells, 13);
+          benchmark::ClobberMemory();
+        }
+      },
+      "drawMapView of its busiest view", drawSampleView, Goal::none());
 
   registerPair(
       "drawTileSelector",

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "drawing/door_links.h"
+#include "platform/image_block.h"
 
 namespace brimstack {
 
@@ -29,6 +30,9 @@ uint8_t nearestEntry(const Palette& palette, int red, int green, int blue) {
 
 int levelWidth(const LevelGrid& grid) { return std::clamp(grid.mapH, 0, kMaxLevelSize); }
 int levelHeight(const LevelGrid& grid) { return std::clamp(grid.mapV, 0, kMaxLevelSize); }
+
+// What a cell's object makes of its pixel: 0 nothing, 1 an object, 2 a door, which wins.
+int objectKind(ObjectCode code) { return isDoorCode(code) ? 2 : code != kNoObject ? 1 : 0; }
 
 // The pixel of the picture that shows cell (h, v), counted from the picture's corner.
 int pixelOf(const MiniMapShape& shape, int cell) {
@@ -95,53 +99,59 @@ void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapColours& co
   if (shape.width == 0) return;
   const int width = levelWidth(grid);
   const int height = levelHeight(grid);
+  const uint8_t* const tileColours = colours.tile.data();
+  const size_t tileCount = colours.tile.size();
+  const uint8_t otherTileColour = tileCount > 0 ? tileColours[0] : kBackgroundColour;
   const auto tileColour = [&](int32_t tile) {
-    return colours.tile.empty()                                ? kBackgroundColour
-           : static_cast<uint32_t>(tile) < colours.tile.size() ? colours.tile[size_t(tile)]
-                                                               : colours.tile[0];
+    return static_cast<uint32_t>(tile) < tileCount ? tileColours[size_t(tile)] : otherTileColour;
   };
+
   // Each pixel of the picture shows its first cell's tile, unless one of its cells holds a door
-  // (drawn as doors are) or an object.
+  // (drawn as doors are) or an object. The picture is built as one block, column by column as the
+  // planes are laid out, and put on the screen at once.
   const int step = shape.cellsPerPixel;
-  for (int firstV = 1; firstV <= height; firstV += step) {
-    for (int firstH = 1; firstH <= width; firstH += step) {
-      uint8_t colour = tileColour(grid.tilePlane[firstH][firstV]);
-      bool door = false;
-      bool object = false;
-      for (int v = firstV; v < firstV + step && v <= height; ++v) {
-        for (int h = firstH; h < firstH + step && h <= width; ++h) {
-          const ObjectCode code = grid.objectPlane[h][v];
-          door = door || isDoorCode(code);
-          object = object || (code != kNoObject && !isDoorCode(code));
-        }
-      }
-      if (door) {
-        colour = colours.door;
-      } else if (object) {
-        colour = colours.object;
-      }
-      const int x = layout::miniMapX + pixelOf(shape, firstH);
-      const int y = layout::miniMapY + pixelOf(shape, firstV);
-      const int size = shape.pixelsPerCell;
-      if (size == 1) {
-        screen.setPixel(x, y, colour);
-      } else {
-        screen.drawLine(x, y, x + size - 1, y + size - 1, colour, LineShape::FilledBox);
+  const int size = shape.pixelsPerCell;
+  std::vector<uint8_t> block(kBlockHeaderBytes + size_t(shape.width) * size_t(shape.height));
+  writeBlockHeader(block, shape.width, shape.height, kDepthCaptured);
+  uint8_t* const pixels = block.data() + kBlockHeaderBytes;
+  const std::array<uint8_t, 3> kindColour = {0, colours.object, colours.door};
+  std::vector<CellAddress> doorPixels;  // the first cell of each pixel that shows a door
+  for (int firstH = 1; firstH <= width; firstH += step) {
+    // The last column and row of a pixel's cells, within the level (the cell itself at one cell
+    // a pixel, or for the last of an odd count).
+    const int lastH = std::min(firstH + step - 1, width);
+    const auto& tiles = grid.tilePlane[firstH];
+    const auto& objects = grid.objectPlane[firstH];
+    const auto& nextObjects = grid.objectPlane[lastH];
+    for (int firstV = 1; firstV <= height; firstV += step) {
+      const int lastV = std::min(firstV + step - 1, height);
+      const int kind =
+          std::max(std::max(objectKind(objects[firstV]), objectKind(objects[lastV])),
+                   std::max(objectKind(nextObjects[firstV]), objectKind(nextObjects[lastV])));
+      const uint8_t colour = kind == 0 ? tileColour(tiles[firstV]) : kindColour[size_t(kind)];
+      if (kind == 2) doorPixels.push_back({firstH, firstV});
+      uint8_t* const corner = pixels + size_t(pixelOf(shape, firstV)) * size_t(shape.width) +
+                              size_t(pixelOf(shape, firstH));
+      for (int row = 0; row < size; ++row) {
+        std::fill_n(corner + size_t(row) * size_t(shape.width), size, colour);
       }
     }
   }
+  screen.putBlock(layout::miniMapX, layout::miniMapY, block, DrawMode::Opaque);
   const PixelRect picture{layout::miniMapX, layout::miniMapY, layout::miniMapX + shape.width - 1,
                           layout::miniMapY + shape.height - 1};
   if (marks.links) {
-    for (int v = 1; v <= height; ++v) {
-      for (int h = 1; h <= width; ++h) {
-        const ObjectCode code = grid.objectPlane[h][v];
-        if (!isDoorCode(code)) continue;
-        forEachLinePixel(layout::miniMapX + centreOf(shape, h),
-                         layout::miniMapY + centreOf(shape, v),
-                         layout::miniMapX + centreOf(shape, doorExitH(code)),
-                         layout::miniMapY + centreOf(shape, doorExitV(code)), picture,
-                         [&](int x, int y) { screen.setPixel(x, y, colours.door); });
+    for (const CellAddress first : doorPixels) {
+      for (int h = first.h; h < first.h + step && h <= width; ++h) {
+        for (int v = first.v; v < first.v + step && v <= height; ++v) {
+          const ObjectCode code = grid.objectPlane[h][v];
+          if (!isDoorCode(code)) continue;
+          forEachLinePixel(layout::miniMapX + centreOf(shape, h),
+                           layout::miniMapY + centreOf(shape, v),
+                           layout::miniMapX + centreOf(shape, doorExitH(code)),
+                           layout::miniMapY + centreOf(shape, doorExitV(code)), picture,
+                           [&](int x, int y) { screen.setPixel(x, y, colours.door); });
+        }
       }
     }
   }

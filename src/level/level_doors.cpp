@@ -1,18 +1,24 @@
 // The doors of a level and the problems of their exits.
 #include "level/level_doors.h"
 
+#include <algorithm>
+
 #include "level/tile_catalogue.h"
 
 namespace brimstack {
 
 std::vector<LevelDoor> doorsOf(const LevelGrid& grid) {
+  // Read column by column, as the planes are laid out, then put in rows.
   std::vector<LevelDoor> doors;
-  for (int v = 1; v <= grid.mapV && v < kPlaneSize; ++v) {
-    for (int h = 1; h <= grid.mapH && h < kPlaneSize; ++h) {
+  for (int h = 1; h <= grid.mapH && h < kPlaneSize; ++h) {
+    for (int v = 1; v <= grid.mapV && v < kPlaneSize; ++v) {
       const ObjectCode code = grid.objectPlane[h][v];
       if (isDoorCode(code)) doors.push_back({{h, v}, {doorExitH(code), doorExitV(code)}});
     }
   }
+  std::sort(doors.begin(), doors.end(), [](const LevelDoor& a, const LevelDoor& b) {
+    return a.door.v != b.door.v ? a.door.v < b.door.v : a.door.h < b.door.h;
+  });
   return doors;
 }
 

@@ -30,6 +30,7 @@
 
 #include "editor/startup.h"
 #include "level/level_commands.h"
+#include "level/level_doors.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
 #include "level/recovery.h"
@@ -37,6 +38,7 @@
 #include "support/assets.h"
 #include "support/editor_session.h"
 #include "support/kept_work.h"
+#include "support/screen_text.h"
 #include "window/window_session.h"
 
 namespace brimstack {
@@ -603,6 +605,7 @@ struct DesignerAction {
   int scanCode = 0;                        // the key's set-1 code (Key)
   brimstack::Shortcut shortcut{};          // what the keys send (Shortcut)
   std::vector<std::pair<int, int>> cells;  // the map cells dragged over (Drag, view at 1, 1)
+  bool rightButton = false;                // (Click)
 };
 
 DesignerAction click(int x, int y) {
@@ -610,6 +613,11 @@ DesignerAction click(int x, int y) {
   action.kind = DesignerAction::Click;
   action.x = x;
   action.y = y;
+  return action;
+}
+DesignerAction rightClick(int x, int y) {
+  DesignerAction action = click(x, y);
+  action.rightButton = true;
   return action;
 }
 DesignerAction keyAt(int x, int y, std::string keysym, int scanCode) {
@@ -641,10 +649,17 @@ constexpr int miniMapAtY(int py) { return 460 + py; }
 
 class WindowDesignerTest : public WindowTest {
  protected:
+  // What a play left: the level the headless run saved, and after each action row 62 and the
+  // status panel's rows 51 (the view's corner) and 54 (the selected door).
+  struct Played {
+    std::vector<uint8_t> saved;
+    std::vector<std::string> row62;
+    std::vector<std::string> row51;
+    std::vector<std::string> row54;
+  };
   // Plays the actions headless, then in the window on the same level, each step showing as it
-  // did headless, and ends with F5; returns the level the headless run saved.
-  std::vector<uint8_t> playAndSave(const std::string& levelName,
-                                   const std::vector<DesignerAction>& actions) {
+  // did headless, and ends with F5.
+  Played playAndSave(const std::string& levelName, const std::vector<DesignerAction>& actions) {
     copyLevelsToWindowFolder();
     HeadlessRun run;
     run.type(levelName + "\r");
@@ -652,10 +667,13 @@ class WindowDesignerTest : public WindowTest {
     const size_t firstPoll = run.mark();
     std::vector<Step> steps;
     std::vector<Drag> drags;
+    std::vector<size_t> dragsBefore;  // of each action
     for (const DesignerAction& action : actions) {
+      dragsBefore.push_back(drags.size());
       switch (action.kind) {
         case DesignerAction::Click:
-          steps.push_back(run.hold(at(action.x, action.y, kLeftButton)));
+          steps.push_back(
+              run.hold(at(action.x, action.y, action.rightButton ? kRightButton : kLeftButton)));
           break;
         case DesignerAction::Key:
           steps.push_back(run.hold(at(action.x, action.y, 0, {action.scanCode})));
@@ -677,14 +695,28 @@ class WindowDesignerTest : public WindowTest {
     run.add(holding({scan::F5}), 2);
     run.run();
     const std::string file = levelFileName(levelName);
+    Played played;
+    for (size_t i = 0; i < actions.size(); ++i) {
+      const size_t settled = actions[i].kind == DesignerAction::Drag
+                                 ? drags[size_t(dragsBefore[i])].settled
+                                 : steps[i].settled;
+      const auto rowText = [&](int row) {
+        const std::string text = textAt(run.picture(settled), row, 1, 50);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+      };
+      played.row62.push_back(rowText(62));
+      played.row51.push_back(rowText(51));
+      played.row54.push_back(rowText(54));
+    }
 
     EXPECT_TRUE(openLevel(levelName, run.picture(firstPoll)));
-    size_t dragIndex = 0;
     for (size_t i = 0; i < actions.size() && !HasFailure(); ++i) {
       const DesignerAction& action = actions[i];
       switch (action.kind) {
         case DesignerAction::Click:
-          EXPECT_TRUE(clickAt(action.x, action.y, kLeftX, steps[i], run)) << "action " << i;
+          EXPECT_TRUE(
+              clickAt(action.x, action.y, action.rightButton ? kRightX : kLeftX, steps[i], run))
+              << "action " << i;
           break;
         case DesignerAction::Key:
           EXPECT_TRUE(holdKeyAt(action.x, action.y, action.keysym, steps[i], run))
@@ -697,15 +729,16 @@ class WindowDesignerTest : public WindowTest {
               << "action " << i << " " << action.keysym;
           break;
         case DesignerAction::Drag:
-          EXPECT_TRUE(drag(action.cells, drags[dragIndex++], run)) << "action " << i;
+          EXPECT_TRUE(drag(action.cells, drags[dragsBefore[i]], run)) << "action " << i;
           break;
       }
     }
-    if (HasFailure()) return {};
+    if (HasFailure()) return played;
     EXPECT_TRUE(holdKeyUntil("F5", windowFileMatches(file), "the save"));
     EXPECT_TRUE(endsWithStatusZero());
     expectSameLevelFiles();
-    return readFile(file);
+    played.saved = readFile(file);
+    return played;
   }
 };
 
@@ -722,7 +755,7 @@ TEST_F(WindowDesignerTest, ReplacingATileOverA64By64AreaOfLevel03TakesSixActions
       click(tileSelectorX(5), tileSelectorY(0)),
       shortcutAt(cellXFrom(46, 51), cellYFrom(46, 46), "ctrl+shift+f", Shortcut::ReplaceInBlock),
   };
-  const std::vector<uint8_t> saved = playAndSave("3", actions);
+  const std::vector<uint8_t> saved = playAndSave("3", actions).saved;
   ASSERT_FALSE(saved.empty());
   EXPECT_LE(actions.size() + 1, 10u) << "with F5";
   LevelGrid expected;
@@ -772,7 +805,7 @@ TEST_F(WindowDesignerTest, BuildingTheFloorTwoWallsAndThreePlatformsOfANew64By64
       dragOver(platform2),
       dragOver(platform3),
   };
-  const std::vector<uint8_t> saved = playAndSave("1", actions);
+  const std::vector<uint8_t> saved = playAndSave("1", actions).saved;
   ASSERT_FALSE(saved.empty());
   EXPECT_LE(actions.size() + 1, 20u) << "with F5";
   LevelGrid expected;
@@ -788,6 +821,41 @@ TEST_F(WindowDesignerTest, BuildingTheFloorTwoWallsAndThreePlatformsOfANew64By64
     for (const auto& [h, v] : cells) expected.tilePlane[h][v] = platformTile;
   }
   EXPECT_EQ(saved, levelFileBytes(expected));
+}
+
+// LEVEL03's doors in the real window: one mini-map click brings the door in the far corner,
+// (241, 254), into view, where a right click inspects it; F2 shows the links; sixteen presses
+// of Tab visit all sixteen doors in order, each told on row 62 with its problem if it has one;
+// F2 again hides the links. Every step shows as the headless run drew it.
+TEST_F(WindowDesignerTest, OneClickReachesAFarDoorAndSixteenTabsVisitEveryDoorOfLevel03) {
+  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
+  LevelGrid level;
+  readLevelBytes(level, readFile("LEVEL03.RVL"));
+  const std::vector<LevelDoor> doors = doorsOf(level);
+  ASSERT_EQ(doors.size(), 16u);
+  std::vector<DesignerAction> actions = {
+      click(miniMapAtX(120), miniMapAtY(127)),  // cell (241, 255): the view from (232, 237)
+      rightClick(cellXFrom(232, 241), cellYFrom(237, 254)),
+      shortcutAt(380, 560, "F2", Shortcut::ToggleLinks),
+  };
+  for (int press = 0; press < 16; ++press) {
+    actions.push_back(shortcutAt(380, 560, "Tab", Shortcut::NextDoor));
+  }
+  actions.push_back(shortcutAt(380, 560, "F2", Shortcut::ToggleLinks));
+  const Played played = playAndSave("3", actions);
+  ASSERT_EQ(played.row62.size(), actions.size());
+  EXPECT_EQ(played.row51[1], "EZoneX- 232   EZoneY- 237");
+  EXPECT_EQ(played.row54[1], "Curent Select DOOR cardinate H,V 241       254");
+  for (size_t i = 0; i < doors.size(); ++i) {
+    const LevelDoor& door = doors[i];
+    const DoorProblem problem = doorProblemOf(level, door);
+    std::string told = std::to_string(i + 1) + "/16 door (" + std::to_string(door.door.h) + ", " +
+                       std::to_string(door.door.v) + ")";
+    told += problem == DoorProblem::None
+                ? " to (" + std::to_string(door.exit.h) + ", " + std::to_string(door.exit.v) + ")"
+                : ": " + doorProblemText(problem);
+    EXPECT_EQ(played.row62[3 + i], told) << "Tab " << i + 1;
+  }
 }
 
 TEST_F(WindowTest, F8MakesLevel07ThatF5SavesAndF9LoadsBack) {

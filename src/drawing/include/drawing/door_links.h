@@ -3,6 +3,7 @@
 #ifndef BRIMSTACK_DRAWING_DOOR_LINKS_H
 #define BRIMSTACK_DRAWING_DOOR_LINKS_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,6 +28,11 @@ struct PixelRect {
 // its edge exactly as it would have been drawn on a larger picture.
 template <typename Plot>
 void forEachLinePixel(int x1, int y1, int x2, int y2, const PixelRect& clip, Plot&& plot) {
+  // A line whose bounding box misses the clip has no pixel in it.
+  if (std::max(x1, x2) < clip.left || std::min(x1, x2) > clip.right ||
+      std::max(y1, y2) < clip.top || std::min(y1, y2) > clip.bottom) {
+    return;
+  }
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int stepX = x1 < x2 ? 1 : -1;
@@ -68,8 +74,9 @@ uint8_t doorLinkColour(const Palette& palette);
 template <typename Plot>
 void forEachDoorLinkPixel(const LevelGrid& grid, const CellPlacement& placement,
                           const PixelRect& clip, Plot&& plot) {
-  for (int v = 1; v <= grid.mapV && v < kPlaneSize; ++v) {
-    for (int h = 1; h <= grid.mapH && h < kPlaneSize; ++h) {
+  // Column by column, the order the planes are laid out in; the order of drawing is no matter.
+  for (int h = 1; h <= grid.mapH && h < kPlaneSize; ++h) {
+    for (int v = 1; v <= grid.mapV && v < kPlaneSize; ++v) {
       const ObjectCode code = grid.objectPlane[h][v];
       if (!isDoorCode(code)) continue;
       forEachLinePixel(placement.centreX(h), placement.centreY(v),
