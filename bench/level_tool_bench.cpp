@@ -2,7 +2,9 @@
 // 256 x 256 sample level and on one with a door in every 16th cell, to show what --links costs:
 // each chunk of the render traces every line that crosses it, so the cost grows with the links'
 // lengths (the second case shows how far; it has no goal, no level of ours comes near it).
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench_support.h"

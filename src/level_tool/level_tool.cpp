@@ -127,8 +127,10 @@ constexpr const char* kExportHelp =
     "RVLTILES.bmp named relative to OUT.tmj. The header is kept in the map property 'header';\n"
     "values a tile cannot show (tiles beyond the sheet, door exits, codes without a symbol) in\n"
     "each layer's property 'values'; a file the editor would write differently (run records,\n"
-    "missing or extra bytes) whole in 'source-file'. Importing the map gives the file back\n"
-    "byte for byte.\n"
+    "missing or extra bytes) whole in 'source-file'. The object layer 'doors' holds one object\n"
+    "per door on its cell, with its exit in the properties exitH and exitV, counted from 1 as\n"
+    "the level file counts (Tiled's x and y count from 0). Importing the map gives the file\n"
+    "back byte for byte.\n"
     "  -o OUT.tmj        the map to write\n"
     "  --resources DIR   the folder holding BKResources, or the BKResources folder itself\n"
     "                    (default: ./BKResources)\n";
@@ -139,8 +141,11 @@ constexpr const char* kImportHelp =
     "Writes the level file for a Tiled JSON map with the layers 'tiles' and 'objects' (CSV\n"
     "layer format). In 'objects', paint with the symbol tiles; tile 878 places a door leading\n"
     "to (1, 1), tile 877 or an empty cell clears. A value kept in a layer's 'values' property\n"
-    "stands while its cell still shows the tile export gave it. A map without a 'header'\n"
-    "property, or of another size than its header, gets a new level's size fields.\n"
+    "stands while its cell still shows the tile export gave it. A door takes its exit from its\n"
+    "object in the object layer 'doors' (the cell under the object's centre) when it has one;\n"
+    "an object on no door cell, or with an exit that is not a cell of the level, is refused.\n"
+    "A map without a 'header' property, or of another size than its header, gets a new\n"
+    "level's size fields.\n"
     "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
 
 constexpr const char* kReplaceHelp =
