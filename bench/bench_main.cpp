@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
   const WorkFolder folder;
   registerDrawingBenchmarks();
   registerLevelBenchmarks();
+  registerLevelToolBenchmarks();
   registerEditorBenchmarks();
   registerPresentBenchmarks();
   SummaryReporter reporter;

@@ -81,6 +81,7 @@ void registerSum(const std::string& name, std::vector<std::string> parts, Goal g
 // Each area's cases, registered by main in this order.
 void registerDrawingBenchmarks();
 void registerLevelBenchmarks();
+void registerLevelToolBenchmarks();
 void registerEditorBenchmarks();
 void registerPresentBenchmarks();
 

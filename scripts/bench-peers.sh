@@ -26,7 +26,9 @@ timeMs() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 render() { "$tool" render LEVEL03.RVL -o ours.png; }
-rasterize() { tmxrasterizer --tilesize 16 level03.tmj peer.png; }
+# The doors layer is left out: Tiled draws its objects as outlined boxes, which render (without
+# --links) has no counterpart for.
+rasterize() { tmxrasterizer --tilesize 16 --hide-layer doors level03.tmj peer.png; }
 render >/dev/null 2>&1; rasterize >/dev/null 2>&1   # warm-up
 ours=$(for _ in $(seq $runs); do timeMs render; done | median)
 peer=$(for _ in $(seq $runs); do timeMs rasterize; done | median)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "level/level_doors.h"
 #include "level/level_file.h"
 
 namespace brimstack {
@@ -134,6 +135,18 @@ void judgeCells(const LevelReport& report, ProblemList& problems) {
   }
 }
 
+void judgeDoors(const LevelGrid& grid, std::vector<Problem>& out) {
+  ProblemList warnings(out);
+  for (const LevelDoor& door : doorsOf(grid)) {
+    const DoorProblem problem = doorProblemOf(grid, door);
+    // An exit outside the level is the file's fault, reported with the problems.
+    if (problem == DoorProblem::None || problem == DoorProblem::ExitOutsideLevel) continue;
+    warnings.add(ProblemKind::DoorWarning, cellName(true, door.door.h, door.door.v),
+                 " is a door to (", door.exit.h, ", ", door.exit.v,
+                 "): ", doorProblemText(problem));
+  }
+}
+
 void judgeHeader(const LevelReport& report, std::span<const uint8_t> file, ProblemList& problems) {
   // The header's lengths are 16-bit: they hold the low 16 bits of the real ones.
   const auto check = [&](size_t offset, size_t length, const char* meaning) {
@@ -187,6 +200,7 @@ LevelReport examineLevel(std::span<const uint8_t> file) {
   judgeStream(report, shape, problems);
   judgeCells(report, problems);
   judgeHeader(report, file, problems);
+  judgeDoors(*report.grid, report.doorWarnings);
   // Keep the order of the kinds, so that a long list reads by kind.
   std::stable_sort(out.begin(), out.end(),
                    [](const Problem& a, const Problem& b) { return a.kind < b.kind; });

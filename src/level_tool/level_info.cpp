@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "drawing/map_view.h"
+#include "level/level_doors.h"
 #include "level/level_file.h"
 
 namespace brimstack {
@@ -134,13 +135,16 @@ void printCells(std::ostream& out, const LevelGrid& grid) {
         << describeObjectCode(kFirstDoorCode) << "\n";
   }
   out << "doors: " << doorCells << "\n";
-  for (int v = 1; v <= grid.mapV; ++v) {
-    for (int h = 1; h <= grid.mapH; ++h) {
-      const ObjectCode code = grid.objectPlane[h][v];
-      if (!isDoorCode(code)) continue;
-      out << "  (" << h << ", " << v << ") -> exit (" << doorExitH(code) << ", " << doorExitV(code)
-          << ")\n";
+  for (const LevelDoor& door : doorsOf(grid)) {
+    out << "  (" << door.door.h << ", " << door.door.v << ") -> exit (" << door.exit.h << ", "
+        << door.exit.v << ")";
+    // An exit outside the level is listed with the file's problems below; the rest are marked
+    // here, where a designer reads the door.
+    const DoorProblem problem = doorProblemOf(grid, door);
+    if (problem != DoorProblem::None && problem != DoorProblem::ExitOutsideLevel) {
+      out << "  warning: " << doorProblemText(problem);
     }
+    out << "\n";
   }
 }
 
@@ -199,12 +203,13 @@ void printLevelInfo(std::ostream& out, const std::string& name, std::span<const 
   }
   const std::vector<std::string> notes =
       report.refused ? std::vector<std::string>{} : unknownCodeNotes(*report.grid);
-  if (report.problems.empty() && notes.empty()) {
+  if (report.problems.empty() && report.doorWarnings.empty() && notes.empty()) {
     out << "warnings: none\n";
     return;
   }
   out << "warnings:\n";
   printProblems(out, "  ", report.problems, 10);
+  printProblems(out, "  ", report.doorWarnings, 10);
   for (const std::string& note : notes) out << "  " << note << "\n";
 }
 

@@ -8,8 +8,10 @@
 #include <span>
 #include <vector>
 
+#include "drawing/door_links.h"
 #include "drawing/map_view.h"
 #include "level/file_io.h"
+#include "level/level_doors.h"
 
 namespace brimstack {
 
@@ -65,8 +67,8 @@ void cutTileAtlas(const TileSheet& sheet, TileAtlas& atlas) {
   buildTileAtlas(*screen, atlas, sheet.block.bytes());
 }
 
-LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
-                         int scale) {
+LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects, int scale,
+                         std::optional<uint8_t> linkColour) {
   LevelPicture picture;
   if (grid.mapH <= 0 || grid.mapV <= 0 || scale < 1) return picture;
   const int cellPixels = kTileSize * scale;
@@ -76,6 +78,7 @@ LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool wit
 
   Screen screen;
   std::vector<uint8_t> row;
+  const std::vector<LevelDoor> doors = linkColour ? doorsOf(grid) : std::vector<LevelDoor>{};
   std::vector<MapCellContent> cells(size_t(kChunkColumns) * kChunkRows);
   for (int firstV = 1; firstV <= grid.mapV; firstV += kChunkRows) {
     const int rows = std::min(kChunkRows, grid.mapV - firstV + 1);
@@ -91,9 +94,29 @@ LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool wit
       }
       drawMapCells(screen, atlas, std::span(cells).first(size_t(rows) * size_t(columns)), columns,
                    0, 0);
+      const int width = columns * kTileSize;
+      if (linkColour) {
+        // Every link crossing the chunk, placed as in the whole level's picture and cut to the
+        // chunk's cells, before the scaling: the chunks put together draw each line once, whole,
+        // as the level's scale-1 drawing has it. The doors are listed once rather than found
+        // again in every chunk, and a line whose box misses the chunk is not traced at all.
+        const CellPlacement placement{firstH, firstV, 0, 0, kTileSize};
+        const PixelRect clip{0, 0, width - 1, rows * kTileSize - 1};
+        for (const LevelDoor& door : doors) {
+          const int x1 = placement.centreX(door.door.h);
+          const int y1 = placement.centreY(door.door.v);
+          const int x2 = placement.centreX(door.exit.h);
+          const int y2 = placement.centreY(door.exit.v);
+          if (std::max(x1, x2) < clip.left || std::min(x1, x2) > clip.right ||
+              std::max(y1, y2) < clip.top || std::min(y1, y2) > clip.bottom) {
+            continue;
+          }
+          forEachLinePixel(x1, y1, x2, y2, clip,
+                           [&](int x, int y) { screen.setPixel(x, y, *linkColour); });
+        }
+      }
       // Each screen row becomes `scale` picture rows of `scale`-wide pixels; at scale 1 it is
       // copied straight into the picture.
-      const int width = columns * kTileSize;
       row.resize(size_t(width) * size_t(scale));
       for (int y = 0; y < rows * kTileSize; ++y) {
         const auto screenRow = screen.pixels().subspan(size_t(y) * kScreenWidth, size_t(width));

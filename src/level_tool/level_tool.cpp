@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/door_links.h"
 #include "level/file_io.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
@@ -52,8 +53,8 @@ constexpr const char* kMainHelp =
     "\n"
     "commands:\n"
     "  info FILE                       size, header, cells, object counts, doors, warnings\n"
-    "  check FILE                      exit 0 for a sound file, 1 with a line per problem\n"
-    "  render FILE -o OUT.png [...]    the whole level as one picture\n"
+    "  check FILE [--strict]           exit 0 for a sound file, 1 with a line per problem\n"
+    "  render FILE -o OUT.png [...]    the whole level as one picture, door links with --links\n"
     "  export FILE -o OUT.tmj [...]    a Tiled JSON map of the level\n"
     "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
     "  replace FILE --tile A=B [...]   tile numbers or object codes replaced, in place or -o\n"
@@ -88,7 +89,7 @@ constexpr const char* kInfoHelp =
     "exit cell, and the warnings 'check' would give (plus object codes without a symbol).\n";
 
 constexpr const char* kCheckHelp =
-    "usage: brimstack-level check FILE\n"
+    "usage: brimstack-level check FILE [--strict]\n"
     "\n"
     "Exit status 0 and 'FILE: sound' when the editor and the game read the file as written;\n"
     "otherwise exit status 1 and one line per problem, naming its offset or its cell:\n"
@@ -96,10 +97,16 @@ constexpr const char* kCheckHelp =
     "  included); a run record left unfinished after the level's last cell; a cell that reads\n"
     "  as 65278 (the run marker); a tile number beyond the sheet (above 896); a door whose exit\n"
     "  cell lies outside the level; header bytes 0-1 or 18-19 that disagree with the cells.\n"
-    "At most 20 lines of each kind are shown, then a count of the rest.\n";
+    "At most 20 lines of each kind are shown, then a count of the rest.\n"
+    "Doors the game runs but a designer should look at are warnings, one line each marked\n"
+    "'warning:': an exit never set (still the (1, 1) a new door gets), an exit that is the door\n"
+    "itself or another door, or an exit on the border tile (272). Warnings leave the status 0\n"
+    "(with 'FILE: sound' after them) unless --strict is given, which counts them as problems.\n"
+    "  --strict          exit status 1 for warnings too\n";
 
 constexpr const char* kRenderHelp =
-    "usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--scale N]\n"
+    "usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--links]\n"
+    "                              [--scale N]\n"
     "\n"
     "Draws every cell as the editor's map view does (the tile, then the object's symbol and the\n"
     "door symbol) with the tile sheet's palette, 16 x 16 pixels a cell.\n"
@@ -107,6 +114,8 @@ constexpr const char* kRenderHelp =
     "  --resources DIR   the folder holding BKResources, or the BKResources folder itself\n"
     "                    (default: ./BKResources); the tile sheet is DIR's RVLTILES.bmp\n"
     "  --no-objects      tiles only\n"
+    "  --links           a line from the centre of every door cell to the centre of its exit\n"
+    "                    cell, in the sheet's colour nearest magenta (as the editor's links)\n"
     "  --scale N         each pixel N x N, N from 1 to 8 (default 1); pictures are limited to\n"
     "                    268,435,456 pixels, so a 256 x 256 level goes up to scale 4\n";
 
@@ -118,8 +127,10 @@ constexpr const char* kExportHelp =
     "RVLTILES.bmp named relative to OUT.tmj. The header is kept in the map property 'header';\n"
     "values a tile cannot show (tiles beyond the sheet, door exits, codes without a symbol) in\n"
     "each layer's property 'values'; a file the editor would write differently (run records,\n"
-    "missing or extra bytes) whole in 'source-file'. Importing the map gives the file back\n"
-    "byte for byte.\n"
+    "missing or extra bytes) whole in 'source-file'. The object layer 'doors' holds one object\n"
+    "per door on its cell, with its exit in the properties exitH and exitV, counted from 1 as\n"
+    "the level file counts (Tiled's x and y count from 0). Importing the map gives the file\n"
+    "back byte for byte.\n"
     "  -o OUT.tmj        the map to write\n"
     "  --resources DIR   the folder holding BKResources, or the BKResources folder itself\n"
     "                    (default: ./BKResources)\n";
@@ -130,8 +141,11 @@ constexpr const char* kImportHelp =
     "Writes the level file for a Tiled JSON map with the layers 'tiles' and 'objects' (CSV\n"
     "layer format). In 'objects', paint with the symbol tiles; tile 878 places a door leading\n"
     "to (1, 1), tile 877 or an empty cell clears. A value kept in a layer's 'values' property\n"
-    "stands while its cell still shows the tile export gave it. A map without a 'header'\n"
-    "property, or of another size than its header, gets a new level's size fields.\n"
+    "stands while its cell still shows the tile export gave it. A door takes its exit from its\n"
+    "object in the object layer 'doors' (the cell under the object's centre) when it has one;\n"
+    "an object on no door cell, or with an exit that is not a cell of the level, is refused.\n"
+    "A map without a 'header' property, or of another size than its header, gets a new\n"
+    "level's size fields.\n"
     "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
 
 constexpr const char* kReplaceHelp =
@@ -208,6 +222,8 @@ struct Arguments {
   std::string output;
   std::string resources;
   bool noObjects = false;
+  bool links = false;
+  bool strict = false;
   int scale = 1;
   bool list = false;
   bool drop = false;
@@ -224,12 +240,13 @@ struct Arguments {
 struct OptionsAllowed {
   bool output = false;
   bool resources = false;
-  bool render = false;   // --no-objects and --scale
+  bool render = false;   // --no-objects, --links and --scale
   bool noInput = false;  // the command reads the tile sheet alone
   bool list = false;     // --list in place of the input file; --pick, --drop, --force
   bool folder = false;   // the one argument names a folder, not a file
   bool replace = false;  // --tile, --object, --area; -o optional: the input is replaced without
   bool create = false;   // the file to make, then its width and height; --force
+  bool strict = false;   // --strict: warnings count as problems
 };
 
 // "-5" given as a width is a bad size, not an unknown option.
@@ -287,6 +304,10 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       args.pick = static_cast<size_t>(std::stoi(text));
     } else if (word == "--no-objects" && allowed.render) {
       args.noObjects = true;
+    } else if (word == "--links" && allowed.render) {
+      args.links = true;
+    } else if (word == "--strict" && allowed.strict) {
+      args.strict = true;
     } else if (word == "--scale" && allowed.render) {
       std::string text;
       const std::optional<int> scale = value(text) ? parseScale(text) : std::nullopt;
@@ -457,12 +478,17 @@ int runCheck(const Arguments& args) {
   const auto bytes = readInput(args.input, kLevelInput, error);
   if (!bytes) return fail(error);
   const LevelReport report = examineLevel(*bytes);
-  if (report.problems.empty()) {
-    std::cout << args.input << ": sound, " << report.mapH << " x " << report.mapV << " cells\n";
-    return kExitOk;
-  }
   printProblems(std::cout, args.input + ": ", report.problems, kProblemsPerKind);
-  return kExitProblems;
+  printProblems(std::cout, args.input + ": warning: ", report.doorWarnings, kProblemsPerKind);
+  const bool warned = !report.doorWarnings.empty();
+  if (!report.problems.empty() || (args.strict && warned)) return kExitProblems;
+  std::cout << args.input << ": sound, " << report.mapH << " x " << report.mapV << " cells";
+  if (warned) {
+    const size_t count = report.doorWarnings.size();
+    std::cout << ", " << count << (count == 1 ? " warning" : " warnings");
+  }
+  std::cout << "\n";
+  return kExitOk;
 }
 
 // An output over any bitmap of the resources folder in use (not only the tile sheet that is
@@ -513,7 +539,9 @@ int runRender(const Arguments& args) {
   if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
 
   // Encoded whole before the file is touched, so a picture that fails keeps the previous one.
-  const LevelPicture picture = renderLevel(grid, *atlas, !args.noObjects, args.scale);
+  const std::optional<uint8_t> links =
+      args.links ? std::optional<uint8_t>(doorLinkColour(sheet->palette)) : std::nullopt;
+  const LevelPicture picture = renderLevel(grid, *atlas, !args.noObjects, args.scale, links);
   const PngBytes png =
       encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
   if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
@@ -774,7 +802,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"info", kInfoHelp, {}, runInfo},
-    {"check", kCheckHelp, {}, runCheck},
+    {"check", kCheckHelp, {.strict = true}, runCheck},
     {"render", kRenderHelp, {true, true, true}, runRender},
     {"export", kExportHelp, {true, true, false}, runExport},
     {"import", kImportHelp, {true, false, false}, runImport},

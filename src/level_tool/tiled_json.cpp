@@ -17,6 +17,7 @@
 #include "drawing/map_view.h"
 #include "drawing/screen_layout.h"
 #include "drawing/tile_atlas.h"
+#include "level/level_doors.h"
 #include "level/level_file.h"
 #include "level_tool/level_check.h"
 
@@ -33,15 +34,24 @@ constexpr uint32_t kFlipFlags = 0xF0000000u;
 
 constexpr const char* kTilesLayer = "tiles";
 constexpr const char* kObjectsLayer = "objects";
+constexpr const char* kDoorsLayer = "doors";
+constexpr const char* kExitH = "exitH";
+constexpr const char* kExitV = "exitV";
 
 constexpr const char* kTilesAbout =
     "Tile numbers of the level, tile n as gid n + 1. A number beyond the sheet (above 896) shows "
     "tile 0, as in the editor, and is kept in 'values' as H,V=number while the cell shows tile 0.";
 constexpr const char* kObjectsAbout =
     "Object codes, each shown by its symbol tile as in the editor's map view. Paint with the "
-    "symbol tiles (858..889, 157, 386); tile 878 places a door leading to (1, 1), tile 877 or an "
-    "empty cell clears the object. A code the symbol does not tell (a door's exit, a code without "
+    "symbol tiles (858..889, 157, 386); tile 878 places a door leading to (1, 1), or where its "
+    "object in layer 'doors' says; tile 877 or an empty cell clears the object. A code the symbol "
+    "does not tell (a door's exit, a code without "
     "a symbol) is kept in 'values' as H,V=code while the cell keeps the symbol export gave it.";
+constexpr const char* kDoorsAbout =
+    "One object per door, on the door's cell. Its properties exitH and exitV are the door's exit "
+    "cell, counted from 1 as the level file counts (Tiled's own x and y count from 0): edit them "
+    "to relink the door. A door painted in 'objects' without an object here leads to (1, 1); an "
+    "object whose centre is on no door cell is refused.";
 constexpr const char* kMapAbout =
     "A Brimstack level. 'header' holds the level file's header bytes in hex; 'source-file', when "
     "present, the whole file in base64, written back as it was while the layers still hold the "
@@ -247,6 +257,39 @@ Json tileLayer(int id, const char* name, const LevelGrid& grid, const char* abou
               {"type", "tilelayer"},
               {"visible", true},
               {"width", grid.mapH},
+              {"x", 0},
+              {"y", 0}};
+}
+
+// The doors as Tiled's rectangle objects, one tile each at its cell's top-left pixel, so that
+// Tiled draws each over its door and lists its exit in the object's properties.
+Json doorsLayer(int id, const LevelGrid& grid) {
+  Json objects = Json::array();
+  int objectId = 0;
+  for (const LevelDoor& door : doorsOf(grid)) {
+    const auto exitProperty = [](const char* name, int value) {
+      return Json{{"name", name}, {"type", "int"}, {"value", value}};
+    };
+    objects.push_back(Json{{"height", kTileSize},
+                           {"id", ++objectId},
+                           {"name", "door"},
+                           {"properties", Json::array({exitProperty(kExitH, door.exit.h),
+                                                       exitProperty(kExitV, door.exit.v)})},
+                           {"rotation", 0},
+                           {"type", ""},
+                           {"visible", true},
+                           {"width", kTileSize},
+                           {"x", (door.door.h - 1) * kTileSize},
+                           {"y", (door.door.v - 1) * kTileSize}});
+  }
+  return Json{{"draworder", "topdown"},
+              {"id", id},
+              {"name", kDoorsLayer},
+              {"objects", objects},
+              {"opacity", 1},
+              {"properties", Json::array({property("about", kDoorsAbout)})},
+              {"type", "objectgroup"},
+              {"visible", true},
               {"x", 0},
               {"y", 0}};
 }
@@ -622,7 +665,144 @@ class Importer {
     return true;
   }
 
+  // The exits of layer 'doors' over the doors of the planes read so far: a designer relinks a
+  // door in Tiled by editing its object's two numbers. A map without the layer keeps its doors.
+  bool readDoors(const Json& map, LevelGrid& grid) {
+    const Json* layer = nullptr;
+    if (!findObjectLayer(map, kDoorsLayer, layer)) return false;
+    if (layer == nullptr) return true;
+    const std::string where = std::string("layer '") + kDoorsLayer + "'";
+    const Json* objects = nullptr;
+    if (!field(*layer, where, "objects", Kind::Array, objects)) return false;
+    if (objects == nullptr) return true;
+    std::map<std::pair<int, int>, std::string> taken;  // door cell -> the object on it
+    for (size_t i = 0; i < objects->size(); ++i) {
+      const Json& object = (*objects)[i];
+      std::string name = where + " object " + std::to_string(i + 1);
+      if (!object.is_object()) return fail(name + " is " + typeWords(object) + ", not an object");
+      // Tiled shows a designer the object's id, so the messages name it by that where it can.
+      if (const auto id = object.find("id"); id != object.end() && id->is_number_integer()) {
+        name = where + " object id " + id->dump();
+      }
+      double x = 0;
+      double y = 0;
+      double width = 0;
+      double height = 0;
+      if (!position(object, name, "x", true, x) || !position(object, name, "y", true, y) ||
+          !position(object, name, "width", false, width) ||
+          !position(object, name, "height", false, height)) {
+        return false;
+      }
+      // The cell under the object's centre: a door object nudged off its cell's corner in Tiled
+      // still names the door it covers.
+      const double h = std::floor((x + width / 2) / kTileSize) + 1;
+      const double v = std::floor((y + height / 2) / kTileSize) + 1;
+      if (h < 1 || h > grid.mapH || v < 1 || v > grid.mapV) {
+        return fail(name + " at x " + object.at("x").dump() + ", y " + object.at("y").dump() +
+                    " lies off the map");
+      }
+      const int doorH = static_cast<int>(h);
+      const int doorV = static_cast<int>(v);
+      const std::string cell =
+          "cell (" + std::to_string(doorH) + ", " + std::to_string(doorV) + ")";
+      ObjectCode& code = grid.objectPlane[doorH][doorV];
+      if (!isDoorCode(code)) {
+        return fail(name + " lies on " + cell +
+                    ", which holds no door in layer 'objects': paint the door there (tile 878) "
+                    "or delete the object");
+      }
+      if (const auto [at, added] = taken.emplace(std::pair{doorH, doorV}, name); !added) {
+        return fail(name + " lies on door " + cell + ", which " + at->second + " links already");
+      }
+      int64_t exitH = 0;
+      int64_t exitV = 0;
+      if (!exitProperty(object, name, kExitH, exitH) ||
+          !exitProperty(object, name, kExitV, exitV)) {
+        return false;
+      }
+      // The exit the door holds already stands as it is (a file's door may lead outside, and the
+      // map gives it back byte for byte); a new one must be a cell of the level.
+      if (exitH == doorExitH(code) && exitV == doorExitV(code)) continue;
+      // A door's code is H * 256 + V up to 32767: H up to 127 and V up to 255 alone fit it.
+      const int lastH = std::min(grid.mapH, doorExitH(kLastDoorCode));
+      const int lastV = std::min(grid.mapV, 255);
+      if (exitH < 1 || exitH > lastH || exitV < 1 || exitV > lastV) {
+        std::string reason = ", outside the " + std::to_string(grid.mapH) + " x " +
+                             std::to_string(grid.mapV) + " level";
+        if (exitH >= 1 && exitH <= grid.mapH && exitV >= 1 && exitV <= grid.mapV) {
+          reason = ": a door's code holds an exit of at most (" + std::to_string(lastH) + ", " +
+                   std::to_string(lastV) + ")";
+        }
+        return fail(name + " (door " + cell + ") gives exit (" + std::to_string(exitH) + ", " +
+                    std::to_string(exitV) + ")" + reason + "; " + kExitH + " and " + kExitV +
+                    " count from 1, as the level file does");
+      }
+      code = doorCodeFor(static_cast<int>(exitH), static_cast<int>(exitV));
+    }
+    return true;
+  }
+
  private:
+  // The object layer of that name, or nothing.
+  bool findObjectLayer(const Json& map, const char* name, const Json*& out) {
+    out = nullptr;
+    const Json* layers = nullptr;
+    if (!field(map, "map", "layers", Kind::Array, layers)) return false;
+    if (layers == nullptr) return true;
+    for (size_t i = 0; i < layers->size(); ++i) {
+      const Json& layer = (*layers)[i];
+      const std::string where = "layer " + std::to_string(i + 1);
+      if (!layer.is_object()) return fail(where + " is " + typeWords(layer) + ", not an object");
+      std::string type;
+      std::string layerName;
+      if (!text(layer, where, "type", type) || !text(layer, where, "name", layerName)) {
+        return false;
+      }
+      if (type == "objectgroup" && layerName == name) {
+        out = &layer;
+        return true;
+      }
+    }
+    return true;
+  }
+
+  // A number of pixels, whole or not, as Tiled writes an object's place and size.
+  bool position(const Json& object, const std::string& name, const char* key, bool required,
+                double& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return required ? fail(name + " has no field '" + key + "'") : true;
+    if (!it->is_number()) {
+      return fail(name + " field '" + key + "' is " + typeWords(*it) + ", not a number");
+    }
+    out = it->get<double>();
+    return true;
+  }
+
+  // exitH or exitV of a door object: a whole number, whatever type the property says.
+  bool exitProperty(const Json& object, const std::string& name, const char* key, int64_t& out) {
+    const Json* properties = nullptr;
+    if (!field(object, name, "properties", Kind::Array, properties)) return false;
+    if (properties != nullptr) {
+      for (size_t i = 0; i < properties->size(); ++i) {
+        const Json& p = (*properties)[i];
+        const std::string at = name + " property " + std::to_string(i + 1);
+        if (!p.is_object()) return fail(at + " is " + typeWords(p) + ", not an object");
+        std::string propertyName;
+        if (!text(p, at, "name", propertyName)) return false;
+        if (propertyName != key) continue;
+        const auto value = p.find("value");
+        if (value == p.end() || !value->is_number_integer()) {
+          return fail(name + " property '" + key + "' is " +
+                      (value == p.end() ? std::string("empty") : typeWords(*value)) +
+                      ", not a whole number");
+        }
+        out = wholeNumber(*value);
+        return true;
+      }
+    }
+    return fail(name + " has no property '" + key + "' (the door's exit, counted from 1)");
+  }
+
   TiledImport& result_;
 };
 
@@ -688,9 +868,10 @@ std::string tiledMapJson(const LevelGrid& grid, std::span<const uint8_t> levelFi
       {"height", grid.mapV},
       {"infinite", false},
       {"layers", Json::array({tileLayer(1, kTilesLayer, grid, kTilesAbout, tileValues),
-                              tileLayer(2, kObjectsLayer, grid, kObjectsAbout, objectValues)})},
-      {"nextlayerid", 3},
-      {"nextobjectid", 1},
+                              tileLayer(2, kObjectsLayer, grid, kObjectsAbout, objectValues),
+                              doorsLayer(3, grid)})},
+      {"nextlayerid", 4},
+      {"nextobjectid", doorsOf(grid).size() + 1},
       {"orientation", "orthogonal"},
       {"properties", properties},
       {"renderorder", "right-down"},
@@ -833,6 +1014,8 @@ void importMap(const Json& map, TiledImport& result) {
       }
     }
   }
+
+  if (!importer.readDoors(map, *grid)) return;
 
   if (source) {
     const auto bytes = base64Bytes(*source);

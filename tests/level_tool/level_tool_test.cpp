@@ -2,7 +2,6 @@
 // reader's run state that its check relies on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -29,6 +27,7 @@
 #include "support/assets.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
+#include "support/png_picture.h"
 #include "support/tool_run.h"
 
 namespace brimstack {
@@ -206,26 +205,6 @@ TEST_F(LevelToolTest, InfoShowsHeaderCountsAndEveryDoor) {
   EXPECT_EQ(doors, 2);
   EXPECT_NE(run.out.find("          255       1  monster, symbol tile 858\n"), std::string::npos)
       << run.out;
-}
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  Bytes rgb;
-};
-
-Picture readPng(const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  return picture;
 }
 
 TEST_F(LevelToolTest, RenderDrawsEachCellAsTheMapView) {
@@ -420,10 +399,12 @@ TEST_F(LevelToolTest, EditsMadeInTiledComeBack) {
   };
   for (const auto& c : codes) EXPECT_EQ(grid.objectPlane[c.h][c.v], c.code) << c.h << ", " << c.v;
 
-  // A map made in Tiled, without our properties, gets a new level's header and new doors.
+  // A map made in Tiled, without our properties or doors layer, gets a new level's header and
+  // new doors.
   map.erase("properties");
   map["layers"][0].erase("properties");
   map["layers"][1].erase("properties");
+  map["layers"].erase(2);
   writeMap("level.tmj", map);
   ASSERT_EQ(runTool({"import", "level.tmj", "-o", "LEVEL0Z.RVL"}).status, 0);
   loadLevel(grid, "Z");

@@ -24,6 +24,7 @@ enum class ProblemKind {
   TileBeyondSheet,  // a tile number above 896
   DoorExitOutside,  // a door whose exit cell lies outside the level
   HeaderSizeBytes,  // header bytes 0-1 or 18-19 that disagree with the cells
+  DoorWarning,      // a door the game runs but a designer should look at (never in `problems`)
 };
 
 struct Problem {
@@ -46,6 +47,9 @@ struct LevelReport {
   size_t usedEnd = 0;               // one past the last byte the header and cells use
   std::vector<RunRecordAt> runs;    // in stream order
   std::vector<Problem> problems;    // in the order of the kinds above, cells in file order
+  // Doors whose exit is legal but most likely a slip: never set, the door itself, another door,
+  // the border. Row by row; the level is still sound.
+  std::vector<Problem> doorWarnings;
 };
 
 // Reads the file's bytes as the editor's load does and judges them.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,11 @@ struct LevelPicture {
 };
 
 // Cells 1..mapH by 1..mapV, each 16 * scale pixels square; without objects every cell shows its
-// tile alone. The caller keeps the picture within kMaxPicturePixels.
-LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
-                         int scale);
+// tile alone. With a link colour, every door's link is drawn over the cells in it, at scale 1
+// before the scaling, so the lines are `scale` pixels thick. The caller keeps the picture within
+// kMaxPicturePixels.
+LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects, int scale,
+                         std::optional<uint8_t> linkColour = std::nullopt);
 
 }  // namespace brimstack
 

@@ -15,7 +15,8 @@
 namespace brimstack {
 
 // The map has a tile layer of tile numbers and one of object symbols over the tile sheet as an
-// embedded tileset; whatever the layers cannot show is kept in custom properties.
+// embedded tileset, and an object layer of the doors with their exits; whatever the layers cannot
+// show is kept in custom properties.
 struct TiledTileset {
   std::string image;  // RVLTILES.bmp, relative to the map file's folder
   // Palette entry 0: the colour the object symbols are see-through in, and the map's background,
@@ -36,7 +37,8 @@ struct TiledImport {
 };
 
 // The level file for a Tiled map, made from the layers "tiles" and "objects" and the
-// properties export writes; a map without them (made in Tiled) gets a new level's header. Gids
+// properties export writes, with the door exits of the object layer "doors" where it has them;
+// a map without the properties (made in Tiled) gets a new level's header. Gids
 // are read through the tileset holding each (the largest firstgid at or below it). Any text
 // gives a result, never an exception: a wrongly typed field, nesting deeper than 64, a size
 // above 256 x 256 and the like give an error naming what is wrong.

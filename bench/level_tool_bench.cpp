@@ -1,0 +1,69 @@
+// The level tool's picture with the door links beside the same picture without them, on our
+// 256 x 256 sample level and on one with a door in every 16th cell, to show what --links costs:
+// each chunk of the render traces every line that crosses it, so the cost grows with the links'
+// lengths (the second case shows how far; it has no goal, no level of ours comes near it).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bench_support.h"
+#include "level/level_file.h"
+#include "level_tool/level_render.h"
+
+namespace brimstack::bench {
+
+namespace {
+
+// The colour hardly matters to the time; 13 is the one our sheet gives the links.
+constexpr uint8_t kLinkColour = 13;
+
+const LevelGrid& sampleLevel() {
+  static const std::unique_ptr<LevelGrid> grid = [] {
+    auto level = std::make_unique<LevelGrid>();
+    loadLevel(*level, std::string(kLargeLevelName));
+    return level;
+  }();
+  return *grid;
+}
+
+// The sample level with 4,096 doors, each leading to a cell far across the level: many long
+// lines, each crossing many chunks of the render.
+const LevelGrid& manyDoorsLevel() {
+  static const std::unique_ptr<LevelGrid> grid = [] {
+    auto level = std::make_unique<LevelGrid>(sampleLevel());
+    for (int v = 2; v <= kLargeLevelSize; v += 4) {
+      for (int h = 2; h <= kLargeLevelSize; h += 4) {
+        level->objectPlane[h][v] = doorCodeFor(1 + (h * 37) % 127, 1 + (v * 91) % 255);
+      }
+    }
+    return level;
+  }();
+  return *grid;
+}
+
+void renderCase(benchmark::State& state, const LevelGrid& grid, bool links) {
+  const std::optional<uint8_t> colour = links ? std::optional<uint8_t>(kLinkColour) : std::nullopt;
+  for (auto _ : state) {
+    const LevelPicture picture = renderLevel(grid, resourceAtlas(), true, 1, colour);
+    benchmark::DoNotOptimize(picture.pixels.data());
+  }
+}
+
+}  // namespace
+
+void registerLevelToolBenchmarks() {
+  registerPair(
+      "renderLevel 256 x 256 --links (LEVEL03, 16 doors)",
+      [](benchmark::State& state) { renderCase(state, sampleLevel(), true); },
+      "renderLevel 256 x 256 (LEVEL03)",
+      [](benchmark::State& state) { renderCase(state, sampleLevel(), false); },
+      Goal::ratioAtMost(2));
+  registerPair(
+      "renderLevel 256 x 256 --links (4,096 doors)",
+      [](benchmark::State& state) { renderCase(state, manyDoorsLevel(), true); },
+      "renderLevel 256 x 256 (4,096 doors)",
+      [](benchmark::State& state) { renderCase(state, manyDoorsLevel(), false); }, Goal::none());
+}
+
+}  // namespace brimstack::bench
