@@ -115,7 +115,7 @@ BRIMSTACK_WINE_TEMPLATE="$template" \
   BRIMSTACK_WINDOW_KILLS="${BRIMSTACK_WINDOW_KILLS:-8}" \
   WINEPREFIX="" \
   ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" \
-  -R '^(WindowTest|Arrows/WindowScrollTest|Scales/WindowScaleTest)\.' \
+  -R '^(WindowTest|WindowDesignerTest|Arrows/WindowScrollTest|Scales/WindowScaleTest)\.' \
   -E 'AfterAKillRecoverGivesBackThePaintedLevel|ASignalToEndKeepsThePaintedLevel' ||
   failed+=("window scenarios")
 stage_done

@@ -95,7 +95,10 @@ TEST_F(StartupTest, FirstScreenShowsTileZeroAndTheLevelsCorner) {
 }
 
 TEST_F(StartupTest, WithoutBKResourcesTheWindowSaysWhereItLookedAtThePromptAndAfter) {
-  std::filesystem::remove(folder_ / "BKResources");
+  // A working folder of its own, beside the one the fixture laid out.
+  const std::filesystem::path bare = folder_ / "bare";
+  std::filesystem::create_directory(bare);
+  std::filesystem::current_path(bare);
   platform.typeAtPrompt("1\r");
   platform.addPoll(holding({}));
   std::string atPrompt;
@@ -108,7 +111,9 @@ TEST_F(StartupTest, WithoutBKResourcesTheWindowSaysWhereItLookedAtThePromptAndAf
   EXPECT_TRUE(after.starts_with("no BKResources in ")) << after;
   EXPECT_NE(after.find("(brimstack-level init .)"), std::string::npos) << after;
   // The folder is the working folder, shortened from its start when it does not fit.
-  const std::string folder = std::filesystem::current_path().string();
+  const std::u8string wide = bare.u8string();
+  const std::string folder(wide.begin(), wide.end());
+  std::filesystem::current_path(folder_);
   const size_t start = after.find(" in ") + 4;
   const std::string shown = after.substr(start, after.find(" (brimstack") - start);
   EXPECT_TRUE(shown == folder || (shown.starts_with("...") && folder.ends_with(shown.substr(3))))
