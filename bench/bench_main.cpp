@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_support.h"
@@ -28,30 +30,43 @@ std::vector<Pair>& pairs() {
   return registered;
 }
 
-// Seconds per iteration of each run, by benchmark name; a median of repetitions wins over the
-// single runs when there is one.
+// Seconds per iteration of every repetition of each case, by benchmark name, in the order they
+// ran (interleaved with the other cases'); google benchmark's own aggregates are left aside, as
+// the summary takes its own medians.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0) continue;
-      const std::string name = run.run_name.function_name;
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") seconds_[name] = seconds;
-        medians_[name] = true;
-      } else if (!medians_[name]) {
-        seconds_[name] = seconds;
+      if (run.error_occurred || run.iterations == 0 || run.run_type == Run::RT_Aggregate) {
+        continue;
       }
+      const std::string name = run.run_name.function_name;
+      repetitions_[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  const std::map<std::string, double>& seconds() const { return seconds_; }
+  const std::map<std::string, std::vector<double>>& repetitions() const { return repetitions_; }
 
  private:
-  std::map<std::string, double> seconds_;
-  std::map<std::string, bool> medians_;
+  std::map<std::string, std::vector<double>> repetitions_;
 };
+
+// The median of a case's repetitions and their spread, (slowest - fastest) / median.
+struct Timing {
+  double median = 0;
+  double spread = 0;
+  size_t repetitions = 0;
+};
+Timing timingOf(std::vector<double> seconds) {
+  Timing timing;
+  if (seconds.empty()) return timing;
+  std::sort(seconds.begin(), seconds.end());
+  const size_t n = seconds.size();
+  timing.median = n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+  timing.spread = timing.median > 0 ? (seconds.back() - seconds.front()) / timing.median : 0;
+  timing.repetitions = n;
+  return timing;
+}
 
 std::string showTime(double seconds) {
   char text[32];
@@ -77,41 +92,59 @@ std::string showGoal(const Goal& goal) {
   return "-";
 }
 
-void printSummary(const std::map<std::string, double>& seconds) {
-  std::printf("\nSummary (real time per iteration; ratio = case / baseline)\n");
-  std::printf("%-62s %11s %11s %7s  %-12s %-4s %s\n", "case", "time", "baseline", "ratio", "goal",
-              "met", "baseline is");
+void printSummary(const std::map<std::string, std::vector<double>>& repetitions) {
+  std::map<std::string, Timing> timings;
+  size_t fewest = 0;
+  for (const auto& [name, seconds] : repetitions) {
+    timings[name] = timingOf(seconds);
+    fewest = fewest == 0 ? seconds.size() : std::min(fewest, seconds.size());
+  }
+  std::printf(
+      "\nSummary (real time per iteration: the median of %zu or more interleaved repetitions, "
+      "spread = (slowest - fastest) / median; ratio = case / baseline, of the medians)\n",
+      fewest);
+  std::printf("%-62s %11s %6s %11s %6s %7s  %-12s %-4s %s\n", "case", "time", "spread", "baseline",
+              "spread", "ratio", "goal", "met", "baseline is");
+  const auto spreadText = [](const Timing& timing) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", timing.spread * 100);
+    return std::string(text);
+  };
   int missed = 0;
   for (const Pair& pair : pairs()) {
-    double caseSeconds = 0;
+    Timing caseTiming;
     bool complete = true;
     if (pair.baselineName.empty()) {
       for (const std::string& part : pair.parts) {
-        const auto found = seconds.find(part);
-        complete = complete && found != seconds.end();
-        if (found != seconds.end()) caseSeconds += found->second;
+        const auto found = timings.find(part);
+        complete = complete && found != timings.end();
+        if (found == timings.end()) continue;
+        caseTiming.median += found->second.median;
+        caseTiming.spread = std::max(caseTiming.spread, found->second.spread);
       }
     } else {
-      const auto found = seconds.find(pair.name);
-      complete = found != seconds.end();
-      if (complete) caseSeconds = found->second;
+      const auto found = timings.find(pair.name);
+      complete = found != timings.end();
+      if (complete) caseTiming = found->second;
     }
     if (!complete) continue;  // filtered out
-    const auto baseline = seconds.find(pair.baselineName);
-    const bool hasBaseline = baseline != seconds.end() && baseline->second > 0;
-    const double ratio = hasBaseline ? caseSeconds / baseline->second : 0;
+    const auto baseline = timings.find(pair.baselineName);
+    const bool hasBaseline = baseline != timings.end() && baseline->second.median > 0;
+    const double ratio = hasBaseline ? caseTiming.median / baseline->second.median : 0;
     std::string met = "-";
     if (pair.goal.kind == Goal::Kind::RatioAtMost) {
       if (hasBaseline) met = ratio <= pair.goal.limit ? "yes" : "NO";
     } else if (pair.goal.kind == Goal::Kind::SecondsBelow) {
-      met = caseSeconds < pair.goal.limit ? "yes" : "NO";
+      met = caseTiming.median < pair.goal.limit ? "yes" : "NO";
     }
     if (met == "NO") ++missed;
     char ratioText[16] = "-";
     if (hasBaseline) std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
     std::printf(
-        "%-62s %11s %11s %7s  %-12s %-4s %s\n", pair.name.c_str(), showTime(caseSeconds).c_str(),
-        hasBaseline ? showTime(baseline->second).c_str() : "-", ratioText,
+        "%-62s %11s %6s %11s %6s %7s  %-12s %-4s %s\n", pair.name.c_str(),
+        showTime(caseTiming.median).c_str(), spreadText(caseTiming).c_str(),
+        hasBaseline ? showTime(baseline->second.median).c_str() : "-",
+        hasBaseline ? spreadText(baseline->second).c_str() : "-", ratioText,
         showGoal(pair.goal).c_str(), met.c_str(),
         pair.baselineName.empty() ? "(a sum of the cases above)" : pair.baselineName.c_str());
   }
@@ -177,6 +210,26 @@ void registerSum(const std::string& name, std::vector<std::string> parts, Goal g
 
 int main(int argc, char** argv) {
   using namespace brimstack::bench;
+  // Five repetitions of every case, interleaved at random with the other cases', unless the
+  // command line says otherwise: a machine whose load changes during the run then slows a case
+  // and its baseline alike, and the medians do not flip a goal.
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  const auto given = [&](std::string_view option) {
+    return std::any_of(arguments.begin() + 1, arguments.end(), [&](const char* argument) {
+      return std::string_view(argument).starts_with(option);
+    });
+  };
+  if (!given("--benchmark_repetitions"))
+    arguments.insert(arguments.begin() + 1, repetitions.data());
+  if (!given("--benchmark_enable_random_interleaving")) {
+    arguments.insert(arguments.begin() + 1, interleaving.data());
+  }
+  int count = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  argc = count;
+  argv = arguments.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const WorkFolder folder;
@@ -187,7 +240,7 @@ int main(int argc, char** argv) {
   registerPresentBenchmarks();
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printSummary(reporter.seconds());
+  printSummary(reporter.repetitions());
   benchmark::Shutdown();
   return 0;
 }
