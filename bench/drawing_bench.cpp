@@ -154,13 +154,41 @@ void registerDrawingBenchmarks() {
     }
   };
   registerPair(
-      "drawMiniMap of sample level 3 (256 x 256, a pixel per 2 x 2 cells, links shown)",
+      "drawMiniMap of sample level 3 made afresh (256 x 256, a pixel per 2 x 2 cells, links)",
       [](benchmark::State& state) {
         Screen screen;
         const SampleView& view = busiestSampleView();
         const MiniMapColours colours = miniMapColours(resourceAtlas(), screen.palette());
         for (auto _ : state) {
           drawMiniMap(screen, *view.grid, colours, {view.marks.ezoneX, view.marks.ezoneY, true});
+          benchmark::ClobberMemory();
+        }
+      },
+      "drawMapView of its busiest view", drawSampleView, Goal::none());
+  registerPair(
+      "mini-map redraw after a scroll of sample level 3 (its picture kept)",
+      [](benchmark::State& state) {
+        Screen screen;
+        const SampleView& view = busiestSampleView();
+        const MiniMapColours colours = miniMapColours(resourceAtlas(), screen.palette());
+        const MiniMapPicture picture = miniMapPicture(*view.grid, colours);
+        for (auto _ : state) {
+          drawMiniMap(screen, *view.grid, picture, colours,
+                      {view.marks.ezoneX, view.marks.ezoneY, false});
+          benchmark::ClobberMemory();
+        }
+      },
+      "drawMapView of its busiest view", drawSampleView, Goal::ratioAtMost(1));
+  registerPair(
+      "mini-map redraw after a scroll of sample level 3 (its picture kept, links shown)",
+      [](benchmark::State& state) {
+        Screen screen;
+        const SampleView& view = busiestSampleView();
+        const MiniMapColours colours = miniMapColours(resourceAtlas(), screen.palette());
+        const MiniMapPicture picture = miniMapPicture(*view.grid, colours);
+        for (auto _ : state) {
+          drawMiniMap(screen, *view.grid, picture, colours,
+                      {view.marks.ezoneX, view.marks.ezoneY, true});
           benchmark::ClobberMemory();
         }
       },
@@ -174,8 +202,11 @@ void registerDrawingBenchmarks() {
                                       layout::mapCellOriginY, kTileSize};
         const PixelRect cells{layout::mapCellsArea.left, layout::mapCellsArea.top,
                               layout::mapCellsArea.right - 1, layout::mapCellsArea.bottom - 1};
+        // The editor lists the doors with the mini-map's picture, once a change of the level.
+        const MiniMapPicture picture =
+            miniMapPicture(*view.grid, miniMapColours(resourceAtlas(), screen.palette()));
         for (auto _ : state) {
-          drawDoorLinks(screen, *view.grid, placement, cells, 13);
+          drawDoorLinks(screen, *view.grid, picture.doors, placement, cells, 13);
           benchmark::ClobberMemory();
         }
       },

@@ -31,4 +31,19 @@ void drawDoorLinks(Screen& screen, const LevelGrid& grid, const CellPlacement& p
                        [&](int x, int y) { screen.setPixel(x, y, colour); });
 }
 
+void drawDoorLinks(Screen& screen, const LevelGrid& grid, std::span<const CellAddress> doors,
+                   const CellPlacement& placement, const PixelRect& clip, uint8_t colour) {
+  const PixelRect onScreen{std::max(clip.left, 0), std::max(clip.top, 0),
+                           std::min(clip.right, kScreenWidth - 1),
+                           std::min(clip.bottom, kScreenHeight - 1)};
+  for (const CellAddress door : doors) {
+    if (!inPlanes(door.h, door.v)) continue;
+    const ObjectCode code = grid.objectPlane[door.h][door.v];
+    if (!isDoorCode(code)) continue;
+    forEachLinePixel(placement.centreX(door.h), placement.centreY(door.v),
+                     placement.centreX(doorExitH(code)), placement.centreY(doorExitV(code)),
+                     onScreen, [&](int x, int y) { screen.setPixel(x, y, colour); });
+  }
+}
+
 }  // namespace brimstack

@@ -31,8 +31,11 @@ uint8_t nearestEntry(const Palette& palette, int red, int green, int blue) {
 int levelWidth(const LevelGrid& grid) { return std::clamp(grid.mapH, 0, kMaxLevelSize); }
 int levelHeight(const LevelGrid& grid) { return std::clamp(grid.mapV, 0, kMaxLevelSize); }
 
-// What a cell's object makes of its pixel: 0 nothing, 1 an object, 2 a door, which wins.
-int objectKind(ObjectCode code) { return isDoorCode(code) ? 2 : code != kNoObject ? 1 : 0; }
+// What a cell's object makes of its pixel: 0 nothing, 1 an object, 2 a door, which wins. Written
+// without branches (a door code is never 0), so that a column of cells is judged at once.
+inline uint8_t objectKind(ObjectCode code) {
+  return static_cast<uint8_t>(int{code != kNoObject} + int{isDoorCode(code)});
+}
 
 // The pixel of the picture that shows cell (h, v), counted from the picture's corner.
 int pixelOf(const MiniMapShape& shape, int cell) {
@@ -91,12 +94,11 @@ MiniMapShape miniMapShape(const LevelGrid& grid) {
   return shape;
 }
 
-void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapColours& colours,
-                 const MiniMapMarks& marks) {
-  screen.drawLine(layout::miniMapAreaLeft, layout::miniMapAreaTop, layout::miniMapAreaRight,
-                  layout::miniMapAreaBottom, kBackgroundColour, LineShape::FilledBox);
+MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colours) {
+  MiniMapPicture picture;
   const MiniMapShape shape = miniMapShape(grid);
-  if (shape.width == 0) return;
+  picture.shape = shape;
+  if (shape.width == 0) return picture;
   const int width = levelWidth(grid);
   const int height = levelHeight(grid);
   const uint8_t* const tileColours = colours.tile.data();
@@ -111,25 +113,37 @@ void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapColours& co
   // planes are laid out, and put on the screen at once.
   const int step = shape.cellsPerPixel;
   const int size = shape.pixelsPerCell;
-  std::vector<uint8_t> block(kBlockHeaderBytes + size_t(shape.width) * size_t(shape.height));
+  std::vector<uint8_t>& block = picture.block;
+  block.resize(kBlockHeaderBytes + size_t(shape.width) * size_t(shape.height));
   writeBlockHeader(block, shape.width, shape.height, kDepthCaptured);
   uint8_t* const pixels = block.data() + kBlockHeaderBytes;
   const std::array<uint8_t, 3> kindColour = {0, colours.object, colours.door};
-  std::vector<CellAddress> doorPixels;  // the first cell of each pixel that shows a door
+  std::array<uint8_t, kPlaneSize> kinds{};  // of one column of pixels, by row of cells
   for (int firstH = 1; firstH <= width; firstH += step) {
-    // The last column and row of a pixel's cells, within the level (the cell itself at one cell
-    // a pixel, or for the last of an odd count).
+    // The last column of a pixel's cells, within the level (the same column at one cell a
+    // pixel, or for the last of an odd count).
     const int lastH = std::min(firstH + step - 1, width);
-    const auto& tiles = grid.tilePlane[firstH];
-    const auto& objects = grid.objectPlane[firstH];
-    const auto& nextObjects = grid.objectPlane[lastH];
+    const int32_t* const tiles = grid.tilePlane[firstH].data();
+    const int32_t* const objects = grid.objectPlane[firstH].data();
+    const int32_t* const nextObjects = grid.objectPlane[lastH].data();
+    // What the objects of the pixel's columns make of each row, in one pass the compiler can do
+    // many cells at a time; the doors among them are listed for the links.
+    uint8_t kindsSeen = 0;
+    for (int v = 1; v <= height; ++v) {
+      const uint8_t kind = std::max<uint8_t>(objectKind(objects[v]), objectKind(nextObjects[v]));
+      kinds[size_t(v)] = kind;
+      kindsSeen |= kind;
+    }
+    if ((kindsSeen & 2) != 0) {
+      for (int v = 1; v <= height; ++v) {
+        if (isDoorCode(objects[v])) picture.doors.push_back({firstH, v});
+        if (lastH != firstH && isDoorCode(nextObjects[v])) picture.doors.push_back({lastH, v});
+      }
+    }
     for (int firstV = 1; firstV <= height; firstV += step) {
       const int lastV = std::min(firstV + step - 1, height);
-      const int kind =
-          std::max(std::max(objectKind(objects[firstV]), objectKind(objects[lastV])),
-                   std::max(objectKind(nextObjects[firstV]), objectKind(nextObjects[lastV])));
-      const uint8_t colour = kind == 0 ? tileColour(tiles[firstV]) : kindColour[size_t(kind)];
-      if (kind == 2) doorPixels.push_back({firstH, firstV});
+      const uint8_t kind = std::max(kinds[size_t(firstV)], kinds[size_t(lastV)]);
+      const uint8_t colour = kind == 0 ? tileColour(tiles[firstV]) : kindColour[kind];
       uint8_t* const corner = pixels + size_t(pixelOf(shape, firstV)) * size_t(shape.width) +
                               size_t(pixelOf(shape, firstH));
       for (int row = 0; row < size; ++row) {
@@ -137,22 +151,44 @@ void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapColours& co
       }
     }
   }
-  screen.putBlock(layout::miniMapX, layout::miniMapY, block, DrawMode::Opaque);
+  return picture;
+}
+
+void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapPicture& cached,
+                 const MiniMapColours& colours, const MiniMapMarks& marks) {
+  // The area is cleared around the picture, which covers the rest.
+  const MiniMapShape shape = cached.shape;
+  const auto clear = [&screen](int left, int top, int right, int bottom) {
+    if (left <= right && top <= bottom) {
+      screen.drawLine(left, top, right, bottom, kBackgroundColour, LineShape::FilledBox);
+    }
+  };
+  const int pictureRight = layout::miniMapX + shape.width - 1;
+  const int pictureBottom = layout::miniMapY + shape.height - 1;
+  if (shape.width == 0) {
+    clear(layout::miniMapAreaLeft, layout::miniMapAreaTop, layout::miniMapAreaRight,
+          layout::miniMapAreaBottom);
+    return;
+  }
+  clear(layout::miniMapAreaLeft, layout::miniMapAreaTop, layout::miniMapAreaRight,
+        layout::miniMapY - 1);
+  clear(layout::miniMapAreaLeft, pictureBottom + 1, layout::miniMapAreaRight,
+        layout::miniMapAreaBottom);
+  clear(layout::miniMapAreaLeft, layout::miniMapY, layout::miniMapX - 1, pictureBottom);
+  clear(pictureRight + 1, layout::miniMapY, layout::miniMapAreaRight, pictureBottom);
+  const int width = levelWidth(grid);
+  const int height = levelHeight(grid);
+  screen.putBlock(layout::miniMapX, layout::miniMapY, cached.block, DrawMode::Opaque);
   const PixelRect picture{layout::miniMapX, layout::miniMapY, layout::miniMapX + shape.width - 1,
                           layout::miniMapY + shape.height - 1};
   if (marks.links) {
-    for (const CellAddress first : doorPixels) {
-      for (int h = first.h; h < first.h + step && h <= width; ++h) {
-        for (int v = first.v; v < first.v + step && v <= height; ++v) {
-          const ObjectCode code = grid.objectPlane[h][v];
-          if (!isDoorCode(code)) continue;
-          forEachLinePixel(layout::miniMapX + centreOf(shape, h),
-                           layout::miniMapY + centreOf(shape, v),
-                           layout::miniMapX + centreOf(shape, doorExitH(code)),
-                           layout::miniMapY + centreOf(shape, doorExitV(code)), picture,
-                           [&](int x, int y) { screen.setPixel(x, y, colours.door); });
-        }
-      }
+    for (const CellAddress door : cached.doors) {
+      const ObjectCode code = grid.objectPlane[door.h][door.v];
+      forEachLinePixel(layout::miniMapX + centreOf(shape, door.h),
+                       layout::miniMapY + centreOf(shape, door.v),
+                       layout::miniMapX + centreOf(shape, doorExitH(code)),
+                       layout::miniMapY + centreOf(shape, doorExitV(code)), picture,
+                       [&](int x, int y) { screen.setPixel(x, y, colours.door); });
     }
   }
   // The view's cells that lie in the level, outlined.
@@ -166,6 +202,11 @@ void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapColours& co
   const int right = layout::miniMapX + pixelOf(shape, lastH) + shape.pixelsPerCell - 1;
   const int bottom = layout::miniMapY + pixelOf(shape, lastV) + shape.pixelsPerCell - 1;
   screen.drawLine(left, top, right, bottom, colours.viewOutline, LineShape::Box);
+}
+
+void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapColours& colours,
+                 const MiniMapMarks& marks) {
+  drawMiniMap(screen, grid, miniMapPicture(grid, colours), colours, marks);
 }
 
 std::optional<CellAddress> miniMapCellAt(const LevelGrid& grid, int x, int y) {

@@ -22,12 +22,15 @@ MapViewMarks mapViewMarks(const EditorState& state) {
 void redrawMapView(Editor& editor) {
   const EditorState& state = editor.state;
   drawMapView(editor.screen(), editor.atlas, editor.grid, mapViewMarks(state));
+  // The mini-map's picture lists the level's doors, for the links.
+  updateMiniMapPicture(editor);
   if (state.doorLinksShown) {
     const CellPlacement placement{state.ezoneX, state.ezoneY, layout::mapCellOriginX,
                                   layout::mapCellOriginY, kTileSize};
     const PixelRect cells{layout::mapCellsArea.left, layout::mapCellsArea.top,
                           layout::mapCellsArea.right - 1, layout::mapCellsArea.bottom - 1};
-    drawDoorLinks(editor.screen(), editor.grid, placement, cells, state.miniMapColours.door);
+    drawDoorLinks(editor.screen(), editor.grid, state.miniMapPicture.doors, placement, cells,
+                  state.miniMapColours.door);
   }
   redrawMiniMap(editor);
 }

@@ -37,11 +37,18 @@ bool visitedBefore(CellAddress a, CellAddress b) { return a.v != b.v ? a.v < b.v
 
 }  // namespace
 
+void updateMiniMapPicture(Editor& editor) {
+  EditorState& state = editor.state;
+  if (!state.miniMapStale) return;
+  state.miniMapPicture = miniMapPicture(editor.grid, state.miniMapColours);
+  state.miniMapStale = false;
+}
+
 void redrawMiniMap(Editor& editor) {
-  const EditorState& state = editor.state;
-  drawMiniMap(editor.screen(), editor.grid, state.miniMapColours,
+  EditorState& state = editor.state;
+  updateMiniMapPicture(editor);
+  drawMiniMap(editor.screen(), editor.grid, state.miniMapPicture, state.miniMapColours,
               {state.ezoneX, state.ezoneY, state.doorLinksShown});
-  editor.state.miniMapStale = false;
 }
 
 void centreViewOn(Editor& editor, CellAddress cell) {

@@ -51,6 +51,7 @@ void afterLevelChange(Editor& editor) {
   startLevelBaseline(editor);
   editor.state.ezoneX = 1;
   editor.state.ezoneY = 1;
+  editor.state.miniMapStale = true;
   drawPanels(editor);
 }
 

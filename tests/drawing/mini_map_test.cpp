@@ -171,6 +171,8 @@ TEST(DoorLinksTest, ALineLeavingTheClipRunsToItsEdgeAsOnALargerPicture) {
       {-50, -20, 90, 70},  // both outside, crossing
       {-50, 5, -10, 40},   // both outside, missing
       {8, 8, 8, 8},        // a door on its own exit
+      {30, 25, -20, 2},    // leftwards and up, leaving by the left edge
+      {3, 60, 20, -40},    // steep, through the clip from below to above
   };
   const PixelRect clip{0, 0, 39, 29};
   const PixelRect everything{-1000, -1000, 1000, 1000};

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
+#include "level/cell_address.h"
 #include "level/level_grid.h"
 #include "platform/screen.h"
 
@@ -23,9 +25,18 @@ struct PixelRect {
   }
 };
 
-// Calls plot(x, y) for every pixel of the line from (x1, y1) to (x2, y2) that lies inside clip.
+// i * delta / steps, rounded to the nearest whole number (halves away from minus infinity).
+constexpr int roundedStep(int i, int delta, int steps) {
+  const int64_t twice = 2 * int64_t{i} * delta + steps;
+  const int64_t divisor = 2 * int64_t{steps};
+  return static_cast<int>(twice >= 0 ? twice / divisor : -((-twice + divisor - 1) / divisor));
+}
+
+// Calls plot(x, y) for every pixel of the line from (x1, y1) to (x2, y2) that lies inside clip:
+// one pixel for each step along the longer axis, the other coordinate rounded to the nearest.
 // The pixels are the whole line's, whatever the clip: a line that leaves the rectangle runs to
-// its edge exactly as it would have been drawn on a larger picture.
+// its edge exactly as it would have been drawn on a larger picture. Only the steps whose longer
+// coordinate lies within the clip are walked, so a long line costs what its visible part does.
 template <typename Plot>
 void forEachLinePixel(int x1, int y1, int x2, int y2, const PixelRect& clip, Plot&& plot) {
   // A line whose bounding box misses the clip has no pixel in it.
@@ -33,23 +44,33 @@ void forEachLinePixel(int x1, int y1, int x2, int y2, const PixelRect& clip, Plo
       std::max(y1, y2) < clip.top || std::min(y1, y2) > clip.bottom) {
     return;
   }
-  const int dx = std::abs(x2 - x1);
-  const int dy = -std::abs(y2 - y1);
-  const int stepX = x1 < x2 ? 1 : -1;
-  const int stepY = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  for (int x = x1, y = y1;;) {
+  const int dx = x2 - x1;
+  const int dy = y2 - y1;
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  if (steps == 0) {
+    plot(x1, y1);  // inside the clip, by the test above
+    return;
+  }
+  int first = 0;
+  int last = steps;
+  const auto keepWithin = [&](int start, int delta, int low, int high) {
+    if (delta > 0) {
+      first = std::max(first, low - start);
+      last = std::min(last, high - start);
+    } else {
+      first = std::max(first, start - high);
+      last = std::min(last, start - low);
+    }
+  };
+  if (std::abs(dx) >= std::abs(dy)) {
+    keepWithin(x1, dx, clip.left, clip.right);
+  } else {
+    keepWithin(y1, dy, clip.top, clip.bottom);
+  }
+  for (int i = first; i <= last; ++i) {
+    const int x = x1 + roundedStep(i, dx, steps);
+    const int y = y1 + roundedStep(i, dy, steps);
     if (clip.contains(x, y)) plot(x, y);
-    if (x == x2 && y == y2) return;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
   }
 }
 
@@ -89,6 +110,9 @@ void forEachDoorLinkPixel(const LevelGrid& grid, const CellPlacement& placement,
 // The same onto the screen, in colour.
 void drawDoorLinks(Screen& screen, const LevelGrid& grid, const CellPlacement& placement,
                    const PixelRect& clip, uint8_t colour);
+// The same for the doors listed, when the caller knows where the level's doors are.
+void drawDoorLinks(Screen& screen, const LevelGrid& grid, std::span<const CellAddress> doors,
+                   const CellPlacement& placement, const PixelRect& clip, uint8_t colour);
 
 }  // namespace brimstack
 

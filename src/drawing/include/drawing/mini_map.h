@@ -43,7 +43,20 @@ struct MiniMapMarks {
   bool links = false;
 };
 
-// Clears the area and draws the mini-map of the level into it.
+// The level's picture without the view and the links, which change with every scroll: the
+// editor keeps it until the level changes, so that a scroll only puts it back.
+struct MiniMapPicture {
+  MiniMapShape shape;
+  std::vector<uint8_t> block;      // an image block of shape.width x shape.height
+  std::vector<CellAddress> doors;  // every door cell of the level, column by column
+};
+MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colours);
+
+// Clears the area and draws the mini-map into it: the picture made of this level, then the links
+// when asked and the view's outline.
+void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapPicture& picture,
+                 const MiniMapColours& colours, const MiniMapMarks& marks);
+// The same with a picture made now.
 void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapColours& colours,
                  const MiniMapMarks& marks);
 

@@ -58,10 +58,12 @@ struct EditorState {
   std::string additionsNotice;
   bool additionsNoticeGoesWithNextEdit = false;
   // The mini-map's colours, worked out once the atlas is cut; whether the door links are shown
-  // (F2); whether an edit since the last drawing left the mini-map behind the level.
+  // (F2); whether the level changed since its picture was made.
+  // The level's picture in it, made again only after the level changed (miniMapStale).
   MiniMapColours miniMapColours;
+  MiniMapPicture miniMapPicture;
   bool doorLinksShown = false;
-  bool miniMapStale = false;
+  bool miniMapStale = true;
   // Said on the additions' notice row while the working folder has no BKResources; empty when it
   // has.
   std::string resourcesNotice;

@@ -11,6 +11,8 @@
 
 namespace brimstack {
 
+// Makes the mini-map's picture of the level again when the level changed since it was made.
+void updateMiniMapPicture(Editor& editor);
 // Redraws the mini-map from the level and the view as they stand.
 void redrawMiniMap(Editor& editor);
 // Moves the view so that the cell is as near its middle as the arrow keys' limits allow, and
