@@ -54,6 +54,9 @@ void EditHistory::end(const LevelGrid& grid) {
     step.shapeBefore = std::move(open_.shapeBefore);
     step.shapeAfter = shapeOf(grid);
   }
+  // Room for every noted cell at once: a fill notes tens of thousands, and most of them change.
+  step.before.reserve(open_.before.size());
+  step.after.reserve(open_.before.size());
   for (const CellValues& before : open_.before) {
     noted_[notedIndex(before.h, before.v)] = 0;
     const CellValues after{before.h, before.v, grid.tilePlane[before.h][before.v],
@@ -64,8 +67,11 @@ void EditHistory::end(const LevelGrid& grid) {
   }
   open_ = Step{};
   if (step.before.empty() && !step.shapeBefore) return;
-  step.before.shrink_to_fit();
-  step.after.shrink_to_fit();
+  // Kept at their size unless most of the room went unused (a step is kept for a long time).
+  if (step.before.size() < step.before.capacity() / 2) {
+    step.before.shrink_to_fit();
+    step.after.shrink_to_fit();
+  }
   for (const Step& dropped : undone_) bytes_ -= stepBytes(dropped);
   undone_.clear();
   bytes_ += stepBytes(step);

@@ -16,28 +16,35 @@ bool inLevel(const LevelGrid& grid, int h, int v) {
   return h >= 1 && v >= 1 && h <= grid.mapH && v <= grid.mapV;
 }
 
-// Paints the cells as one undo step, then shows the result and says how many changed.
-template <typename Cells>
-void paintAsOneStep(Editor& editor, const Cells& cells) {
+// Paints the cells that forEachCell names (calling its argument with each h and v) as one undo
+// step, then shows the result and says how many changed.
+template <typename ForEachCell>
+void paintAsOneStep(Editor& editor, const ForEachCell& forEachCell) {
   LevelGrid& grid = editor.grid;
   EditHistory& history = editor.state.history;
   const int tile = editor.state.currentTile;
   history.begin(EditAct::Fill, grid);
   long changed = 0;
-  for (const CellAddress& cell : cells) {
-    const int32_t tileBefore = grid.tilePlane[cell.h][cell.v];
-    const int32_t objectBefore = grid.objectPlane[cell.h][cell.v];
-    history.noteCell(grid, cell.h, cell.v);
-    writePaint(grid, cell.h, cell.v, tile);
-    changed += grid.tilePlane[cell.h][cell.v] != tileBefore ||
-               grid.objectPlane[cell.h][cell.v] != objectBefore;
-  }
+  forEachCell([&](int h, int v) {
+    const int32_t tileBefore = grid.tilePlane[h][v];
+    const int32_t objectBefore = grid.objectPlane[h][v];
+    history.noteCell(grid, h, v);
+    writePaint(grid, h, v, tile);
+    changed += grid.tilePlane[h][v] != tileBefore || grid.objectPlane[h][v] != objectBefore;
+  });
   // A fill that changed nothing leaves no step behind.
   history.end(grid);
   if (changed > 0) noteEdit(editor);
   redrawMapView(editor);
   showAdditionsNotice(
       editor, "filled " + std::to_string(changed) + (changed == 1 ? " cell" : " cells"), true);
+}
+
+template <typename Cells>
+auto eachOf(const Cells& cells) {
+  return [&cells](const auto& paint) {
+    for (const CellAddress& cell : cells) paint(cell.h, cell.v);
+  };
 }
 
 // The cells of the level inside the block between the copy corners (in either order) that the
@@ -63,7 +70,7 @@ std::vector<CellAddress> blockCells(const Editor& editor, const Keep& keep) {
 
 void fillBlock(Editor& editor, int x, int y) {
   if (!layout::mapCellsArea.contains(x, y)) return;
-  paintAsOneStep(editor, blockCells(editor, [](int, int) { return true; }));
+  paintAsOneStep(editor, eachOf(blockCells(editor, [](int, int) { return true; })));
 }
 
 void replaceInBlock(Editor& editor, int x, int y) {
@@ -72,39 +79,57 @@ void replaceInBlock(Editor& editor, int x, int y) {
   if (!hit || !inLevel(editor.grid, hit->cell.h, hit->cell.v)) return;
   const LevelGrid& grid = editor.grid;
   const int32_t tile = grid.tilePlane[hit->cell.h][hit->cell.v];
-  paintAsOneStep(editor,
-                 blockCells(editor, [&](int h, int v) { return grid.tilePlane[h][v] == tile; }));
+  paintAsOneStep(editor, eachOf(blockCells(
+                             editor, [&](int h, int v) { return grid.tilePlane[h][v] == tile; })));
 }
 
-std::vector<CellAddress> floodedCells(const LevelGrid& grid, int h, int v) {
-  std::vector<CellAddress> reached;
-  if (!inLevel(grid, h, v)) return reached;
+std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
+  std::vector<ColumnSpan> spans;
+  const int width = std::min(grid.mapH, kMaxLevelSize);
+  const int height = std::min(grid.mapV, kMaxLevelSize);
+  if (h < 1 || v < 1 || h > width || v > height) return spans;
   const int32_t tile = grid.tilePlane[h][v];
   std::vector<uint8_t> seen(static_cast<size_t>(kPlaneSize) * kPlaneSize, 0);
-  const auto visit = [&](int ch, int cv) {
-    if (!inLevel(grid, ch, cv) || grid.tilePlane[ch][cv] != tile) return;
-    uint8_t& mark = seen[static_cast<size_t>(ch) * kPlaneSize + cv];
-    if (mark != 0) return;
-    mark = 1;
-    reached.push_back({ch, cv});
-  };
-  visit(h, v);
-  // The list of cells reached is the queue itself: each is looked around once, in turn.
-  for (size_t next = 0; next < reached.size(); ++next) {
-    const CellAddress cell = reached[next];
-    visit(cell.h - 1, cell.v);
-    visit(cell.h + 1, cell.v);
-    visit(cell.h, cell.v - 1);
-    visit(cell.h, cell.v + 1);
+  // Cells from which a span is still to be grown; a span grows up and down its column, where the
+  // plane's cells lie side by side, and seeds the runs of the tile beside it in the columns left
+  // and right. No cell is looked at more than a few times, and nothing recurses.
+  std::vector<CellAddress> seeds{{h, v}};
+  while (!seeds.empty()) {
+    const CellAddress seed = seeds.back();
+    seeds.pop_back();
+    const int32_t* const column = grid.tilePlane[seed.h].data();
+    uint8_t* const columnSeen = seen.data() + size_t(seed.h) * kPlaneSize;
+    if (columnSeen[seed.v] != 0 || column[seed.v] != tile) continue;
+    int first = seed.v;
+    while (first > 1 && column[first - 1] == tile && columnSeen[first - 1] == 0) --first;
+    int last = seed.v;
+    while (last < height && column[last + 1] == tile && columnSeen[last + 1] == 0) ++last;
+    std::fill(columnSeen + first, columnSeen + last + 1, uint8_t{1});
+    spans.push_back({seed.h, first, last});
+    for (const int side : {seed.h - 1, seed.h + 1}) {
+      if (side < 1 || side > width) continue;
+      const int32_t* const beside = grid.tilePlane[side].data();
+      const uint8_t* const besideSeen = seen.data() + size_t(side) * kPlaneSize;
+      for (int row = first; row <= last; ++row) {
+        if (beside[row] != tile || besideSeen[row] != 0) continue;
+        seeds.push_back({side, row});
+        while (row < last && beside[row + 1] == tile && besideSeen[row + 1] == 0) ++row;
+      }
+    }
   }
-  return reached;
+  return spans;
 }
 
 void floodArea(Editor& editor, int x, int y) {
   if (!layout::mapCellsArea.contains(x, y)) return;
   const std::optional<CellHit> hit = cellAt(editor.state, x, y);
   if (!hit || !inLevel(editor.grid, hit->cell.h, hit->cell.v)) return;
-  paintAsOneStep(editor, floodedCells(editor.grid, hit->cell.h, hit->cell.v));
+  const std::vector<ColumnSpan> spans = floodedSpans(editor.grid, hit->cell.h, hit->cell.v);
+  paintAsOneStep(editor, [&spans](const auto& paint) {
+    for (const ColumnSpan& span : spans) {
+      for (int v = span.firstV; v <= span.lastV; ++v) paint(span.h, v);
+    }
+  });
 }
 
 }  // namespace brimstack

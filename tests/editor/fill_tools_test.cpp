@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/status_panel.h"
@@ -68,6 +70,25 @@ class FillSession : public FillToolsTest {
     return run;
   }
 };
+
+// The cells a flood from (h, v) must reach, found the plain way: every cell of the level joined
+// to it through cells of its tile, one step up, down, left or right at a time.
+std::vector<CellAddress> reachedByFlood(const LevelGrid& grid, int h, int v) {
+  const int32_t tile = grid.tilePlane[h][v];
+  std::set<std::pair<int, int>> seen{{h, v}};
+  std::vector<CellAddress> reached{{h, v}};
+  for (size_t next = 0; next < reached.size(); ++next) {
+    const CellAddress cell = reached[next];
+    for (const auto& [dh, dv] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+      const int nh = cell.h + dh;
+      const int nv = cell.v + dv;
+      if (nh < 1 || nv < 1 || nh > grid.mapH || nv > grid.mapV) continue;
+      if (grid.tilePlane[nh][nv] != tile || !seen.insert({nh, nv}).second) continue;
+      reached.push_back({nh, nv});
+    }
+  }
+  return reached;
+}
 
 std::string row(const std::string& text) {
   return text + std::string(kNoticeColumns - text.size(), ' ');
@@ -161,7 +182,7 @@ TEST_F(FillSession, CtrlFFloodsTheAreaOfOneTileUnderThePointer) {
     const FillRun run = fill(Shortcut::FloodArea, c.at.h, c.at.v, c.tile, {}, {}, rooms);
     LevelGrid before;
     readLevelBytes(before, run.bytes[0]);
-    const std::vector<CellAddress> area = floodedCells(before, c.at.h, c.at.v);
+    const std::vector<CellAddress> area = reachedByFlood(before, c.at.h, c.at.v);
     EXPECT_EQ(area.size(), c.cells);
     EXPECT_EQ(run.bytes[1], levelFileBytes(painted(run.bytes[0], area, c.tile)));
     EXPECT_EQ(run.stepsAfterFill, 1u);
@@ -202,6 +223,30 @@ TEST_F(FillSession, CtrlShiftFReplacesOneTileThroughoutTheBlock) {
   EXPECT_EQ(run.row62AfterFill, row("filled 17 cells"));
   EXPECT_EQ(run.bytes[2], run.bytes[0]);
   EXPECT_EQ(run.bytes[3], run.bytes[1]);
+}
+
+// A corridor that winds down and up between walls with gaps at alternate ends, and a pocket
+// reached only from its side: the flood follows it to its end and into the pocket.
+TEST_F(FillSession, CtrlFFollowsAWindingCorridorToItsEnd) {
+  const auto winding = [](LevelGrid& level) {
+    for (const int wall : {3, 6, 9}) {
+      for (int v = 1; v <= 10; ++v) {
+        const bool gap = wall == 6 ? v == 1 : v == 10;
+        level.tilePlane[wall][v] = gap ? 5 : 6;
+      }
+    }
+    level.tilePlane[11][4] = 6;  // the pocket's lid: (12, 3..5) is reached from (11, 3) and (11, 5)
+    level.tilePlane[12][2] = 6;
+    level.tilePlane[12][6] = 6;
+  };
+  writeLevel("1", 12, 10, 5);
+  const FillRun run = fill(Shortcut::FloodArea, 1, 1, 9, {}, {}, winding);
+  LevelGrid before;
+  readLevelBytes(before, run.bytes[0]);
+  const std::vector<CellAddress> area = reachedByFlood(before, 1, 1);
+  EXPECT_EQ(area.size(), size_t(12 * 10 - 3 * 9 - 3));
+  EXPECT_EQ(run.bytes[1], levelFileBytes(painted(run.bytes[0], area, 9)));
+  EXPECT_EQ(run.bytes[2], run.bytes[0]);
 }
 
 TEST_F(FillSession, AWholeLevelOf256By256FloodsAndUndoes) {

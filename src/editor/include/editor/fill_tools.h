@@ -4,6 +4,8 @@
 #ifndef BRIMSTACK_EDITOR_FILL_TOOLS_H
 #define BRIMSTACK_EDITOR_FILL_TOOLS_H
 
+#include <vector>
+
 #include "editor/editor.h"
 
 namespace brimstack {
@@ -22,9 +24,15 @@ void replaceInBlock(Editor& editor, int x, int y);
 // recurses: a whole 256 x 256 level floods through a list of its own.
 void floodArea(Editor& editor, int x, int y);
 
-// The cells a flood from (h, v) reaches in grid, in the order it reaches them; for the flood
-// itself and its tests.
-std::vector<CellAddress> floodedCells(const LevelGrid& grid, int h, int v);
+// Cells firstV..lastV of column h.
+struct ColumnSpan {
+  int h = 0;
+  int firstV = 0;
+  int lastV = 0;
+};
+// The cells a flood from (h, v) reaches in grid, as runs down the columns; none when (h, v) is
+// not a cell of the level.
+std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v);
 
 }  // namespace brimstack
 
