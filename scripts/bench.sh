@@ -2,7 +2,8 @@
 # Measures the editor: the benchmarks, each case beside its baseline with a summary of the ratios
 # and goals, then the real window under Xvfb (start-up times, idle CPU, peak memory), then
 # brimstack-level as whole processes beside peers (scripts/bench-peers.sh: render against Tiled's
-# tmxrasterizer, check against cat). Builds an optimised tree in build-bench; arguments go to
+# tmxrasterizer, check against cat), then the window at --scale 4 beside --scale 1
+# (scripts/bench-window-scale.sh). Builds an optimised tree in build-bench; arguments go to
 # brimstack-bench (e.g. --benchmark_filter=poll).
 # Everything printed is also kept in build-bench/bench-results.txt.
 set -euo pipefail
@@ -15,7 +16,7 @@ command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBRIMSTACK_BENCH=ON \
   -DBRIMSTACK_WERROR=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target brimstack-bench brimstack-window-bench \
-  brimstack-level
+  brimstack-level brimstack-editor
 cd "$build"
 # The build leaves much unwritten to disk; flushed now, so that the saves' fsyncs time the save.
 sync
@@ -28,5 +29,8 @@ load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
   ./brimstack-window-bench
   load
   "$top/scripts/bench-peers.sh" "$build/brimstack-level" "$build/bench-peers"
+  load
+  "$top/scripts/bench-window-scale.sh" "$build/brimstack-editor" "$build/brimstack-level" \
+    "$build/bench-window-scale"
   load
 } 2>&1 | tee "$build/bench-results.txt"

@@ -1,24 +1,80 @@
 // Palette conversion of the frame for presenting.
 #include "platform/argb_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace brimstack {
 
-void convertToArgb(const Screen& screen, uint32_t* target, int pitch) {
+namespace {
+
+std::array<uint32_t, 256> argbColours(const Palette& palette) {
   std::array<uint32_t, 256> colours{};
-  const Palette& palette = screen.palette();
   for (size_t i = 0; i < colours.size(); ++i) {
     colours[i] = 0xFF000000u | (uint32_t{palette[i].red} << 16) |
                  (uint32_t{palette[i].green} << 8) | palette[i].blue;
   }
+  return colours;
+}
+
+}  // namespace
+
+void convertToArgb(const Screen& screen, uint32_t* target, int pitch) {
+  const std::array<uint32_t, 256> colours = argbColours(screen.palette());
   const uint8_t* from = screen.pixels().data();
   auto* rowStart = reinterpret_cast<uint8_t*>(target);
   for (int y = 0; y < kScreenHeight; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(rowStart + static_cast<ptrdiff_t>(y) * pitch);
     for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[from[x]];
     from += kScreenWidth;
+  }
+}
+
+std::vector<FrameRect> changedRects(const Screen& screen, std::span<const uint8_t> shown) {
+  const std::span<const uint8_t> now = screen.pixels();
+  if (shown.size() != now.size()) return {{0, 0, kScreenWidth, kScreenHeight}};
+  std::vector<FrameRect> rects;
+  for (int top = 0; top < kScreenHeight; top += kChangeBandRows) {
+    const int bottom = std::min(top + kChangeBandRows, kScreenHeight);
+    int firstRow = -1;
+    int lastRow = -1;
+    int left = kScreenWidth;
+    int right = -1;
+    for (int y = top; y < bottom; ++y) {
+      const uint8_t* a = now.data() + size_t(y) * kScreenWidth;
+      const uint8_t* b = shown.data() + size_t(y) * kScreenWidth;
+      if (std::memcmp(a, b, kScreenWidth) == 0) continue;
+      if (firstRow < 0) firstRow = y;
+      lastRow = y;
+      int x = 0;
+      while (a[x] == b[x]) ++x;
+      left = std::min(left, x);
+      x = kScreenWidth - 1;
+      while (a[x] == b[x]) --x;
+      right = std::max(right, x);
+    }
+    if (firstRow >= 0) rects.push_back({left, firstRow, right - left + 1, lastRow - firstRow + 1});
+  }
+  return rects;
+}
+
+void convertRectToArgb(const Screen& screen, const FrameRect& rect, int scale, uint32_t* target,
+                       int pitch) {
+  const std::array<uint32_t, 256> colours = argbColours(screen.palette());
+  const size_t rowBytes = size_t(rect.width) * size_t(scale) * sizeof(uint32_t);
+  auto* base = reinterpret_cast<uint8_t*>(target);
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    uint8_t* first = base + ptrdiff_t(y) * scale * pitch + ptrdiff_t(rect.x) * scale * 4;
+    auto* row = reinterpret_cast<uint32_t*>(first);
+    const uint8_t* from = screen.pixels().data() + size_t(y) * kScreenWidth + size_t(rect.x);
+    if (scale == 1) {
+      for (int x = 0; x < rect.width; ++x) row[x] = colours[from[x]];
+      continue;
+    }
+    for (int x = 0; x < rect.width; ++x) std::fill_n(row + x * scale, scale, colours[from[x]]);
+    for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * pitch, first, rowBytes);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/argb_frame.h"
@@ -333,6 +334,54 @@ TEST(ScreenTest, ArgbFrameGoesThroughThePaletteRowByRow) {
   EXPECT_EQ(target[1], 0xFF000000u);
   EXPECT_EQ(target[kScreenWidth], 0xDEADBEEFu);  // the padding is left alone
   EXPECT_EQ(target[static_cast<size_t>(kPitch / 4) * 599 + 799], 0xFFFA8007u);
+}
+
+// A present sends the bands that changed: each band of 16 rows with a change gives one rectangle
+// over its changed rows and columns, and a first present (nothing shown yet) the whole frame.
+TEST(ScreenTest, ChangedRectsCoverExactlyTheChangesBandByBand) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> pixels;  // set to colour 9 after the frame was shown
+    std::vector<FrameRect> rects;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"one pixel", {{40, 20}}, {{40, 20, 1, 1}}},
+      {"two in one band", {{10, 17}, {700, 30}}, {{10, 17, 691, 14}}},
+      {"corners of two bands", {{0, 0}, {799, 599}}, {{0, 0, 1, 1}, {799, 599, 1, 1}}},
+      {"across a band's edge", {{5, 15}, {6, 16}}, {{5, 15, 1, 1}, {6, 16, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    const std::vector<uint8_t> shown(screen.pixels().begin(), screen.pixels().end());
+    for (const auto& [x, y] : c.pixels) screen.setPixel(x, y, 9);
+    EXPECT_EQ(changedRects(screen, shown), c.rects) << c.what;
+  }
+  const Screen untouched;
+  EXPECT_EQ(changedRects(untouched, {}),
+            (std::vector<FrameRect>{{0, 0, kScreenWidth, kScreenHeight}}));
+}
+
+TEST(ScreenTest, ARectangleAtAScaleIsEachPixelAsAWholeBlock) {
+  Screen screen;
+  screen.palette()[5] = {1, 2, 3};
+  screen.palette()[6] = {4, 5, 6};
+  screen.setPixel(101, 50, 5);
+  screen.setPixel(102, 51, 6);
+  constexpr int kScale = 3;
+  constexpr int kPitch = kScreenWidth * kScale * 4;
+  std::vector<uint32_t> target(size_t(kPitch / 4) * kScreenHeight * kScale, 0xDEADBEEF);
+  convertRectToArgb(screen, {101, 50, 2, 2}, kScale, target.data(), kPitch);
+  const auto at = [&](int x, int y) { return target[size_t(y) * (kPitch / 4) + size_t(x)]; };
+  for (int dy = 0; dy < kScale; ++dy) {
+    for (int dx = 0; dx < kScale; ++dx) {
+      EXPECT_EQ(at(303 + dx, 150 + dy), 0xFF010203u);
+      EXPECT_EQ(at(306 + dx, 153 + dy), 0xFF040506u);
+      EXPECT_EQ(at(306 + dx, 150 + dy), 0xFF000000u);
+    }
+  }
+  EXPECT_EQ(at(302, 150), 0xDEADBEEFu);  // outside the rectangle: left alone
+  EXPECT_EQ(at(309, 156), 0xDEADBEEFu);
 }
 
 }  // namespace

@@ -137,42 +137,53 @@ void SdlPlatform::presentNow() {
   const int height = kScreenHeight * scale_;
   const bool direct = (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
                       surface->w == width && surface->h == height;
-  if (direct && scale_ == 1) {
-    // The usual case: 32-bit pixels of the picture's size, written in place.
-    if (SDL_LockSurface(surface) == 0) {
-      convertToArgb(screen(), static_cast<uint32_t*>(surface->pixels), surface->pitch);
+  if (direct) {
+    // The usual case: 32-bit pixels of the window's size, written in place, each an exact block
+    // at a scale above 1 (a stretching blit's rounding need not give every pixel the same number
+    // of columns). Only the bands that changed since the last present are converted and sent:
+    // a scroll redraws the map view, not the window, and at --scale 4 the window is 16 times the
+    // frame's pixels.
+    const Screen& frame = screen();
+    // A window exposed, a palette changed or a surface made anew must be drawn whole.
+    if (exposed_ || surface != shownSurface_ || !(shownPalette_ == frame.palette())) {
+      shownPixels_.clear();
+    }
+    shownSurface_ = surface;
+    const std::vector<FrameRect> changed = changedRects(frame, shownPixels_);
+    std::vector<SDL_Rect> sent;
+    if (!changed.empty() && SDL_LockSurface(surface) == 0) {
+      for (const FrameRect& rect : changed) {
+        convertRectToArgb(frame, rect, scale_, static_cast<uint32_t*>(surface->pixels),
+                          surface->pitch);
+        sent.push_back(
+            {rect.x * scale_, rect.y * scale_, rect.width * scale_, rect.height * scale_});
+      }
       SDL_UnlockSurface(surface);
     }
+    shownPixels_.assign(frame.pixels().begin(), frame.pixels().end());
+    shownPalette_ = frame.palette();
+    if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size()));
   } else {
     argbFrame_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     convertToArgb(screen(), argbFrame_.data(), kScreenWidth * 4);
-    if (direct) {
-      // A scaled window: every pixel an exact block, replicated here rather than left to a
-      // stretching blit, whose rounding need not give every pixel the same number of columns.
-      if (SDL_LockSurface(surface) == 0) {
-        replicatePixels(argbFrame_.data(), scale_, static_cast<uint32_t*>(surface->pixels),
-                        surface->pitch);
-        SDL_UnlockSurface(surface);
-      }
-    } else {
-      // Any other window format or size: our ARGB frame at our scale, converted by SDL, and
-      // stretched (nearest neighbour) should the window have been given another size.
-      uint32_t* shown = argbFrame_.data();
-      if (scale_ > 1) {
-        scaledFrame_.resize(static_cast<size_t>(width) * height);
-        replicatePixels(argbFrame_.data(), scale_, scaledFrame_.data(), width * 4);
-        shown = scaledFrame_.data();
-      }
-      SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(shown, width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-      if (frame != nullptr) {
-        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-        SDL_BlitScaled(frame, nullptr, surface, nullptr);
-        SDL_FreeSurface(frame);
-      }
+    shownPixels_.clear();
+    // Any other window format or size: our ARGB frame at our scale, converted by SDL, and
+    // stretched (nearest neighbour) should the window have been given another size.
+    uint32_t* shown = argbFrame_.data();
+    if (scale_ > 1) {
+      scaledFrame_.resize(static_cast<size_t>(width) * height);
+      replicatePixels(argbFrame_.data(), scale_, scaledFrame_.data(), width * 4);
+      shown = scaledFrame_.data();
     }
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(shown, width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+    if (frame != nullptr) {
+      SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(frame, nullptr, surface, nullptr);
+      SDL_FreeSurface(frame);
+    }
+    SDL_UpdateWindowSurface(window_);
   }
-  SDL_UpdateWindowSurface(window_);
   shownChange_ = screen().changeCount();
   lastPresentMs_ = SDL_GetTicks64();
   exposed_ = false;
