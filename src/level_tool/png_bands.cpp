@@ -189,7 +189,8 @@ PngBytes encodePngIndexedInBands(const BandedPicture& picture, std::span<const R
   std::vector<uint8_t>& out = result.bytes;
   static constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                         '\r', '\n', 0x1A, '\n'};
-  out.insert(out.end(), kSignature.begin(), kSignature.end());
+  // Assigned rather than inserted into the empty vector, which g++ 12 at -O3 warns of wrongly.
+  out.assign(kSignature.begin(), kSignature.end());
   std::vector<uint8_t> header;
   putBigEndian(header, uint32_t(picture.width));
   putBigEndian(header, uint32_t(picture.height));
