@@ -1,7 +1,9 @@
 // The level tool's picture with the door links beside the same picture without them, on our
 // 256 x 256 sample level and on one with a door in every 16th cell, to show what --links costs:
 // each chunk of the render traces every line that crosses it, so the cost grows with the links'
-// lengths (the second case shows how far; it has no goal, no level of ours comes near it).
+// lengths (the second case shows how far; it has no goal, no level of ours comes near it). Then
+// the PNG render bands: on every core beside one thread, and zlib's levels 1 and 9 beside the 6
+// render uses, each with its file's size as a counter.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +12,8 @@
 #include "bench_support.h"
 #include "level/level_file.h"
 #include "level_tool/level_render.h"
+#include "level_tool/png_bands.h"
+#include "platform/screen.h"
 
 namespace brimstack::bench {
 
@@ -50,6 +54,24 @@ void renderCase(benchmark::State& state, const LevelGrid& grid, bool links) {
   }
 }
 
+void pngCase(benchmark::State& state, const BandWork& work) {
+  const Palette palette = defaultPalette();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const PngBytes png =
+        renderLevelPng(sampleLevel(), resourceAtlas(), palette, true, 1, std::nullopt, work);
+    bytes = png.bytes.size();
+    benchmark::DoNotOptimize(png.bytes.data());
+  }
+  state.counters["file_bytes"] = double(bytes);
+}
+
+BandWork withLevel(int level) {
+  BandWork work;
+  work.level = level;
+  return work;
+}
+
 }  // namespace
 
 void registerLevelToolBenchmarks() {
@@ -64,6 +86,17 @@ void registerLevelToolBenchmarks() {
       [](benchmark::State& state) { renderCase(state, manyDoorsLevel(), true); },
       "renderLevel 256 x 256 (4,096 doors)",
       [](benchmark::State& state) { renderCase(state, manyDoorsLevel(), false); }, Goal::none());
+  registerPair(
+      "renderLevelPng LEVEL03, bands on every core",
+      [](benchmark::State& state) { pngCase(state, {}); }, "renderLevelPng LEVEL03, one thread",
+      [](benchmark::State& state) { pngCase(state, BandWork{1}); }, Goal::none());
+  for (const int level : {1, 9}) {
+    registerPair(
+        "renderLevelPng LEVEL03, zlib " + std::to_string(level),
+        [level](benchmark::State& state) { pngCase(state, withLevel(level)); },
+        "renderLevelPng LEVEL03, zlib 6", [](benchmark::State& state) { pngCase(state, {}); },
+        Goal::none());
+  }
 }
 
 }  // namespace brimstack::bench

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times brimstack-level as whole processes beside peers doing the same job: render of LEVEL03
 # against Tiled's tmxrasterizer of the same level exported as a .tmj (the two pictures must be
-# identical pixel for pixel), and check over a folder of 1,000 level files against cat of the
-# same files, one process per file for each. Five runs of each; medians and ratios are printed.
+# identical pixel for pixel, ours no larger), and check over a folder of 1,000 level files against
+# cat of the same files, one process per file for each. The two sides of a case run in turn, five
+# times each; medians, spreads (fastest to slowest) and ratios are printed, with render's peak
+# memory at scale 1 and at the largest scale LEVEL03 allows.
 # Usage: bench-peers.sh PATH/TO/brimstack-level WORKDIR
 set -euo pipefail
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -24,16 +26,35 @@ timeMs() {
   awk -v ns=$(( to - from )) 'BEGIN { printf "%.1f\n", ns / 1e6 }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+spread() { sort -n | awk 'NR == 1 { low = $1 } { high = $1 } END { printf "%s-%s", low, high }'; }
+# Runs the two commands in turn, $runs times each, so that a slow moment of the machine falls on
+# both; leaves the times in ours.times and peer.times.
+interleave() {
+  : >ours.times; : >peer.times
+  for _ in $(seq $runs); do
+    timeMs "$1" >>ours.times
+    timeMs "$2" >>peer.times
+  done
+}
+# Peak resident memory of a command, in KiB.
+peakKiB() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
 render() { "$tool" render LEVEL03.RVL -o ours.png; }
 # The doors layer is left out: Tiled draws its objects as outlined boxes, which render (without
 # --links) has no counterpart for.
 rasterize() { tmxrasterizer --tilesize 16 --hide-layer doors level03.tmj peer.png; }
 render >/dev/null 2>&1; rasterize >/dev/null 2>&1   # warm-up
-ours=$(for _ in $(seq $runs); do timeMs render; done | median)
-peer=$(for _ in $(seq $runs); do timeMs rasterize; done | median)
+interleave render rasterize
+ours=$(median <ours.times); oursSpread=$(spread <ours.times)
+peer=$(median <peer.times); peerSpread=$(spread <peer.times)
 differing=$(compare -metric AE ours.png peer.png null: 2>&1 || true)
 [ "$differing" = 0 ] && same="identical" || same="DIFFERENT ($differing pixels differ)"
+oursBytes=$(stat -c %s ours.png)
+peerBytes=$(stat -c %s peer.png)
+# 256 x 256 cells at scale 4 is the largest picture render draws.
+peakScale1=$(peakKiB "$tool" render LEVEL03.RVL -o ours.png)
+peakScale4=$(peakKiB "$tool" render LEVEL03.RVL --scale 4 -o scale4.png)
+scale4Bytes=$(stat -c %s scale4.png)
 
 # 1,000 level files: the samples over and over, with a few variants (a truncated file, one with
 # a byte more, one with a header field changed) among them.
@@ -51,18 +72,27 @@ done
 checkAll() { for f in levels/*.RVL; do "$tool" check "$f" >/dev/null || true; done; }
 catAll() { for f in levels/*.RVL; do cat "$f" >/dev/null; done; }
 checkAll; catAll    # warm-up
-checked=$(for _ in $(seq $runs); do timeMs checkAll; done | median)
-catted=$(for _ in $(seq $runs); do timeMs catAll; done | median)
+interleave checkAll catAll
+checked=$(median <ours.times); checkedSpread=$(spread <ours.times)
+catted=$(median <peer.times); cattedSpread=$(spread <peer.times)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 met() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "NO" }'; }
-renderRatio=$(ratio "$ours" "$peer")
+renderRatio=$(awk -v a="$ours" -v b="$peer" 'BEGIN { printf "%.3f", a / b }')
 checkRatio=$(ratio "$checked" "$catted")
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo
-echo "brimstack-level beside peers, as whole processes (median of $runs runs after a warm-up)"
-printf '%-52s %10s %10s %7s  %-10s %s\n' case time peer ratio goal met
-printf '%-52s %7s ms %7s ms %7s  %-10s %s\n' "render LEVEL03 vs tmxrasterizer of its .tmj" \
-  "$ours" "$peer" "$renderRatio" "<= 0.2" "$(met "$renderRatio" 0.2)"
-printf '%-52s %7s ms %7s ms %7s  %-10s %s\n' "check, 1,000 files, one process each, vs cat" \
-  "$checked" "$catted" "$checkRatio" "<= 3" "$(met "$checkRatio" 3)"
+echo "brimstack-level beside peers, as whole processes (median of $runs interleaved runs after a"
+echo "warm-up; the spread is the fastest to the slowest run)"
+printf '%-46s %9s %15s %9s %15s %6s  %-7s %s\n' case time spread peer spread ratio goal met
+printf '%-46s %6s ms %15s %6s ms %15s %6s  %-7s %s\n' \
+  "render LEVEL03 vs tmxrasterizer of its .tmj" "$ours" "$oursSpread" "$peer" "$peerSpread" \
+  "$renderRatio" "<= 0.07" "$(met "$renderRatio" 0.07)"
+printf '%-46s %6s ms %15s %6s ms %15s %6s  %-7s %s\n' \
+  "check, 1,000 files, one process each, vs cat" "$checked" "$checkedSpread" "$catted" \
+  "$cattedSpread" "$checkRatio" "<= 3" "$(met "$checkRatio" 3)"
 echo "pictures of render and tmxrasterizer: $same"
+echo "PNG files: render $oursBytes bytes, tmxrasterizer $peerBytes bytes," \
+  "no larger: $( [ "$oursBytes" -le "$peerBytes" ] && echo yes || echo NO )"
+echo "render's peak memory: scale 1 $(mib "$peakScale1") MiB, scale 4 $(mib "$peakScale4") MiB" \
+  "($scale4Bytes bytes), at most 32 MiB: $(met "$(( peakScale1 > peakScale4 ? peakScale1 : peakScale4 ))" $(( 32 * 1024 )))"

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libsdl2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev nlohmann-json3-dev clang-format python3)
+          libbenchmark-dev libpng-dev zlib1g-dev nlohmann-json3-dev clang-format python3)
 for arg in "$@"; do
   case "$arg" in
     --window-tests) packages+=(xvfb xdotool imagemagick x11-utils) ;;

@@ -1,5 +1,6 @@
-// Rendering a level: each chunk of cells is drawn on a scratch screen a row at a time with the map
-// view's cell drawing, and copied into the picture, scaled up by whole pixels.
+// Rendering a level: each chunk of cells is drawn on a scratch screen with the map view's cell
+// drawing and copied into the picture, scaled up by whole pixels; the PNG is drawn and
+// compressed in bands of whole cell rows, never whole in memory.
 #include "level_tool/level_render.h"
 
 #include <algorithm>
@@ -67,78 +68,142 @@ void cutTileAtlas(const TileSheet& sheet, TileAtlas& atlas) {
   buildTileAtlas(*screen, atlas, sheet.block.bytes());
 }
 
+namespace {
+
+// A band is this many raw bytes or the next whole cell row: large enough that a band's fresh
+// start costs the file little, small enough that every core gets several.
+constexpr size_t kBandTargetBytes = size_t(256) << 10;
+
+// Draws whole cell rows of the level's picture. Each holds a scratch screen of its own, so each
+// thread drawing bands has one.
+class CellRowDrawing {
+ public:
+  CellRowDrawing(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects, int scale,
+                 std::optional<uint8_t> linkColour, std::span<const LevelDoor> doors)
+      : grid_(grid),
+        atlas_(atlas),
+        withObjects_(withObjects),
+        scale_(scale),
+        linkColour_(linkColour),
+        doors_(doors),
+        screen_(std::make_unique<Screen>()),
+        cells_(size_t(kChunkColumns) * kChunkRows) {}
+
+  // The picture rows of cell rows firstV .. firstV + count - 1, row i at pixels + i * stride.
+  void draw(int firstV, int count, uint8_t* pixels, size_t stride) {
+    for (int chunkV = firstV; chunkV < firstV + count; chunkV += kChunkRows) {
+      const int rows = std::min(kChunkRows, firstV + count - chunkV);
+      for (int firstH = 1; firstH <= grid_.mapH; firstH += kChunkColumns) {
+        const int columns = std::min(kChunkColumns, grid_.mapH - firstH + 1);
+        drawChunk(firstH, chunkV, columns, rows);
+        copyChunk(firstH, columns, rows,
+                  pixels + size_t(chunkV - firstV) * size_t(kTileSize * scale_) * stride, stride);
+      }
+    }
+  }
+
+ private:
+  void drawChunk(int firstH, int firstV, int columns, int rows) {
+    Screen& screen = *screen_;
+    for (int j = 0; j < rows; ++j) {
+      for (int i = 0; i < columns; ++i) {
+        const int h = firstH + i;
+        const int v = firstV + j;
+        cells_[size_t(j) * size_t(columns) + size_t(i)] = {
+            grid_.tilePlane[h][v], withObjects_ ? grid_.objectPlane[h][v] : kNoObject};
+      }
+    }
+    drawMapCells(screen, atlas_, std::span(cells_).first(size_t(rows) * size_t(columns)), columns,
+                 0, 0);
+    if (!linkColour_) return;
+    // Every link crossing the chunk, placed as in the whole level's picture and cut to the
+    // chunk's cells, before the scaling: the chunks put together draw each line once, whole,
+    // as the level's scale-1 drawing has it. The doors are listed once rather than found
+    // again in every chunk, and a line whose box misses the chunk is not traced at all.
+    const CellPlacement placement{firstH, firstV, 0, 0, kTileSize};
+    const PixelRect clip{0, 0, columns * kTileSize - 1, rows * kTileSize - 1};
+    for (const LevelDoor& door : doors_) {
+      const int x1 = placement.centreX(door.door.h);
+      const int y1 = placement.centreY(door.door.v);
+      const int x2 = placement.centreX(door.exit.h);
+      const int y2 = placement.centreY(door.exit.v);
+      if (std::max(x1, x2) < clip.left || std::min(x1, x2) > clip.right ||
+          std::max(y1, y2) < clip.top || std::min(y1, y2) > clip.bottom) {
+        continue;
+      }
+      forEachLinePixel(x1, y1, x2, y2, clip,
+                       [&](int x, int y) { screen.setPixel(x, y, *linkColour_); });
+    }
+  }
+
+  // Each screen row becomes `scale` picture rows of `scale`-wide pixels; at scale 1 it is
+  // copied straight into the picture.
+  void copyChunk(int firstH, int columns, int rows, uint8_t* top, size_t stride) {
+    const int width = columns * kTileSize;
+    const size_t left = size_t(firstH - 1) * size_t(kTileSize * scale_);
+    for (int y = 0; y < rows * kTileSize; ++y) {
+      const auto screenRow = screen_->pixels().subspan(size_t(y) * kScreenWidth, size_t(width));
+      uint8_t* first = top + size_t(y) * size_t(scale_) * stride + left;
+      if (scale_ == 1) {
+        std::copy(screenRow.begin(), screenRow.end(), first);
+        continue;
+      }
+      for (int x = 0; x < width; ++x) {
+        std::fill_n(first + std::ptrdiff_t(x) * scale_, scale_, screenRow[size_t(x)]);
+      }
+      for (int copy = 1; copy < scale_; ++copy) {
+        std::copy(first, first + std::ptrdiff_t(width) * scale_, first + size_t(copy) * stride);
+      }
+    }
+  }
+
+  const LevelGrid& grid_;
+  const TileAtlas& atlas_;
+  bool withObjects_;
+  int scale_;
+  std::optional<uint8_t> linkColour_;
+  std::span<const LevelDoor> doors_;
+  std::unique_ptr<Screen> screen_;
+  std::vector<MapCellContent> cells_;
+};
+
+}  // namespace
+
 LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects, int scale,
                          std::optional<uint8_t> linkColour) {
   LevelPicture picture;
   if (grid.mapH <= 0 || grid.mapV <= 0 || scale < 1) return picture;
-  const int cellPixels = kTileSize * scale;
-  picture.width = grid.mapH * cellPixels;
-  picture.height = grid.mapV * cellPixels;
+  picture.width = grid.mapH * kTileSize * scale;
+  picture.height = grid.mapV * kTileSize * scale;
   picture.pixels.assign(size_t(picture.width) * size_t(picture.height), 0);
-
-  Screen screen;
-  std::vector<uint8_t> row;
   const std::vector<LevelDoor> doors = linkColour ? doorsOf(grid) : std::vector<LevelDoor>{};
-  std::vector<MapCellContent> cells(size_t(kChunkColumns) * kChunkRows);
-  for (int firstV = 1; firstV <= grid.mapV; firstV += kChunkRows) {
-    const int rows = std::min(kChunkRows, grid.mapV - firstV + 1);
-    for (int firstH = 1; firstH <= grid.mapH; firstH += kChunkColumns) {
-      const int columns = std::min(kChunkColumns, grid.mapH - firstH + 1);
-      for (int j = 0; j < rows; ++j) {
-        for (int i = 0; i < columns; ++i) {
-          const int h = firstH + i;
-          const int v = firstV + j;
-          cells[size_t(j) * size_t(columns) + size_t(i)] = {
-              grid.tilePlane[h][v], withObjects ? grid.objectPlane[h][v] : kNoObject};
-        }
-      }
-      drawMapCells(screen, atlas, std::span(cells).first(size_t(rows) * size_t(columns)), columns,
-                   0, 0);
-      const int width = columns * kTileSize;
-      if (linkColour) {
-        // Every link crossing the chunk, placed as in the whole level's picture and cut to the
-        // chunk's cells, before the scaling: the chunks put together draw each line once, whole,
-        // as the level's scale-1 drawing has it. The doors are listed once rather than found
-        // again in every chunk, and a line whose box misses the chunk is not traced at all.
-        const CellPlacement placement{firstH, firstV, 0, 0, kTileSize};
-        const PixelRect clip{0, 0, width - 1, rows * kTileSize - 1};
-        for (const LevelDoor& door : doors) {
-          const int x1 = placement.centreX(door.door.h);
-          const int y1 = placement.centreY(door.door.v);
-          const int x2 = placement.centreX(door.exit.h);
-          const int y2 = placement.centreY(door.exit.v);
-          if (std::max(x1, x2) < clip.left || std::min(x1, x2) > clip.right ||
-              std::max(y1, y2) < clip.top || std::min(y1, y2) > clip.bottom) {
-            continue;
-          }
-          forEachLinePixel(x1, y1, x2, y2, clip,
-                           [&](int x, int y) { screen.setPixel(x, y, *linkColour); });
-        }
-      }
-      // Each screen row becomes `scale` picture rows of `scale`-wide pixels; at scale 1 it is
-      // copied straight into the picture.
-      row.resize(size_t(width) * size_t(scale));
-      for (int y = 0; y < rows * kTileSize; ++y) {
-        const auto screenRow = screen.pixels().subspan(size_t(y) * kScreenWidth, size_t(width));
-        const size_t left = size_t(firstH - 1) * size_t(cellPixels);
-        const size_t top = size_t(firstV - 1) * size_t(cellPixels) + size_t(y) * size_t(scale);
-        const auto pictureRow = [&](int copy) {
-          return picture.pixels.begin() +
-                 std::ptrdiff_t((top + size_t(copy)) * size_t(picture.width) + left);
-        };
-        if (scale == 1) {
-          std::copy(screenRow.begin(), screenRow.end(), pictureRow(0));
-          continue;
-        }
-        for (int x = 0; x < width; ++x) {
-          std::fill_n(row.begin() + std::ptrdiff_t(x) * scale, scale, screenRow[size_t(x)]);
-        }
-        for (int copy = 0; copy < scale; ++copy)
-          std::copy(row.begin(), row.end(), pictureRow(copy));
-      }
-    }
-  }
+  CellRowDrawing(grid, atlas, withObjects, scale, linkColour, doors)
+      .draw(1, grid.mapV, picture.pixels.data(), size_t(picture.width));
   return picture;
+}
+
+int levelBandCellRows(int mapH, int scale) {
+  const int cellPixels = kTileSize * scale;
+  const size_t cellRow = bandBytes(mapH * cellPixels, cellPixels);
+  return int(std::clamp<size_t>(kBandTargetBytes / cellRow, 1, kPlaneSize));
+}
+
+PngBytes renderLevelPng(const LevelGrid& grid, const TileAtlas& atlas, std::span<const Rgb> palette,
+                        bool withObjects, int scale, std::optional<uint8_t> linkColour,
+                        const BandWork& work) {
+  if (grid.mapH <= 0 || grid.mapV <= 0 || scale < 1) return {{}, "the picture's size is wrong"};
+  const int cellPixels = kTileSize * scale;
+  const BandedPicture picture{grid.mapH * cellPixels, grid.mapV * cellPixels,
+                              levelBandCellRows(grid.mapH, scale) * cellPixels};
+  const std::vector<LevelDoor> doors = linkColour ? doorsOf(grid) : std::vector<LevelDoor>{};
+  const NewRowDrawing newDrawing = [&]() -> DrawRows {
+    auto drawing = std::make_shared<CellRowDrawing>(grid, atlas, withObjects, scale, linkColour,
+                                                    std::span<const LevelDoor>(doors));
+    return [drawing, cellPixels](int firstRow, int rowCount, uint8_t* pixels, size_t stride) {
+      drawing->draw(1 + firstRow / cellPixels, rowCount / cellPixels, pixels, stride);
+    };
+  };
+  return encodePngIndexedInBands(picture, palette, newDrawing, work);
 }
 
 }  // namespace brimstack

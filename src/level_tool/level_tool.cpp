@@ -538,17 +538,17 @@ int runRender(const Arguments& args) {
   auto atlas = std::make_unique<TileAtlas>();
   if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
 
-  // Encoded whole before the file is touched, so a picture that fails keeps the previous one.
+  // Encoded whole before the file is touched, so a picture that fails keeps the previous one;
+  // only the compressed bytes are ever whole in memory, never the picture.
   const std::optional<uint8_t> links =
       args.links ? std::optional<uint8_t>(doorLinkColour(sheet->palette)) : std::nullopt;
-  const LevelPicture picture = renderLevel(grid, *atlas, !args.noObjects, args.scale, links);
   const PngBytes png =
-      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
+      renderLevelPng(grid, *atlas, sheet->palette, !args.noObjects, args.scale, links);
   if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
   if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
-  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
-                     << " pixels (" << grid.mapH << " x " << grid.mapV << " cells at scale "
-                     << args.scale << ")\n";
+  reportStream(args) << "wrote " << args.output << ": " << grid.mapH * side << " x "
+                     << grid.mapV * side << " pixels (" << grid.mapH << " x " << grid.mapV
+                     << " cells at scale " << args.scale << ")\n";
   return kExitOk;
 }
 

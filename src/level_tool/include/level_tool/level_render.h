@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "drawing/tile_atlas.h"
 #include "level/level_grid.h"
+#include "level_tool/png_bands.h"
+#include "level_tool/png_writer.h"
 #include "platform/bitmap.h"
 #include "platform/image_block.h"
 #include "platform/screen.h"
@@ -64,6 +67,17 @@ struct LevelPicture {
 // kMaxPicturePixels.
 LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects, int scale,
                          std::optional<uint8_t> linkColour = std::nullopt);
+
+// The cell rows in each band of renderLevelPng's picture: whole rows of about 256 KiB, by the
+// picture's size alone.
+int levelBandCellRows(int mapH, int scale);
+
+// The PNG of renderLevel's picture, in the palette given, drawn and compressed in bands of
+// levelBandCellRows cell rows on as many threads as the work allows; its bytes are the same
+// whatever the number of threads.
+PngBytes renderLevelPng(const LevelGrid& grid, const TileAtlas& atlas, std::span<const Rgb> palette,
+                        bool withObjects, int scale, std::optional<uint8_t> linkColour,
+                        const BandWork& work = {});
 
 }  // namespace brimstack
 

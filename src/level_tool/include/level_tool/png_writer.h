@@ -1,5 +1,5 @@
-// Writes PNG pictures with libpng, for renders and the tile-sheet picture: encoded whole in
-// memory first, then written as the level tool writes every output.
+// Writes PNG pictures with libpng, for the tile-sheet picture and other small ones: encoded whole
+// in memory first, then written as the level tool writes every output.
 #ifndef BRIMSTACK_LEVEL_TOOL_PNG_WRITER_H
 #define BRIMSTACK_LEVEL_TOOL_PNG_WRITER_H
 
