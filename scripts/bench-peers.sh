@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times brimstack-level as whole processes beside peers doing the same job: render of LEVEL03
 # against Tiled's tmxrasterizer of the same level exported as a .tmj (the two pictures must be
-# identical pixel for pixel), and check over a folder of 1,000 level files against cat of the
-# same files, one process per file for each. Five runs of each; medians and ratios are printed.
+# identical pixel for pixel), check of a folder of 1,000 level files in one call against one cat
+# of the same files, and import of LEVEL03's map against export of the level. Medians and ratios
+# are printed, with the spread of the runs that take turns.
 # Usage: bench-peers.sh PATH/TO/brimstack-level WORKDIR
 set -euo pipefail
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -48,21 +49,54 @@ for i in $(seq 0 999); do
     *) cp "$sample" "$out" ;;
   esac
 done
-checkAll() { for f in levels/*.RVL; do "$tool" check "$f" >/dev/null || true; done; }
-catAll() { for f in levels/*.RVL; do cat "$f" >/dev/null; done; }
+# Both in one process over all the files, so that the ratio is the reading and judging of the
+# bytes, not the starting of 1,000 processes. The runs take turns, so that a busy spell of the
+# machine falls on both alike; each side's fastest and slowest run are printed beside its median.
+checkAll() { "$tool" check levels/*.RVL >/dev/null || true; }
+catAll() { cat levels/*.RVL >/dev/null; }
+# "median (fastest-slowest)" of the times given, one a line.
+spread() { sort -n | awk '{ v[NR] = $1 } END { printf "%s (%s-%s)\n", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 checkAll; catAll    # warm-up
-checked=$(for _ in $(seq $runs); do timeMs checkAll; done | median)
-catted=$(for _ in $(seq $runs); do timeMs catAll; done | median)
+checkRuns=7
+checkTimes=() catTimes=()
+for _ in $(seq $checkRuns); do
+  checkTimes+=("$(timeMs checkAll)")
+  catTimes+=("$(timeMs catAll)")
+done
+checked=$(printf '%s\n' "${checkTimes[@]}" | median)
+catted=$(printf '%s\n' "${catTimes[@]}" | median)
+
+# import of LEVEL03's map against export of the same level, taking turns in the same way.
+exportIt() { "$tool" export LEVEL03.RVL -o again.tmj; }
+importIt() { "$tool" import level03.tmj -o again.RVL; }
+exportIt >/dev/null 2>&1; importIt >/dev/null 2>&1   # warm-up
+cmp -s again.RVL LEVEL03.RVL && roundTrip="byte for byte" || roundTrip="DIFFERENT"
+importRuns=7
+importTimes=() exportTimes=()
+for _ in $(seq $importRuns); do
+  importTimes+=("$(timeMs importIt)")
+  exportTimes+=("$(timeMs exportIt)")
+done
+imported=$(printf '%s\n' "${importTimes[@]}" | median)
+exported=$(printf '%s\n' "${exportTimes[@]}" | median)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 met() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "NO" }'; }
 renderRatio=$(ratio "$ours" "$peer")
 checkRatio=$(ratio "$checked" "$catted")
+importRatio=$(ratio "$imported" "$exported")
 echo
 echo "brimstack-level beside peers, as whole processes (median of $runs runs after a warm-up)"
 printf '%-52s %10s %10s %7s  %-10s %s\n' case time peer ratio goal met
 printf '%-52s %7s ms %7s ms %7s  %-10s %s\n' "render LEVEL03 vs tmxrasterizer of its .tmj" \
   "$ours" "$peer" "$renderRatio" "<= 0.2" "$(met "$renderRatio" 0.2)"
-printf '%-52s %7s ms %7s ms %7s  %-10s %s\n' "check, 1,000 files, one process each, vs cat" \
-  "$checked" "$catted" "$checkRatio" "<= 3" "$(met "$checkRatio" 3)"
+printf '%-52s %7s ms %7s ms %7s  %-10s %s\n' "check of 1,000 files in one call vs cat of them" \
+  "$checked" "$catted" "$checkRatio" "<= 1.2" "$(met "$checkRatio" 1.2)"
+printf '%-52s %7s ms %7s ms %7s  %-10s %s\n' "import of LEVEL03's map vs its export" \
+  "$imported" "$exported" "$importRatio" "<= 1.5" "$(met "$importRatio" 1.5)"
+echo "check, $checkRuns runs taking turns with cat, median (fastest-slowest): check" \
+  "$(printf '%s\n' "${checkTimes[@]}" | spread) ms, cat $(printf '%s\n' "${catTimes[@]}" | spread) ms"
+echo "import, $importRuns runs taking turns with export, median (fastest-slowest): import" \
+  "$(printf '%s\n' "${importTimes[@]}" | spread) ms, export" \
+  "$(printf '%s\n' "${exportTimes[@]}" | spread) ms; round trip $roundTrip"
 echo "pictures of render and tmxrasterizer: $same"

@@ -21,6 +21,7 @@
 #include "drawing/tile_atlas.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
+#include "level_tool/level_check.h"
 #include "level_tool/working_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/image_block.h"
@@ -175,6 +176,87 @@ TEST_F(LevelToolTest, CheckGivesOneLinePerProblem) {
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(run.out.find("BAD.RVL: " + std::string(c.line)), 0u) << c.name << "\n" << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << "\n" << run.out;
+  }
+}
+
+TEST_F(LevelToolTest, CheckOfSeveralFilesGivesEachFilesLinesAndTheWorstStatus) {
+  writeFile("BAD.RVL", plainLevel(897));
+  writeFile("WARN.RVL", plainLevel(1, kNewDoorCode));
+  const struct {
+    std::vector<std::string> files;
+    bool strict;
+    int status;
+  } cases[] = {
+      {{"LEVEL01.RVL", "LEVEL03.RVL"}, false, 0},
+      {{"WARN.RVL", "LEVEL02.RVL"}, false, 0},
+      {{"WARN.RVL", "LEVEL02.RVL"}, true, 1},
+      {{"LEVEL01.RVL", "BAD.RVL", "LEVEL02.RVL"}, false, 1},
+      {{"BAD.RVL", "NONE.RVL", "LEVEL01.RVL"}, false, 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"check"};
+    std::string out;
+    std::string err;
+    for (const std::string& file : c.files) {
+      std::vector<std::string> alone = {"check", file};
+      if (c.strict) alone.push_back("--strict");
+      const ToolRun run = runTool(alone);
+      out += run.out;
+      err += run.err;
+      args.push_back(file);
+    }
+    if (c.strict) args.push_back("--strict");
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.status, c.status) << c.files[0] << "...";
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err, err);
+  }
+}
+
+// The quick judgement of a sound file from its bytes answers only where examineLevel finds
+// neither problem nor warning, and does answer for plain files.
+TEST(LevelCheckTest, QuickJudgementAgreesWithTheFullOne) {
+  Bytes runs = buildHeader(4, 3);
+  appendCells(runs, {1});
+  appendRun(runs, 11, 3);
+  appendRun(runs, 12, 0);
+  Bytes longer = plainLevel();
+  longer.push_back(0);
+  Bytes shorter = plainLevel();
+  shorter.resize(shorter.size() - 2);
+  Bytes lengthField = plainLevel();
+  lengthField[0] = 99;
+  Bytes markerObject = plainLevel(1, kRunMarkerCell);
+  const struct {
+    const char* name;
+    Bytes file;
+    bool quick;
+  } cases[] = {
+      {"plain", plainLevel(), true},
+      {"door inside", plainLevel(1, doorCodeFor(2, 2)), true},
+      {"item", plainLevel(1, kFirstItemCode), true},
+      {"last tile", plainLevel(kLastSheetTile), true},
+      {"tile beyond the sheet", plainLevel(kLastSheetTile + 1), false},
+      {"door never set", plainLevel(1, kNewDoorCode), false},
+      {"door to itself", plainLevel(1, doorCodeFor(4, 2)), false},
+      {"door to the border", plainLevel(kBorderTile, doorCodeFor(2, 2)), false},
+      {"door outside", plainLevel(1, doorCodeFor(5, 2)), false},
+      {"run marker", markerObject, false},
+      {"runs", withLengthField(runs), false},
+      {"longer", longer, false},
+      {"shorter", shorter, false},
+      {"length field", lengthField, false},
+      {"empty level", buildHeader(0, 0), false},
+      {"no header", {1, 2, 3}, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<SoundSize> quick = soundWithoutWarnings(c.file);
+    const LevelReport full = examineLevel(c.file);
+    EXPECT_EQ(quick.has_value(), c.quick) << c.name;
+    if (!quick) continue;
+    EXPECT_TRUE(full.problems.empty() && full.doorWarnings.empty()) << c.name;
+    EXPECT_EQ(quick->mapH, full.mapH) << c.name;
+    EXPECT_EQ(quick->mapV, full.mapV) << c.name;
   }
 }
 
@@ -432,7 +514,7 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
       {{"check", "NONE.RVL"}, "no file NONE.RVL"},
       {{"info", "folder.RVL"}, "cannot read folder.RVL"},
       {{"check", "HUGE.RVL"}, "cannot read HUGE.RVL: it is larger than 786476 bytes"},
-      {{"check", "LEVEL01.RVL", "LEVEL02.RVL"}, "one input file only"},
+      {{"info", "LEVEL01.RVL", "LEVEL02.RVL"}, "one input file only"},
       {{"render", "LEVEL01.RVL"}, "no output file"},
       {{"render", "LEVEL01.RVL", "-o"}, "-o needs a file name"},
       {{"render", "LEVEL01.RVL", "-o", "x.png", "--scale", "9"}, "--scale needs a whole number"},
