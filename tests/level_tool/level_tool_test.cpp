@@ -22,6 +22,7 @@
 #include "level/level_file.h"
 #include "level/recovery.h"
 #include "level_tool/level_check.h"
+#include "level_tool/tiled_json.h"
 #include "level_tool/working_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/image_block.h"
@@ -257,6 +258,72 @@ TEST(LevelCheckTest, QuickJudgementAgreesWithTheFullOne) {
     EXPECT_TRUE(full.problems.empty() && full.doorWarnings.empty()) << c.name;
     EXPECT_EQ(quick->mapH, full.mapH) << c.name;
     EXPECT_EQ(quick->mapV, full.mapV) << c.name;
+  }
+}
+
+// The same keys in the opposite order, at every depth.
+nlohmann::ordered_json reversedKeys(const nlohmann::ordered_json& value) {
+  if (value.is_array()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& item : value) out.push_back(reversedKeys(item));
+    return out;
+  }
+  if (!value.is_object()) return value;
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  std::vector<std::string> keys;
+  for (const auto& item : value.items()) keys.push_back(item.key());
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) out[*key] = reversedKeys(value[*key]);
+  return out;
+}
+
+// The layers' cells are read without a JSON value each: what the map says still decides, in any
+// key order, with the last of a key given twice, and with whatever a cell holds.
+TEST(TiledImportTest, LayerCellsReadAsTheMapSaysThem) {
+  const Bytes level = plainLevel(7, doorCodeFor(2, 3));
+  auto grid = std::make_unique<LevelGrid>();
+  readLevelBytes(*grid, level);
+  const std::string map = tiledMapJson(*grid, level, TiledTileset{"RVLTILES.bmp", {}});
+  const std::string flat = nlohmann::ordered_json::parse(map).dump();
+  const std::string firstData = "\"data\":[";
+  const auto withFirstData = [&](const std::string& before, const std::string& after) {
+    std::string text = flat;
+    const size_t at = text.find(firstData);
+    text.replace(at, firstData.size(), before + firstData);
+    return after.empty() ? text : text.insert(text.find(']', at + before.size()) + 1, after);
+  };
+  // The first cell (and the comma after it) in place of cell.
+  const auto withFirstCell = [&](const std::string& cell) {
+    std::string text = flat;
+    const size_t at = text.find(firstData) + firstData.size();
+    return text.replace(at, text.find(',', at) - at + 1, cell);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* error;  // empty: the level comes back byte for byte
+  } cases[] = {
+      {"as exported", map, ""},
+      {"keys reversed", reversedKeys(nlohmann::ordered_json::parse(map)).dump(), ""},
+      {"data given twice, the array last", withFirstData("\"data\":\"x\",", ""), ""},
+      {"data given twice, a string last", withFirstData("", ",\"data\":\"x\""),
+       "layer 'tiles' field 'data' is a string, not an array"},
+      {"a cell that is an array", withFirstCell("[1,[2]],"),
+       "layer 'tiles' holds a value that is not a tile id"},
+      {"a negative cell", withFirstCell("-1,"),
+       "layer 'tiles' holds a value that is not a tile id"},
+      {"a fraction", withFirstCell("1.5,"), "layer 'tiles' holds a value that is not a tile id"},
+      {"beyond 32 bits", withFirstCell("4294967296,"),
+       "layer 'tiles' holds a value that is not a tile id"},
+      {"a cell short", withFirstCell(""), "layer 'tiles' has no data array of 12 cells"},
+  };
+  for (const auto& c : cases) {
+    const TiledImport imported = levelFromTiledJson(c.text);
+    if (*c.error == '\0') {
+      EXPECT_EQ(imported.error, "") << c.name;
+      EXPECT_EQ(imported.levelFile, level) << c.name;
+    } else {
+      EXPECT_EQ(imported.error, c.error) << c.name;
+    }
   }
 }
 
