@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Times brimstack-level as whole processes beside peers doing the same job: render of LEVEL03
 # against Tiled's tmxrasterizer of the same level exported as a .tmj (the two pictures must be
-# identical pixel for pixel, ours no larger), and check over a folder of 1,000 level files against
-# cat of the same files, one process per file for each. The two sides of a case run in turn, five
-# times each; medians, spreads (fastest to slowest) and ratios are printed, with render's peak
-# memory at scale 1 and at the largest scale LEVEL03 allows.
+# identical pixel for pixel, ours no larger), check of a folder of 1,000 level files in one call
+# against one cat of the same files, and import of LEVEL03's map against export of the level. The
+# two sides of a case run in turn, five times each; medians, spreads (fastest to slowest) and
+# ratios are printed, with render's peak memory at scale 1 and at the largest scale LEVEL03 allows.
 # Usage: bench-peers.sh PATH/TO/brimstack-level WORKDIR
 set -euo pipefail
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -69,17 +69,30 @@ for i in $(seq 0 999); do
     *) cp "$sample" "$out" ;;
   esac
 done
-checkAll() { for f in levels/*.RVL; do "$tool" check "$f" >/dev/null || true; done; }
-catAll() { for f in levels/*.RVL; do cat "$f" >/dev/null; done; }
+# Both in one process over all the files, so that the ratio is the reading and judging of the
+# bytes, not the starting of 1,000 processes. The runs take turns, so that a busy spell of the
+# machine falls on both alike; each side's fastest and slowest run are printed beside its median.
+checkAll() { "$tool" check levels/*.RVL >/dev/null || true; }
+catAll() { cat levels/*.RVL >/dev/null; }
 checkAll; catAll    # warm-up
 interleave checkAll catAll
 checked=$(median <ours.times); checkedSpread=$(spread <ours.times)
 catted=$(median <peer.times); cattedSpread=$(spread <peer.times)
 
+# import of LEVEL03's map against export of the same level, taking turns in the same way.
+exportIt() { "$tool" export LEVEL03.RVL -o again.tmj; }
+importIt() { "$tool" import level03.tmj -o again.RVL; }
+exportIt >/dev/null 2>&1; importIt >/dev/null 2>&1   # warm-up
+cmp -s again.RVL LEVEL03.RVL && roundTrip="byte for byte" || roundTrip="DIFFERENT"
+interleave importIt exportIt
+imported=$(median <ours.times); importedSpread=$(spread <ours.times)
+exported=$(median <peer.times); exportedSpread=$(spread <peer.times)
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 met() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "NO" }'; }
 renderRatio=$(awk -v a="$ours" -v b="$peer" 'BEGIN { printf "%.3f", a / b }')
 checkRatio=$(ratio "$checked" "$catted")
+importRatio=$(ratio "$imported" "$exported")
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo
 echo "brimstack-level beside peers, as whole processes (median of $runs interleaved runs after a"
@@ -89,8 +102,12 @@ printf '%-46s %6s ms %15s %6s ms %15s %6s  %-7s %s\n' \
   "render LEVEL03 vs tmxrasterizer of its .tmj" "$ours" "$oursSpread" "$peer" "$peerSpread" \
   "$renderRatio" "<= 0.07" "$(met "$renderRatio" 0.07)"
 printf '%-46s %6s ms %15s %6s ms %15s %6s  %-7s %s\n' \
-  "check, 1,000 files, one process each, vs cat" "$checked" "$checkedSpread" "$catted" \
-  "$cattedSpread" "$checkRatio" "<= 3" "$(met "$checkRatio" 3)"
+  "check of 1,000 files in one call vs cat of them" "$checked" "$checkedSpread" "$catted" \
+  "$cattedSpread" "$checkRatio" "<= 1.2" "$(met "$checkRatio" 1.2)"
+printf '%-46s %6s ms %15s %6s ms %15s %6s  %-7s %s\n' \
+  "import of LEVEL03's map vs its export" "$imported" "$importedSpread" "$exported" \
+  "$exportedSpread" "$importRatio" "<= 1.5" "$(met "$importRatio" 1.5)"
+echo "import and export round trip: $roundTrip"
 echo "pictures of render and tmxrasterizer: $same"
 echo "PNG files: render $oursBytes bytes, tmxrasterizer $peerBytes bytes," \
   "no larger: $( [ "$oursBytes" -le "$peerBytes" ] && echo yes || echo NO )"

@@ -23,15 +23,9 @@ std::vector<LevelDoor> doorsOf(const LevelGrid& grid) {
 }
 
 DoorProblem doorProblemOf(const LevelGrid& grid, const LevelDoor& door) {
-  const CellAddress exit = door.exit;
-  if (exit.h < 1 || exit.h > grid.mapH || exit.v < 1 || exit.v > grid.mapV) {
-    return DoorProblem::ExitOutsideLevel;
-  }
-  if (doorCodeFor(exit.h, exit.v) == kNewDoorCode) return DoorProblem::ExitNeverSet;
-  if (exit == door.door) return DoorProblem::ExitIsTheDoor;
-  if (isDoorCode(grid.objectPlane[exit.h][exit.v])) return DoorProblem::ExitIsADoor;
-  if (grid.tilePlane[exit.h][exit.v] == kBorderTile) return DoorProblem::ExitOnBorder;
-  return DoorProblem::None;
+  return doorProblemIn(
+      grid.mapH, grid.mapV, door, [&](int h, int v) { return grid.tilePlane[h][v]; },
+      [&](int h, int v) { return grid.objectPlane[h][v]; });
 }
 
 std::string doorProblemText(DoorProblem problem) {

@@ -470,8 +470,8 @@ std::vector<uint8_t> levelFileBytesBy(const LevelGrid& grid, LevelPath allowed, 
   return writeCarefully(grid);
 }
 
-void readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file) {
-  readLevelBytesBy(grid, file, LevelPath::Fast);
+bool readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file) {
+  return readLevelBytesBy(grid, file, LevelPath::Fast) == LevelPath::Fast;
 }
 
 std::vector<uint8_t> levelFileBytes(const LevelGrid& grid) {

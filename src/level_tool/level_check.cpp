@@ -1,8 +1,11 @@
-// Judging a level file: one pass of the editor's reader over the cell stream for the stream's
-// shape (runs, where the cells end), and the editor's own load for what the cells hold.
+// Judging a level file: the editor's own load for what the cells hold, a walk of its reader over
+// the cell stream for the stream's shape (runs, where the cells end) when the load met runs or a
+// short file, and a quick judgement from the bytes alone for a file that is sound as written.
 #include "level_tool/level_check.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <sstream>
 
 #include "level/level_doors.h"
@@ -109,29 +112,40 @@ void judgeStream(const LevelReport& report, const StreamShape& shape, ProblemLis
   }
 }
 
-void judgeCells(const LevelReport& report, ProblemList& problems) {
-  const LevelGrid& grid = *report.grid;
-  for (int v = 1; v <= grid.mapV; ++v) {
-    for (int h = 1; h <= grid.mapH; ++h) {
-      const int32_t tile = grid.tilePlane[h][v];
-      if (tile > kLastSheetTile) {
-        problems.add(ProblemKind::TileBeyondSheet, cellName(false, h, v), " holds tile ", tile,
-                     ", beyond the sheet's 0..", kLastSheetTile, " (shown as tile 0)");
-      }
+// The cells of a plane that fail a test, in file order (row by row), found column by column as
+// the planes are laid out.
+template <typename Fails>
+std::vector<CellAddress> cellsWhere(const Plane& plane, int mapH, int mapV, Fails fails) {
+  std::vector<CellAddress> found;
+  for (int h = 1; h <= mapH; ++h) {
+    for (int v = 1; v <= mapV; ++v) {
+      if (fails(plane[h][v])) found.push_back({h, v});
     }
   }
-  for (int v = 1; v <= grid.mapV; ++v) {
-    for (int h = 1; h <= grid.mapH; ++h) {
-      const ObjectCode code = grid.objectPlane[h][v];
-      if (!isDoorCode(code)) continue;
-      const int exitH = doorExitH(code);
-      const int exitV = doorExitV(code);
-      if (exitH > grid.mapH || exitV < 1 || exitV > grid.mapV) {
-        problems.add(ProblemKind::DoorExitOutside, cellName(true, h, v), " is a door (code ", code,
-                     ") to (", exitH, ", ", exitV, "), outside the ", grid.mapH, " x ", grid.mapV,
-                     " level");
-      }
-    }
+  std::sort(found.begin(), found.end(), [](const CellAddress& a, const CellAddress& b) {
+    return a.v != b.v ? a.v < b.v : a.h < b.h;
+  });
+  return found;
+}
+
+void judgeCells(const LevelReport& report, ProblemList& problems) {
+  const LevelGrid& grid = *report.grid;
+  const auto beyondSheet = [](int32_t tile) { return tile > kLastSheetTile; };
+  for (const CellAddress& c : cellsWhere(grid.tilePlane, grid.mapH, grid.mapV, beyondSheet)) {
+    problems.add(ProblemKind::TileBeyondSheet, cellName(false, c.h, c.v), " holds tile ",
+                 grid.tilePlane[c.h][c.v], ", beyond the sheet's 0..", kLastSheetTile,
+                 " (shown as tile 0)");
+  }
+  const auto exitOutside = [&](ObjectCode code) {
+    if (!isDoorCode(code)) return false;
+    const int exitV = doorExitV(code);
+    return doorExitH(code) > grid.mapH || exitV < 1 || exitV > grid.mapV;
+  };
+  for (const CellAddress& c : cellsWhere(grid.objectPlane, grid.mapH, grid.mapV, exitOutside)) {
+    const ObjectCode code = grid.objectPlane[c.h][c.v];
+    problems.add(ProblemKind::DoorExitOutside, cellName(true, c.h, c.v), " is a door (code ", code,
+                 ") to (", doorExitH(code), ", ", doorExitV(code), "), outside the ", grid.mapH,
+                 " x ", grid.mapV, " level");
   }
 }
 
@@ -167,6 +181,59 @@ void judgeHeader(const LevelReport& report, std::span<const uint8_t> file, Probl
 
 }  // namespace
 
+std::optional<SoundSize> soundWithoutWarnings(std::span<const uint8_t> file) {
+  // The cells are read as 16-bit words in place; a big-endian machine takes the long way.
+  if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+  if (file.size() < kHeaderSize) return std::nullopt;
+  const int mapH = word(file, 4);
+  const int mapV = word(file, 6);
+  if (mapH < 1 || mapV < 1 || mapH > kMaxLevelSize || mapV > kMaxLevelSize) return std::nullopt;
+  const size_t cells = size_t(mapH) * size_t(mapV);
+  const size_t usedEnd = kHeaderSize + 4 * cells;
+  if (file.size() != usedEnd || word(file, 0) != int((usedEnd - 8) & 0xFFFF) ||
+      word(file, 18) != int((2 * cells) & 0xFFFF)) {
+    return std::nullopt;
+  }
+  const uint8_t* tiles = file.data() + kHeaderSize;
+  const uint8_t* objects = tiles + 2 * cells;
+  const auto cellAt = [](const uint8_t* plane, size_t k) {
+    uint16_t cell;
+    std::memcpy(&cell, plane + 2 * k, 2);
+    return cell;
+  };
+  // The run marker (65278) is beyond the sheet too, so a tile plane within it has no run record.
+  uint16_t highest = 0;
+  for (size_t k = 0; k < cells; ++k) highest = std::max(highest, cellAt(tiles, k));
+  if (highest > kLastSheetTile) return std::nullopt;
+  // Most object cells are below 256 (no object, a monster); blocks of those are passed over
+  // whole, the rest looked at cell by cell for doors and run markers.
+  constexpr size_t kBlock = 64;
+  std::vector<LevelDoor> doors;
+  for (size_t from = 0; from < cells; from += kBlock) {
+    const size_t to = std::min(cells, from + kBlock);
+    uint16_t high = 0;
+    for (size_t k = from; k < to; ++k) high |= cellAt(objects, k);
+    if (high < 256) continue;
+    for (size_t k = from; k < to; ++k) {
+      const uint16_t code = cellAt(objects, k);
+      if (code == kRunMarkerCell) return std::nullopt;
+      if (!isDoorCode(code)) continue;
+      const int h = static_cast<int>(k % size_t(mapH)) + 1;
+      const int v = static_cast<int>(k / size_t(mapH)) + 1;
+      doors.push_back({{h, v}, {doorExitH(code), doorExitV(code)}});
+    }
+  }
+  const auto at = [&](const uint8_t* plane) {
+    return [=](int h, int v) { return cellAt(plane, size_t(v - 1) * size_t(mapH) + (h - 1)); };
+  };
+  for (const LevelDoor& door : doors) {
+    if (doorProblemIn(mapH, mapV, door, at(tiles), at(objects)) != DoorProblem::None) {
+      return std::nullopt;
+    }
+  }
+  return SoundSize{mapH, mapV};
+}
+
 std::string cellName(bool objectPlane, int h, int v) {
   return std::string(objectPlane ? "object" : "tile") + " cell (" + std::to_string(h) + ", " +
          std::to_string(v) + ")";
@@ -178,7 +245,7 @@ LevelReport examineLevel(std::span<const uint8_t> file) {
   report.mapH = word(file, 4);
   report.mapV = word(file, 6);
   report.grid = std::make_unique<LevelGrid>();
-  readLevelBytes(*report.grid, file);
+  const bool plain = readLevelBytes(*report.grid, file);
   report.refused = report.grid->fileRefused;
   std::vector<Problem>& out = report.problems;
   ProblemList problems(out);
@@ -194,7 +261,13 @@ LevelReport examineLevel(std::span<const uint8_t> file) {
     report.usedEnd = kHeaderSize;
     return report;
   }
-  StreamShape shape = walkStream(file, report.mapH, report.mapV);
+  // A file the fast reader took holds every cell and no run record: its stream needs no walk.
+  StreamShape shape;
+  if (plain) {
+    shape.usedEnd = kHeaderSize + 4 * size_t(report.mapH) * size_t(report.mapV);
+  } else {
+    shape = walkStream(file, report.mapH, report.mapV);
+  }
   report.usedEnd = shape.usedEnd;
   report.runs = std::move(shape.runs);
   judgeStream(report, shape, problems);

@@ -53,7 +53,7 @@ constexpr const char* kMainHelp =
     "\n"
     "commands:\n"
     "  info FILE                       size, header, cells, object counts, doors, warnings\n"
-    "  check FILE [--strict]           exit 0 for a sound file, 1 with a line per problem\n"
+    "  check FILE... [--strict]        exit 0 for sound files, 1 with a line per problem\n"
     "  render FILE -o OUT.png [...]    the whole level as one picture, door links with --links\n"
     "  export FILE -o OUT.tmj [...]    a Tiled JSON map of the level\n"
     "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
@@ -89,8 +89,9 @@ constexpr const char* kInfoHelp =
     "exit cell, and the warnings 'check' would give (plus object codes without a symbol).\n";
 
 constexpr const char* kCheckHelp =
-    "usage: brimstack-level check FILE [--strict]\n"
+    "usage: brimstack-level check FILE... [--strict]\n"
     "\n"
+    "Checks each FILE in turn, in one process, with lines for each as a check of it alone gives.\n"
     "Exit status 0 and 'FILE: sound' when the editor and the game read the file as written;\n"
     "otherwise exit status 1 and one line per problem, naming its offset or its cell:\n"
     "  a width or height above 256; a file shorter or longer than its cells need (run records\n"
@@ -102,7 +103,10 @@ constexpr const char* kCheckHelp =
     "'warning:': an exit never set (still the (1, 1) a new door gets), an exit that is the door\n"
     "itself or another door, or an exit on the border tile (272). Warnings leave the status 0\n"
     "(with 'FILE: sound' after them) unless --strict is given, which counts them as problems.\n"
-    "  --strict          exit status 1 for warnings too\n";
+    "Given several files, the exit status is the worst of theirs: 2 when a file could not be\n"
+    "read (its message goes to standard error, and the other files are still checked), else 1\n"
+    "when one has problems.\n"
+    "  --strict          exit status 1 for warnings too, in every file\n";
 
 constexpr const char* kRenderHelp =
     "usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--links]\n"
@@ -219,6 +223,7 @@ int usageError(const std::string& command, const std::string& message) {
 // The command line of one command: its input file and the options it allows.
 struct Arguments {
   std::string input;
+  std::vector<std::string> moreInputs;  // check's files after the first
   std::string output;
   std::string resources;
   bool noObjects = false;
@@ -247,6 +252,7 @@ struct OptionsAllowed {
   bool replace = false;  // --tile, --object, --area; -o optional: the input is replaced without
   bool create = false;   // the file to make, then its width and height; --force
   bool strict = false;   // --strict: warnings count as problems
+  bool many = false;     // any number of input files
 };
 
 // "-5" given as a width is a bad size, not an unknown option.
@@ -333,6 +339,8 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       return bad("takes no input file (got " + word + ")");
     } else if (args.input.empty()) {
       args.input = word;
+    } else if (allowed.many) {
+      args.moreInputs.push_back(word);
     } else if (allowed.create && args.sizes.size() < 2) {
       args.sizes.push_back(word);
     } else {
@@ -473,22 +481,40 @@ int runInfo(const Arguments& args) {
   return kExitOk;
 }
 
-int runCheck(const Arguments& args) {
+// The lines of one file's check and its status.
+int checkFile(const std::string& path, bool strict) {
   std::string error;
-  const auto bytes = readInput(args.input, kLevelInput, error);
-  if (!bytes) return fail(error);
+  const auto bytes = readInput(path, kLevelInput, error);
+  if (!bytes) {
+    std::cout.flush();  // the lines of the files before it come first
+    return fail(error);
+  }
+  // Most files are sound as written: judged from their bytes alone, without loading the level.
+  if (const std::optional<SoundSize> sound = soundWithoutWarnings(*bytes)) {
+    std::cout << path << ": sound, " << sound->mapH << " x " << sound->mapV << " cells\n";
+    return kExitOk;
+  }
   const LevelReport report = examineLevel(*bytes);
-  printProblems(std::cout, args.input + ": ", report.problems, kProblemsPerKind);
-  printProblems(std::cout, args.input + ": warning: ", report.doorWarnings, kProblemsPerKind);
+  printProblems(std::cout, path + ": ", report.problems, kProblemsPerKind);
+  printProblems(std::cout, path + ": warning: ", report.doorWarnings, kProblemsPerKind);
   const bool warned = !report.doorWarnings.empty();
-  if (!report.problems.empty() || (args.strict && warned)) return kExitProblems;
-  std::cout << args.input << ": sound, " << report.mapH << " x " << report.mapV << " cells";
+  if (!report.problems.empty() || (strict && warned)) return kExitProblems;
+  std::cout << path << ": sound, " << report.mapH << " x " << report.mapV << " cells";
   if (warned) {
     const size_t count = report.doorWarnings.size();
     std::cout << ", " << count << (count == 1 ? " warning" : " warnings");
   }
   std::cout << "\n";
   return kExitOk;
+}
+
+// The statuses are ordered: an unreadable file outweighs problems, which outweigh a sound file.
+int runCheck(const Arguments& args) {
+  int worst = checkFile(args.input, args.strict);
+  for (const std::string& path : args.moreInputs) {
+    worst = std::max(worst, checkFile(path, args.strict));
+  }
+  return worst;
 }
 
 // An output over any bitmap of the resources folder in use (not only the tile sheet that is
@@ -802,7 +828,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"info", kInfoHelp, {}, runInfo},
-    {"check", kCheckHelp, {.strict = true}, runCheck},
+    {"check", kCheckHelp, {.strict = true, .many = true}, runCheck},
     {"render", kRenderHelp, {true, true, true}, runRender},
     {"export", kExportHelp, {true, true, false}, runExport},
     {"import", kImportHelp, {true, false, false}, runImport},

@@ -327,6 +327,9 @@ constexpr size_t kMaxValues = size_t(1) << 19;
 // True when a double holds the number (as the parser reads it, with strtod): one beyond the
 // largest double (1e400, or 400 digits) would end the parse with the parser's own words.
 bool fitsADouble(std::string_view number) {
+  // Without an exponent, a number of up to 300 characters is below 1e300, well inside a double:
+  // the cells of a map are all such numbers, and need no strtod each.
+  if (number.size() <= 300 && number.find_first_of("eE") == std::string_view::npos) return true;
   const std::string text(number);
   return !std::isinf(std::strtod(text.c_str(), nullptr));
 }
@@ -357,10 +360,10 @@ std::string shapeRefusal(std::string_view text) {
     }
     if (c == '-' || (c >= '0' && c <= '9')) {
       size_t end = i + 1;
-      while (end < text.size() &&
-             std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
-        ++end;
-      }
+      const auto inNumber = [](char d) {
+        return (d >= '0' && d <= '9') || d == '+' || d == '-' || d == '.' || d == 'e' || d == 'E';
+      };
+      while (end < text.size() && inNumber(text[end])) ++end;
       const std::string_view number = text.substr(i, end - i);
       if (!fitsADouble(number)) {
         const std::string_view field = fields.empty() ? std::string_view() : fields.back();
@@ -472,9 +475,150 @@ struct GidMap {
   }
 };
 
+// A layer's "data" array as the parse kept it, without a JSON value for each cell.
+struct DataCells {
+  size_t entries = 0;      // of whatever kind
+  bool allTileIds = true;  // every entry a whole number of 0..2^32-1
+  std::vector<uint32_t> gids;
+};
+// By the place of the layer in the map's "layers" array.
+using LayerData = std::map<size_t, DataCells>;
+
+// Builds the parsed value as nlohmann's own parser does, except the "data" arrays of the map's
+// layers (map -> "layers" -> a layer -> "data"): those come out as empty arrays, their cells
+// kept in LayerData. Making and freeing a JSON value for each of 2 x 65,536 cells was most of
+// an import's time. The rest of the map is small and read from the tree as before; a key given
+// twice still leaves the last value, as the tree does.
+class MapBuilder {
+ public:
+  MapBuilder(Json& root, LayerData& data) : tree_(root), data_(data) {}
+
+  bool null() {
+    return scalar(false, [&] { return tree_.null(); });
+  }
+  bool boolean(bool value) {
+    return scalar(false, [&] { return tree_.boolean(value); });
+  }
+  bool number_integer(Json::number_integer_t value) {
+    return scalar(false, [&] { return tree_.number_integer(value); });
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    if (inData() && skipped_ == 0 && value <= 0xFFFFFFFFu) {
+      DataCells& cells = data_[frames_.back().layer];
+      ++cells.entries;
+      if (cells.allTileIds) cells.gids.push_back(static_cast<uint32_t>(value));
+      return true;
+    }
+    return scalar(false, [&] { return tree_.number_unsigned(value); });
+  }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) {
+    return scalar(false, [&] { return tree_.number_float(value, text); });
+  }
+  bool string(Json::string_t& value) {
+    return scalar(false, [&] { return tree_.string(value); });
+  }
+  bool binary(Json::binary_t& value) {
+    return scalar(false, [&] { return tree_.binary(value); });
+  }
+  bool key(Json::string_t& name) {
+    Frame& frame = frames_.back();
+    frame.keyLayers = frame.role == Role::Map && name == "layers";
+    frame.keyData = frame.role == Role::Layer && name == "data";
+    if (frame.keyLayers) data_.clear();
+    if (frame.keyData) data_.erase(frame.layer);
+    return tree_.key(name);
+  }
+  bool start_object(std::size_t elements) {
+    if (scalar(true, [] { return true; }) && skipping()) return true;
+    frames_.push_back(frameFor(true));
+    return tree_.start_object(elements);
+  }
+  bool start_array(std::size_t elements) {
+    if (scalar(true, [] { return true; }) && skipping()) return true;
+    frames_.push_back(frameFor(false));
+    if (frames_.back().role == Role::Data) data_[frames_.back().layer] = DataCells{};
+    return tree_.start_array(elements);
+  }
+  bool end_object() {
+    return end([&] { return tree_.end_object(); });
+  }
+  bool end_array() {
+    return end([&] { return tree_.end_array(); });
+  }
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return tree_.parse_error(position, token, error);
+  }
+
+ private:
+  enum class Role { Other, Map, Layers, Layer, Data };
+  struct Frame {
+    Role role = Role::Other;
+    size_t entries = 0;  // values so far, in an array
+    size_t layer = 0;    // a layer's place in "layers", for it and its data
+    bool keyLayers = false;
+    bool keyData = false;
+  };
+
+  bool inData() const { return !frames_.empty() && frames_.back().role == Role::Data; }
+  bool skipping() const { return skipped_ > 0; }
+
+  // A value begins: one more entry of the array it is in. In a data array it is a cell that is
+  // no tile id (an array or object in there is skipped whole); elsewhere it goes to the tree.
+  template <typename ToTree>
+  bool scalar(bool container, ToTree toTree) {
+    if (inData()) {
+      if (skipped_ == 0) {
+        DataCells& cells = data_[frames_.back().layer];
+        ++cells.entries;
+        cells.allTileIds = false;
+        cells.gids.clear();
+      }
+      if (container) ++skipped_;
+      return true;
+    }
+    if (!frames_.empty()) ++frames_.back().entries;
+    return container || toTree();
+  }
+
+  Frame frameFor(bool object) const {
+    Frame frame;
+    if (frames_.empty()) {
+      frame.role = object ? Role::Map : Role::Other;
+      return frame;
+    }
+    const Frame& in = frames_.back();
+    if (in.role == Role::Map && in.keyLayers && !object) frame.role = Role::Layers;
+    if (in.role == Role::Layers && object) {
+      frame.role = Role::Layer;
+      frame.layer = in.entries - 1;
+    }
+    if (in.role == Role::Layer && in.keyData && !object) {
+      frame.role = Role::Data;
+      frame.layer = in.layer;
+    }
+    return frame;
+  }
+
+  template <typename ToTree>
+  bool end(ToTree toTree) {
+    if (skipped_ > 0) {
+      --skipped_;
+      return true;
+    }
+    frames_.pop_back();
+    return toTree();
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> tree_;
+  LayerData& data_;
+  std::vector<Frame> frames_;
+  size_t skipped_ = 0;  // arrays and objects open inside a data array
+};
+
 class Importer {
  public:
-  explicit Importer(TiledImport& result) : result_(result) {}
+  Importer(TiledImport& result, LayerData& layerData) : result_(result), layerData_(layerData) {}
 
   bool fail(const std::string& message) {
     result_.error = message;
@@ -574,7 +718,7 @@ class Importer {
     return true;
   }
 
-  bool findTileLayer(const Json& map, const char* name, const Json*& out) {
+  bool findTileLayer(const Json& map, const char* name, const Json*& out, size_t& index) {
     out = nullptr;
     const Json* layers = nullptr;
     if (!field(map, "map", "layers", Kind::Array, layers)) return false;
@@ -590,6 +734,7 @@ class Importer {
         }
         if (type == "tilelayer" && layerName == name) {
           out = &layer;
+          index = i;
           return true;
         }
       }
@@ -601,7 +746,8 @@ class Importer {
   bool readGids(const Json& map, const char* name, int width, int height,
                 std::vector<uint32_t>& gids, CellValues& values) {
     const Json* layer = nullptr;
-    if (!findTileLayer(map, name, layer)) return false;
+    size_t index = 0;
+    if (!findTileLayer(map, name, layer, index)) return false;
     const std::string where = std::string("layer '") + name + "'";
     std::string encoding = "csv";
     if (!text(*layer, where, "encoding", encoding)) return false;
@@ -620,16 +766,25 @@ class Importer {
     const Json* data = nullptr;
     if (!field(*layer, where, "data", Kind::Array, data)) return false;
     const size_t cells = size_t(width) * size_t(height);
-    if (data == nullptr || data->size() != cells) {
+    const auto parsed = layerData_.find(index);
+    const size_t parsedCells = parsed != layerData_.end() ? parsed->second.entries
+                               : data == nullptr          ? 0
+                                                          : data->size();
+    if (data == nullptr || parsedCells != cells) {
       return fail(where + " has no data array of " + std::to_string(cells) + " cells");
     }
-    gids.clear();
-    gids.reserve(cells);
-    for (const Json& gid : *data) {
-      if (!gid.is_number_unsigned() || gid.get<uint64_t>() > 0xFFFFFFFFu) {
-        return fail(where + " holds a value that is not a tile id");
+    if (parsed != layerData_.end()) {
+      if (!parsed->second.allTileIds) return fail(where + " holds a value that is not a tile id");
+      gids = std::move(parsed->second.gids);
+    } else {
+      gids.clear();
+      gids.reserve(cells);
+      for (const Json& gid : *data) {
+        if (!gid.is_number_unsigned() || gid.get<uint64_t>() > 0xFFFFFFFFu) {
+          return fail(where + " holds a value that is not a tile id");
+        }
+        gids.push_back(static_cast<uint32_t>(gid.get<uint64_t>()));
       }
-      gids.push_back(static_cast<uint32_t>(gid.get<uint64_t>()));
     }
     std::optional<std::string> kept;
     if (!stringProperty(*layer, where, "values", kept)) return false;
@@ -652,17 +807,20 @@ class Importer {
                  std::optional<int>& tile) {
     tile.reset();
     if (gid == 0) return true;
-    const std::string cell = std::string("layer '") + layer + "' cell (" + std::to_string(h) +
-                             ", " + std::to_string(v) + ")";
+    const auto cellName = [&] {
+      return std::string("layer '") + layer + "' cell (" + std::to_string(h) + ", " +
+             std::to_string(v) + ")";
+    };
+    const int64_t number = map.tileOf(gid);
+    if (!(gid & kFlipFlags) && number >= 0 && number <= kLastSheetTile) {
+      tile = static_cast<int>(number);
+      return true;
+    }
+    const std::string cell = cellName();
     if (gid & kFlipFlags) {
       return fail(cell + " is flipped or rotated, which the game cannot show");
     }
-    const int64_t number = map.tileOf(gid);
-    if (number < 0 || number > kLastSheetTile) {
-      return fail(cell + " holds gid " + std::to_string(gid) + ", not a tile of the sheet");
-    }
-    tile = static_cast<int>(number);
-    return true;
+    return fail(cell + " holds gid " + std::to_string(gid) + ", not a tile of the sheet");
   }
 
   // The exits of layer 'doors' over the doors of the planes read so far: a designer relinks a
@@ -804,6 +962,7 @@ class Importer {
   }
 
   TiledImport& result_;
+  LayerData& layerData_;
 };
 
 // The tile export shows for a kept value, or nothing for an empty cell.
@@ -905,8 +1064,8 @@ std::string tiledMapJson(const LevelGrid& grid, std::span<const uint8_t> levelFi
 namespace {
 
 // The level file for a parsed map; fills result.error when there is none.
-void importMap(const Json& map, TiledImport& result) {
-  Importer importer(result);
+void importMap(const Json& map, LayerData& layerData, TiledImport& result) {
+  Importer importer(result, layerData);
   if (!map.is_object()) {
     importer.fail("not a Tiled map (the file holds " + typeWords(map) + ")");
     return;
@@ -1068,13 +1227,15 @@ TiledImport levelFromTiledJson(std::string_view text) {
   }
   try {
     Json map;
+    LayerData layerData;
     try {
-      map = Json::parse(text);
+      MapBuilder builder(map, layerData);
+      Json::sax_parse(text, &builder);
     } catch (const Json::parse_error& e) {
       result.error = "not JSON: " + withoutExceptionName(e.what());
       return result;
     }
-    importMap(map, result);
+    importMap(map, layerData, result);
   } catch (const Json::exception& e) {
     // Every field is checked before it is read, so this is a slip of ours; it is still the
     // map's fault and not a crash.

@@ -21,6 +21,8 @@
 #include "drawing/tile_atlas.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
+#include "level_tool/level_check.h"
+#include "level_tool/tiled_json.h"
 #include "level_tool/working_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/image_block.h"
@@ -175,6 +177,153 @@ TEST_F(LevelToolTest, CheckGivesOneLinePerProblem) {
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(run.out.find("BAD.RVL: " + std::string(c.line)), 0u) << c.name << "\n" << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << "\n" << run.out;
+  }
+}
+
+TEST_F(LevelToolTest, CheckOfSeveralFilesGivesEachFilesLinesAndTheWorstStatus) {
+  writeFile("BAD.RVL", plainLevel(897));
+  writeFile("WARN.RVL", plainLevel(1, kNewDoorCode));
+  const struct {
+    std::vector<std::string> files;
+    bool strict;
+    int status;
+  } cases[] = {
+      {{"LEVEL01.RVL", "LEVEL03.RVL"}, false, 0},
+      {{"WARN.RVL", "LEVEL02.RVL"}, false, 0},
+      {{"WARN.RVL", "LEVEL02.RVL"}, true, 1},
+      {{"LEVEL01.RVL", "BAD.RVL", "LEVEL02.RVL"}, false, 1},
+      {{"BAD.RVL", "NONE.RVL", "LEVEL01.RVL"}, false, 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"check"};
+    std::string out;
+    std::string err;
+    for (const std::string& file : c.files) {
+      std::vector<std::string> alone = {"check", file};
+      if (c.strict) alone.push_back("--strict");
+      const ToolRun run = runTool(alone);
+      out += run.out;
+      err += run.err;
+      args.push_back(file);
+    }
+    if (c.strict) args.push_back("--strict");
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.status, c.status) << c.files[0] << "...";
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err, err);
+  }
+}
+
+// The quick judgement of a sound file from its bytes answers only where examineLevel finds
+// neither problem nor warning, and does answer for plain files.
+TEST(LevelCheckTest, QuickJudgementAgreesWithTheFullOne) {
+  Bytes runs = buildHeader(4, 3);
+  appendCells(runs, {1});
+  appendRun(runs, 11, 3);
+  appendRun(runs, 12, 0);
+  Bytes longer = plainLevel();
+  longer.push_back(0);
+  Bytes shorter = plainLevel();
+  shorter.resize(shorter.size() - 2);
+  Bytes lengthField = plainLevel();
+  lengthField[0] = 99;
+  Bytes markerObject = plainLevel(1, kRunMarkerCell);
+  const struct {
+    const char* name;
+    Bytes file;
+    bool quick;
+  } cases[] = {
+      {"plain", plainLevel(), true},
+      {"door inside", plainLevel(1, doorCodeFor(2, 2)), true},
+      {"item", plainLevel(1, kFirstItemCode), true},
+      {"last tile", plainLevel(kLastSheetTile), true},
+      {"tile beyond the sheet", plainLevel(kLastSheetTile + 1), false},
+      {"door never set", plainLevel(1, kNewDoorCode), false},
+      {"door to itself", plainLevel(1, doorCodeFor(4, 2)), false},
+      {"door to the border", plainLevel(kBorderTile, doorCodeFor(2, 2)), false},
+      {"door outside", plainLevel(1, doorCodeFor(5, 2)), false},
+      {"run marker", markerObject, false},
+      {"runs", withLengthField(runs), false},
+      {"longer", longer, false},
+      {"shorter", shorter, false},
+      {"length field", lengthField, false},
+      {"empty level", buildHeader(0, 0), false},
+      {"no header", {1, 2, 3}, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<SoundSize> quick = soundWithoutWarnings(c.file);
+    const LevelReport full = examineLevel(c.file);
+    EXPECT_EQ(quick.has_value(), c.quick) << c.name;
+    if (!quick) continue;
+    EXPECT_TRUE(full.problems.empty() && full.doorWarnings.empty()) << c.name;
+    EXPECT_EQ(quick->mapH, full.mapH) << c.name;
+    EXPECT_EQ(quick->mapV, full.mapV) << c.name;
+  }
+}
+
+// The same keys in the opposite order, at every depth.
+nlohmann::ordered_json reversedKeys(const nlohmann::ordered_json& value) {
+  if (value.is_array()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& item : value) out.push_back(reversedKeys(item));
+    return out;
+  }
+  if (!value.is_object()) return value;
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  std::vector<std::string> keys;
+  for (const auto& item : value.items()) keys.push_back(item.key());
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) out[*key] = reversedKeys(value[*key]);
+  return out;
+}
+
+// The layers' cells are read without a JSON value each: what the map says still decides, in any
+// key order, with the last of a key given twice, and with whatever a cell holds.
+TEST(TiledImportTest, LayerCellsReadAsTheMapSaysThem) {
+  const Bytes level = plainLevel(7, doorCodeFor(2, 3));
+  auto grid = std::make_unique<LevelGrid>();
+  readLevelBytes(*grid, level);
+  const std::string map = tiledMapJson(*grid, level, TiledTileset{"RVLTILES.bmp", {}});
+  const std::string flat = nlohmann::ordered_json::parse(map).dump();
+  const std::string firstData = "\"data\":[";
+  const auto withFirstData = [&](const std::string& before, const std::string& after) {
+    std::string text = flat;
+    const size_t at = text.find(firstData);
+    text.replace(at, firstData.size(), before + firstData);
+    return after.empty() ? text : text.insert(text.find(']', at + before.size()) + 1, after);
+  };
+  // The first cell (and the comma after it) in place of cell.
+  const auto withFirstCell = [&](const std::string& cell) {
+    std::string text = flat;
+    const size_t at = text.find(firstData) + firstData.size();
+    return text.replace(at, text.find(',', at) - at + 1, cell);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* error;  // empty: the level comes back byte for byte
+  } cases[] = {
+      {"as exported", map, ""},
+      {"keys reversed", reversedKeys(nlohmann::ordered_json::parse(map)).dump(), ""},
+      {"data given twice, the array last", withFirstData("\"data\":\"x\",", ""), ""},
+      {"data given twice, a string last", withFirstData("", ",\"data\":\"x\""),
+       "layer 'tiles' field 'data' is a string, not an array"},
+      {"a cell that is an array", withFirstCell("[1,[2]],"),
+       "layer 'tiles' holds a value that is not a tile id"},
+      {"a negative cell", withFirstCell("-1,"),
+       "layer 'tiles' holds a value that is not a tile id"},
+      {"a fraction", withFirstCell("1.5,"), "layer 'tiles' holds a value that is not a tile id"},
+      {"beyond 32 bits", withFirstCell("4294967296,"),
+       "layer 'tiles' holds a value that is not a tile id"},
+      {"a cell short", withFirstCell(""), "layer 'tiles' has no data array of 12 cells"},
+  };
+  for (const auto& c : cases) {
+    const TiledImport imported = levelFromTiledJson(c.text);
+    if (*c.error == '\0') {
+      EXPECT_EQ(imported.error, "") << c.name;
+      EXPECT_EQ(imported.levelFile, level) << c.name;
+    } else {
+      EXPECT_EQ(imported.error, c.error) << c.name;
+    }
   }
 }
 
@@ -432,7 +581,7 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
       {{"check", "NONE.RVL"}, "no file NONE.RVL"},
       {{"info", "folder.RVL"}, "cannot read folder.RVL"},
       {{"check", "HUGE.RVL"}, "cannot read HUGE.RVL: it is larger than 786476 bytes"},
-      {{"check", "LEVEL01.RVL", "LEVEL02.RVL"}, "one input file only"},
+      {{"info", "LEVEL01.RVL", "LEVEL02.RVL"}, "one input file only"},
       {{"render", "LEVEL01.RVL"}, "no output file"},
       {{"render", "LEVEL01.RVL", "-o"}, "-o needs a file name"},
       {{"render", "LEVEL01.RVL", "-o", "x.png", "--scale", "9"}, "--scale needs a whole number"},

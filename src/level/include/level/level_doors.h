@@ -8,6 +8,7 @@
 
 #include "level/cell_address.h"
 #include "level/level_grid.h"
+#include "level/tile_catalogue.h"
 
 namespace brimstack {
 
@@ -31,6 +32,21 @@ enum class DoorProblem {
 };
 
 DoorProblem doorProblemOf(const LevelGrid& grid, const LevelDoor& door);
+// The same judgement over cells held some other way (the level tool reads them straight from a
+// file's bytes): tileAt(h, v) and objectAt(h, v) give the cells of a mapH x mapV level.
+template <typename TileAt, typename ObjectAt>
+DoorProblem doorProblemIn(int mapH, int mapV, const LevelDoor& door, TileAt tileAt,
+                          ObjectAt objectAt) {
+  const CellAddress exit = door.exit;
+  if (exit.h < 1 || exit.h > mapH || exit.v < 1 || exit.v > mapV) {
+    return DoorProblem::ExitOutsideLevel;
+  }
+  if (doorCodeFor(exit.h, exit.v) == kNewDoorCode) return DoorProblem::ExitNeverSet;
+  if (exit == door.door) return DoorProblem::ExitIsTheDoor;
+  if (isDoorCode(objectAt(exit.h, exit.v))) return DoorProblem::ExitIsADoor;
+  if (tileAt(exit.h, exit.v) == kBorderTile) return DoorProblem::ExitOnBorder;
+  return DoorProblem::None;
+}
 // A short phrase for the problem, e.g. "exit never set (still 1, 1)"; empty for None.
 std::string doorProblemText(DoorProblem problem);
 // How many doors of the level have a problem other than None.

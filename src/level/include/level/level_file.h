@@ -54,8 +54,10 @@ struct LevelReader {
 
 // Sets the grid from the bytes of a level file: size, header and the cells it covers. A width or
 // height above 256 refuses the file: the level becomes 0 by 0 with an empty header and
-// fileRefused is set. Cells the level does not cover are not touched.
-void readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file);
+// fileRefused is set. Cells the level does not cover are not touched. True when the file was
+// taken the fast way, which only a file holding every cell and no run record is (its cells then
+// end at kHeaderSize + 4 x mapH x mapV); false when it was read cell by cell.
+bool readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file);
 // What makes a level file's bytes other than the editor would read them back: too short for
 // its header, a size above 256, fewer or more bytes than its cells (run records included) need.
 // Empty for a sound file.

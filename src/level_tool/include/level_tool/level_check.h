@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +55,17 @@ struct LevelReport {
 
 // Reads the file's bytes as the editor's load does and judges them.
 LevelReport examineLevel(std::span<const uint8_t> file);
+
+// The size of a file that is sound with no warning, judged straight from its bytes: every cell
+// present and none beyond, no run record, the header's lengths right, every tile on the sheet
+// and every door's exit a cell of the level that needs no look. Nothing for any other file, which
+// examineLevel then judges and tells about: this answers the common case quickly, never
+// otherwise than examineLevel would.
+struct SoundSize {
+  int mapH = 0;
+  int mapV = 0;
+};
+std::optional<SoundSize> soundWithoutWarnings(std::span<const uint8_t> file);
 
 // "tile cell (12, 5)" or "object cell (12, 5)".
 std::string cellName(bool objectPlane, int h, int v);
