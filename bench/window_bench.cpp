@@ -481,9 +481,80 @@ double median(std::vector<double> values) {
 
 const char* verdict(bool met) { return met ? "yes" : "NO"; }
 
+// A command line from the environment variable, split at blanks; the default when it is unset.
+std::vector<std::string> commandFrom(const char* variable, const std::string& fallback) {
+  const char* given = std::getenv(variable);
+  std::istringstream words(given != nullptr && *given != 0 ? given : fallback);
+  std::vector<std::string> command;
+  for (std::string word; words >> word;) command.push_back(word);
+  return command;
+}
+
+// Milliseconds from the start of the command to the window showing the picture; the process is
+// then ended.
+double startToPicture(Server& server, Cores& cores, const std::vector<std::string>& command,
+                      const std::filesystem::path& work, const std::vector<uint32_t>& picture) {
+  cores.machine();
+  const auto started = Clock::now();
+  const pid_t pid = spawn(command, server.display(), work);
+  cores.watch();
+  const auto shown = waitForPicture(server, picture, 60s);
+  stop(pid);
+  // Whatever must follow the end of a program before the next starts (under Wine: the end of the
+  // prefix's server, which would otherwise keep the dead program's windows a while).
+  if (const char* after = std::getenv("BRIMSTACK_BENCH_AFTER_STOP"); after != nullptr && *after) {
+    if (std::system(after) != 0) throw std::runtime_error(joined({"failed: ", after}));
+  }
+  if (!shown) {
+    throw std::runtime_error("the window of " + command.back() + " never showed what was awaited");
+  }
+  return millisecondsBetween(started, *shown);
+}
+
 }  // namespace
 
-int windowBenchMain() {
+// The editor's start beside the floor's, taking turns: process start -> the level prompt shown,
+// against process start -> the minimal SDL program's window shown. The commands come from
+// BRIMSTACK_BENCH_EDITOR_COMMAND and BRIMSTACK_BENCH_FLOOR_COMMAND (the native programs by
+// default; scripts/bench-wine-start.sh gives the Windows ones under Wine).
+int startAgainstFloor(const std::filesystem::path& folder, const std::filesystem::path& work,
+                      const Pictures& pictures, Cores& cores) {
+  const std::vector<std::string> editor =
+      commandFrom("BRIMSTACK_BENCH_EDITOR_COMMAND", BRIMSTACK_EDITOR);
+  const std::vector<std::string> floor =
+      commandFrom("BRIMSTACK_BENCH_FLOOR_COMMAND", BRIMSTACK_SDL_FLOOR);
+  const std::vector<uint32_t> filled(size_t(kScreenWidth) * kScreenHeight, 0x204060);
+  Server server(folder / "frame", cores);
+  std::vector<double> editorMs;
+  std::vector<double> floorMs;
+  for (int attempt = 0; attempt <= kRuns; ++attempt) {
+    const double one = startToPicture(server, cores, editor, work, pictures.atPrompt);
+    const double other = startToPicture(server, cores, floor, work, filled);
+    if (attempt == 0) continue;  // the warm-up
+    editorMs.push_back(one);
+    floorMs.push_back(other);
+  }
+  const auto spread = [](const std::vector<double>& values) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f-%.1f", *low, *high);
+    return std::string(text);
+  };
+  const double ratio = median(editorMs) / median(floorMs);
+  std::printf(
+      "\nStart-up beside the least SDL program (%s; %d runs taking turns after a warm-up)\n",
+      cores.description().c_str(), kRuns);
+  std::printf("%-44s %9s %13s  %s\n", "measure", "median", "spread", "command");
+  std::printf("%-44s %6.1f ms %13s  %s\n", "editor: process start -> level prompt shown",
+              median(editorMs), spread(editorMs).c_str(), editor[editor.size() - 1].c_str());
+  std::printf("%-44s %6.1f ms %13s  %s\n", "floor: process start -> its window shown",
+              median(floorMs), spread(floorMs).c_str(), floor[floor.size() - 1].c_str());
+  std::printf("%-44s %9.2f %13s  goal <= 1.2: %s\n", "editor / floor", ratio, "",
+              verdict(ratio <= 1.2));
+  return 0;
+}
+
+int windowBenchMain(bool startOnly) {
   Cores cores;
   std::string pattern = (std::filesystem::current_path() / "brim-window-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder");
@@ -507,6 +578,7 @@ int windowBenchMain() {
   const Pictures pictures = expectedPictures(levelName);
   std::filesystem::current_path(previous);
 
+  if (startOnly) return startAgainstFloor(folder, work, pictures, cores);
   Server server(folder / "frame", cores);
   std::vector<double> toPrompt;
   std::vector<double> toFirstPoll;
@@ -543,9 +615,11 @@ int windowBenchMain() {
 
 }  // namespace brimstack::bench
 
-int main() {
+int main(int argc, char** argv) {
+  // --start-only: the editor's start beside the floor's alone (scripts/bench-wine-start.sh).
+  const bool startOnly = argc > 1 && std::string_view(argv[1]) == "--start-only";
   try {
-    return brimstack::bench::windowBenchMain();
+    return brimstack::bench::windowBenchMain(startOnly);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brimstack-window-bench: %s\n", error.what());
     return 1;

@@ -54,6 +54,11 @@ def public_headers(root):
     return owners
 
 
+# Programs that are SDL programs by their nature and none of the editor's: the benchmark's floor,
+# the least an SDL program does to show a window, which the editor's start-up is held to.
+SDL_BASELINES = {"bench/sdl_floor.cpp"}
+
+
 def check(root):
     owners = public_headers(root)
     problems = []
@@ -75,7 +80,8 @@ def check(root):
                             problems.append(f"{where}: climbs out of its folder with ../")
                             continue
                         if kind == "<":
-                            if header.startswith("SDL") and folder != "src/platform/sdl":
+                            if (header.startswith("SDL") and folder != "src/platform/sdl" and
+                                    path not in SDL_BASELINES):
                                 problems.append(f"{where}: only the SDL backend includes SDL")
                             continue
                         if folder is None:

@@ -118,6 +118,7 @@ bool SdlPlatform::openScreen(int width, int height, int, std::string& whyNot) {
   }
   SDL_StartTextInput();
   screen().reset();
+  openedMs_ = SDL_GetTicks64();
   presentNow();
   watchTerminationRequests();
   return true;
@@ -144,8 +145,11 @@ void SdlPlatform::presentNow() {
     // a scroll redraws the map view, not the window, and at --scale 4 the window is 16 times the
     // frame's pixels.
     const Screen& frame = screen();
-    // A window exposed, a palette changed or a surface made anew must be drawn whole.
-    if (exposed_ || surface != shownSurface_ || !(shownPalette_ == frame.palette())) {
+    // A window exposed, a palette changed or a surface made anew must be drawn whole; so must
+    // every frame of the window's first second, since an update sent before the display server
+    // has mapped the window is lost, and not every server says when it has.
+    const bool settling = SDL_GetTicks64() - openedMs_ < kSettlingMs;
+    if (exposed_ || settling || surface != shownSurface_ || !(shownPalette_ == frame.palette())) {
       shownPixels_.clear();
     }
     shownSurface_ = surface;

@@ -71,8 +71,11 @@ class SdlPlatform : public Platform {
   // changed; empty until the first present, and again when the window must be drawn whole.
   std::vector<uint8_t> shownPixels_;
   Palette shownPalette_{};
-  const void* shownSurface_ = nullptr;  // the window surface that shownPixels_ went to
-  std::vector<uint32_t> scaledFrame_;   // the frame at our scale, for an unusual window surface
+  const void* shownSurface_ = nullptr;
+  uint64_t openedMs_ = 0;                        // when the window was opened
+  static constexpr uint64_t kSettlingMs = 1000;  // whole frames only, for this long after  // the
+                                                 // window surface that shownPixels_ went to
+  std::vector<uint32_t> scaledFrame_;  // the frame at our scale, for an unusual window surface
   int scale_ = 1;
   TypedKeyQueue queue_;
   std::vector<Shortcut> shortcuts_;
