@@ -14,11 +14,13 @@ rm -rf "$work"
 "$tool" init "$work" >/dev/null
 cd "$work"
 export XDG_STATE_HOME="$work/state"
-display=:$(( 140 + RANDOM % 50 ))
+number=140
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+display=:$number
 Xvfb "$display" -screen 0 3300x2500x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
-sleep 1
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.05; done
 export DISPLAY=$display
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
