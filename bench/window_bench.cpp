@@ -575,7 +575,11 @@ int windowBenchMain(bool startOnly) {
   const std::string levelName = "3";  // the 256 x 256 sample level
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(work);
+  // The headless run marks the level open for this process, which goes on running: its marks are
+  // kept apart, or every real editor would be told that another editor has the level open.
+  ::setenv("XDG_STATE_HOME", (folder / "headless-state").c_str(), 1);
   const Pictures pictures = expectedPictures(levelName);
+  ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
   std::filesystem::current_path(previous);
 
   if (startOnly) return startAgainstFloor(folder, work, pictures, cores);

@@ -94,11 +94,15 @@ MiniMapShape miniMapShape(const LevelGrid& grid) {
   return shape;
 }
 
-MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colours) {
-  MiniMapPicture picture;
-  const MiniMapShape shape = miniMapShape(grid);
-  picture.shape = shape;
-  if (shape.width == 0) return picture;
+namespace {
+
+// Paints the pixels of the picture that show cells firstH..lastH by firstV..lastV, a range that
+// starts on a pixel's first cell, and lists the doors among those cells. Each pixel shows its
+// first cell's tile, unless one of its cells holds a door (drawn as doors are) or an object. The
+// cells are read column by column, as the planes are laid out.
+void paintCells(MiniMapPicture& picture, const LevelGrid& grid, const MiniMapColours& colours,
+                int fromH, int toH, int fromV, int toV) {
+  const MiniMapShape& shape = picture.shape;
   const int width = levelWidth(grid);
   const int height = levelHeight(grid);
   const uint8_t* const tileColours = colours.tile.data();
@@ -107,19 +111,12 @@ MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colou
   const auto tileColour = [&](int32_t tile) {
     return static_cast<uint32_t>(tile) < tileCount ? tileColours[size_t(tile)] : otherTileColour;
   };
-
-  // Each pixel of the picture shows its first cell's tile, unless one of its cells holds a door
-  // (drawn as doors are) or an object. The picture is built as one block, column by column as the
-  // planes are laid out, and put on the screen at once.
   const int step = shape.cellsPerPixel;
   const int size = shape.pixelsPerCell;
-  std::vector<uint8_t>& block = picture.block;
-  block.resize(kBlockHeaderBytes + size_t(shape.width) * size_t(shape.height));
-  writeBlockHeader(block, shape.width, shape.height, kDepthCaptured);
-  uint8_t* const pixels = block.data() + kBlockHeaderBytes;
+  uint8_t* const pixels = picture.block.data() + kBlockHeaderBytes;
   const std::array<uint8_t, 3> kindColour = {0, colours.object, colours.door};
   std::array<uint8_t, kPlaneSize> kinds{};  // of one column of pixels, by row of cells
-  for (int firstH = 1; firstH <= width; firstH += step) {
+  for (int firstH = fromH; firstH <= toH; firstH += step) {
     // The last column of a pixel's cells, within the level (the same column at one cell a
     // pixel, or for the last of an odd count).
     const int lastH = std::min(firstH + step - 1, width);
@@ -128,19 +125,20 @@ MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colou
     const int32_t* const nextObjects = grid.objectPlane[lastH].data();
     // What the objects of the pixel's columns make of each row, in one pass the compiler can do
     // many cells at a time; the doors among them are listed for the links.
+    const int endV = std::min(toV + step - 1, height);
     uint8_t kindsSeen = 0;
-    for (int v = 1; v <= height; ++v) {
+    for (int v = fromV; v <= endV; ++v) {
       const uint8_t kind = std::max<uint8_t>(objectKind(objects[v]), objectKind(nextObjects[v]));
       kinds[size_t(v)] = kind;
       kindsSeen |= kind;
     }
     if ((kindsSeen & 2) != 0) {
-      for (int v = 1; v <= height; ++v) {
+      for (int v = fromV; v <= endV; ++v) {
         if (isDoorCode(objects[v])) picture.doors.push_back({firstH, v});
         if (lastH != firstH && isDoorCode(nextObjects[v])) picture.doors.push_back({lastH, v});
       }
     }
-    for (int firstV = 1; firstV <= height; firstV += step) {
+    for (int firstV = fromV; firstV <= toV; firstV += step) {
       const int lastV = std::min(firstV + step - 1, height);
       const uint8_t kind = std::max(kinds[size_t(firstV)], kinds[size_t(lastV)]);
       const uint8_t colour = kind == 0 ? tileColour(tiles[firstV]) : kindColour[kind];
@@ -151,7 +149,42 @@ MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colou
       }
     }
   }
+}
+
+}  // namespace
+
+MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colours) {
+  MiniMapPicture picture;
+  picture.shape = miniMapShape(grid);
+  const MiniMapShape& shape = picture.shape;
+  if (shape.width == 0) return picture;
+  picture.block.resize(kBlockHeaderBytes + size_t(shape.width) * size_t(shape.height));
+  writeBlockHeader(picture.block, shape.width, shape.height, kDepthCaptured);
+  paintCells(picture, grid, colours, 1, levelWidth(grid), 1, levelHeight(grid));
   return picture;
+}
+
+void refreshMiniMapCells(MiniMapPicture& picture, const LevelGrid& grid,
+                         const MiniMapColours& colours, CellAddress first, CellAddress last) {
+  const MiniMapShape& shape = picture.shape;
+  if (shape.width == 0 || !(miniMapShape(grid).width == shape.width) ||
+      !(miniMapShape(grid).height == shape.height)) {
+    picture = miniMapPicture(grid, colours);
+    return;
+  }
+  // Widened to whole pixels, and kept within the level.
+  const int step = shape.cellsPerPixel;
+  const int fromH = (std::max(first.h, 1) - 1) / step * step + 1;
+  const int fromV = (std::max(first.v, 1) - 1) / step * step + 1;
+  const int toH = std::min(last.h, levelWidth(grid));
+  const int toV = std::min(last.v, levelHeight(grid));
+  if (fromH > toH || fromV > toV) return;
+  const int endH = std::min(toH + step - 1, levelWidth(grid));
+  const int endV = std::min(toV + step - 1, levelHeight(grid));
+  std::erase_if(picture.doors, [&](CellAddress door) {
+    return door.h >= fromH && door.h <= endH && door.v >= fromV && door.v <= endV;
+  });
+  paintCells(picture, grid, colours, fromH, toH, fromV, toV);
 }
 
 void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapPicture& cached,

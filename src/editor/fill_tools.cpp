@@ -35,6 +35,7 @@ void paintAsOneStep(Editor& editor, const ForEachCell& forEachCell) {
   // A fill that changed nothing leaves no step behind.
   history.end(grid);
   if (changed > 0) noteEdit(editor);
+  editor.state.miniMapStale = true;  // a fill reaches beyond the view
   redrawMapView(editor);
   showAdditionsNotice(
       editor, "filled " + std::to_string(changed) + (changed == 1 ? " cell" : " cells"), true);

@@ -39,9 +39,16 @@ bool visitedBefore(CellAddress a, CellAddress b) { return a.v != b.v ? a.v < b.v
 
 void updateMiniMapPicture(Editor& editor) {
   EditorState& state = editor.state;
-  if (!state.miniMapStale) return;
-  state.miniMapPicture = miniMapPicture(editor.grid, state.miniMapColours);
-  state.miniMapStale = false;
+  if (state.miniMapStale) {
+    state.miniMapPicture = miniMapPicture(editor.grid, state.miniMapColours);
+    state.miniMapStale = false;
+    return;
+  }
+  // The map operations (a paint, a paste, a link) change only cells in the view: those are
+  // painted again, a few hundred cells rather than the level.
+  refreshMiniMapCells(state.miniMapPicture, editor.grid, state.miniMapColours,
+                      {state.ezoneX, state.ezoneY},
+                      {state.ezoneX + layout::viewCols - 1, state.ezoneY + layout::viewRows - 1});
 }
 
 void redrawMiniMap(Editor& editor) {

@@ -117,6 +117,7 @@ void runShortcuts(Editor& editor, const PollInput& input) {
     state.ezoneY =
         std::clamp(state.ezoneY, 1, std::max(1, editor.grid.mapV - layout::viewRows + 1));
     noteEdit(editor);
+    state.miniMapStale = true;  // an undone or redone step may reach anywhere in the level
     redrawMapView(editor);
   }
 }
@@ -181,14 +182,6 @@ void runAfterTests(Editor& editor, const PollInput& input) {
     }
   }
   moveViewByMiniMap(editor, input.mouse);
-  // An edit drew only its own cells: the mini-map, and the links over them, catch up.
-  if (editor.state.miniMapStale) {
-    if (editor.state.doorLinksShown) {
-      redrawMapView(editor);
-    } else {
-      redrawMiniMap(editor);
-    }
-  }
 }
 
 void afterDispatch(Editor& editor, const PollInput& input) {
@@ -338,6 +331,8 @@ std::optional<PollOutcome> editTheMap(Editor& editor, const PollInput& input) {
     return kRan;
   }
   if (mouse.holds(kMiddleButton)) {
+    // A link writes the selected door's cell, which may lie outside the view.
+    state.miniMapStale = true;
     state.history.begin(EditAct::Link, editor.grid);
     linkDoor(editor, x, y);
     noteEdit(editor);
@@ -356,6 +351,7 @@ std::optional<PollOutcome> editTheMap(Editor& editor, const PollInput& input) {
     return kRan;
   }
   if (input.holds(scan::Digit4)) {
+    state.miniMapStale = true;  // the pasted block may reach past the view
     state.history.begin(EditAct::Paste, editor.grid);
     pasteBlock(editor, x, y);
     noteEdit(editor);

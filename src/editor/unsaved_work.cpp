@@ -68,7 +68,6 @@ void levelChosen(Editor& editor) {
 void noteEdit(Editor& editor) {
   editor.state.unsaved.editPending = true;
   editor.state.unsaved.lastEditMs = editor.platform.nowMs();
-  editor.state.miniMapStale = true;
   if (editor.state.additionsNoticeGoesWithNextEdit) showAdditionsNotice(editor, {});
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -133,6 +134,32 @@ TEST(MiniMapTest, DoorsAndObjectsStandOutAndLinksShowOnlyWhenAsked) {
   // The link runs down column 59 (the door's and the exit's centre) from row 9 to row 79.
   for (int py = 9; py <= 79; ++py) EXPECT_EQ(pixelAt(*screen, 59, py), kDoor) << py;
   EXPECT_NE(pixelAt(*screen, 59, 81), kDoor);
+}
+
+// Painting a few cells again after an edit among them gives the picture and the doors a fresh
+// picture of the edited level has, at one and at two cells a pixel (an odd-sized level too).
+TEST(MiniMapTest, CellsPaintedAgainAfterAnEditMatchAFreshPicture) {
+  const MiniMapColours colours = handColours();
+  for (const auto& [width, height] : {std::pair{64, 64}, std::pair{201, 255}}) {
+    auto grid = levelOf(width, height);
+    grid->objectPlane[40][40] = doorCodeFor(3, 3);
+    grid->objectPlane[12][50] = doorCodeFor(4, 4);
+    MiniMapPicture picture = miniMapPicture(*grid, colours);
+    // Inside cells 31..50 by 31..50: a door gone, a door and an object come, tiles changed.
+    grid->objectPlane[40][40] = kNoObject;
+    grid->objectPlane[33][47] = doorCodeFor(5, 5);
+    grid->objectPlane[50][31] = 7;
+    for (int h = 35; h <= 45; ++h) grid->tilePlane[h][36] = 11;
+    refreshMiniMapCells(picture, *grid, colours, {31, 31}, {50, 50});
+    const MiniMapPicture fresh = miniMapPicture(*grid, colours);
+    EXPECT_EQ(picture.block, fresh.block) << width << " x " << height;
+    const auto sorted = [](std::vector<CellAddress> doors) {
+      std::sort(doors.begin(), doors.end(),
+                [](CellAddress a, CellAddress b) { return a.h != b.h ? a.h < b.h : a.v < b.v; });
+      return doors;
+    };
+    EXPECT_EQ(sorted(picture.doors), sorted(fresh.doors)) << width << " x " << height;
+  }
 }
 
 TEST(MiniMapTest, APointNamesTheCellUnderItOrTheNearestOneBesideThePicture) {

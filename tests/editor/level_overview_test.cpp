@@ -13,6 +13,7 @@
 #include "drawing/mini_map.h"
 #include "editor/status_panel.h"
 #include "level/level_file.h"
+#include "platform/key_codes.h"
 #include "support/editor_session.h"
 #include "support/screen_text.h"
 
@@ -108,6 +109,38 @@ TEST_F(LevelOverviewTest, TheMiniMapFollowsEditsAndScrolls) {
   EXPECT_EQ(cellColour[2], colours.tile[9]);  // the cell painted in the poll before
   EXPECT_NE(outlineCorner[2], colours.viewOutline);
   EXPECT_EQ(outlineCorner[4], colours.viewOutline);  // the view moved to the far corner
+}
+
+// A paste of a 20 x 20 block near the view's corner writes cells beyond the view; the mini-map
+// shows them too.
+TEST_F(LevelOverviewTest, TheMiniMapFollowsAPasteThatReachesBeyondTheView) {
+  writeLevel("1", 64, 64, 5);
+  Session session;
+  session.platform.typeAtPrompt("1\r");
+  const auto key = [](int h, int v, int scanCode) {
+    ScriptedPoll poll;
+    poll.mouse = {mapCellX(h), mapCellY(v), 0, 0};
+    poll.heldKeys = {scanCode};
+    return poll;
+  };
+  for (const ScriptedPoll& poll : {key(1, 1, scan::Digit1), key(20, 20, scan::Digit2),
+                                   key(1, 1, scan::Digit3), key(15, 15, scan::Digit4)}) {
+    session.platform.addPoll(poll);
+    session.platform.addPoll(withShortcuts({}));
+  }
+  session.platform.onPoll([&](int taken) {
+    if (taken != 0) return;
+    for (int h = 1; h <= 20; ++h) {
+      for (int v = 1; v <= 20; ++v) session.grid->tilePlane[h][v] = 9;
+    }
+  });
+  runEditor(session.platform, *session.state, *session.grid, *session.atlas);
+  ASSERT_EQ(session.grid->tilePlane[30][30], 9);
+  const Screen& screen = session.platform.screen();
+  const MiniMapColours& colours = session.state->miniMapColours;
+  ASSERT_NE(colours.tile[9], colours.tile[5]);
+  EXPECT_EQ(screen.pixel(layout::miniMapX + 58, layout::miniMapY + 58), colours.tile[9]);
+  EXPECT_EQ(screen.pixel(layout::miniMapX + 70, layout::miniMapY + 70), colours.tile[5]);
 }
 
 TEST_F(LevelOverviewTest, TabVisitsEveryDoorInRowsAndShiftTabGoesBackBothWrapping) {

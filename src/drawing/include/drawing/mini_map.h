@@ -48,9 +48,14 @@ struct MiniMapMarks {
 struct MiniMapPicture {
   MiniMapShape shape;
   std::vector<uint8_t> block;      // an image block of shape.width x shape.height
-  std::vector<CellAddress> doors;  // every door cell of the level, column by column
+  std::vector<CellAddress> doors;  // every door cell of the level
 };
 MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colours);
+// Paints again the pixels that show cells first..last (and the whole pixels they fall in) from the
+// level as it is now, and their doors: after an edit within those cells. A level whose size
+// changed is drawn whole.
+void refreshMiniMapCells(MiniMapPicture& picture, const LevelGrid& grid,
+                         const MiniMapColours& colours, CellAddress first, CellAddress last);
 
 // Clears the area and draws the mini-map into it: the picture made of this level, then the links
 // when asked and the view's outline.

@@ -58,7 +58,8 @@ struct EditorState {
   std::string additionsNotice;
   bool additionsNoticeGoesWithNextEdit = false;
   // The mini-map's colours, worked out once the atlas is cut; whether the door links are shown
-  // (F2); whether the level changed since its picture was made.
+  // (F2); whether the level may have changed beyond the view since its picture was made (the map
+  // view's own edits are painted into it at every redraw of the view).
   // The level's picture in it, made again only after the level changed (miniMapStale).
   MiniMapColours miniMapColours;
   MiniMapPicture miniMapPicture;
