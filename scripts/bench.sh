@@ -37,7 +37,8 @@ load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
   # The Windows editor's start under Wine beside the least SDL program's, when there is a Windows
   # build (scripts/build-windows.sh).
   if [ -x "$top/build-windows/brimstack-editor.exe" ]; then
-    "$top/scripts/bench-wine-start.sh" "$top/build-windows" "$build"
+    "$top/scripts/bench-wine-start.sh" "$top/build-windows" "$build" ||
+      echo "bench: the start under Wine was not measured (see the line above)"
     load
   fi
 } 2>&1 | tee "$build/bench-results.txt"
