@@ -1,16 +1,19 @@
 // brimstack-editor: the level editor in a real window, started in the working folder that holds
-// BKResources and the level files; its options choose the window's scale.
+// BKResources and the level files; its options choose that folder and the window's scale.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "editor/editor.h"
 #include "level/file_io.h"
+#include "level/working_folder.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -19,11 +22,57 @@ constexpr int kExitUsage = 2;
 static_assert(brimstack::kMaxWindowScale == 4, "the usage text names the largest scale");
 
 constexpr const char* kUsage =
-    "usage: brimstack-editor [--scale N|auto] [--help]\n"
-    "Edits the level files of the working folder, which holds BKResources.\n"
+    "usage: brimstack-editor [--folder DIR | --user-folder] [--scale N|auto] [--version] [--help]\n"
+    "Edits the level files of the working folder, which holds BKResources (by default the\n"
+    "current folder).\n"
+    "  --folder DIR  works in DIR instead\n"
+    "  --user-folder works in your own Brimstack folder (~/Brimstack; on Windows in your\n"
+    "                profile folder), laid out on first use as brimstack-level init does\n"
     "  --scale N     shows every pixel as an N x N block, N from 1 to 4 (default 1: 800 x 600)\n"
     "  --scale auto  the largest such N whose window fits the display\n"
+    "  --version     prints the version and ends\n"
     "  --help        prints this and ends\n";
+
+#ifdef BRIMSTACK_SOURCE_ASSETS
+constexpr const char* kSourceAssets = BRIMSTACK_SOURCE_ASSETS;
+#else
+constexpr const char* kSourceAssets = "";
+#endif
+
+// The user's own working folder: Brimstack in the home folder (the profile folder on Windows).
+// Empty when the system names no home.
+std::filesystem::path userFolder() {
+  for (const char* variable : {"HOME", "USERPROFILE"}) {
+    const char* home = std::getenv(variable);
+    if (home != nullptr && *home != '\0') {
+      return brimstack::pathFromUtf8(home) / "Brimstack";
+    }
+  }
+  return {};
+}
+
+// Moves into the folder the editor is to work in, laying out the user's own on first use (when it
+// has no BKResources yet); says on the console where it works. The reason when it cannot.
+std::optional<std::string> enterWorkingFolder(const std::filesystem::path& folder, bool layOut,
+                                              const char* argv0) {
+  std::error_code error;
+  if (layOut && !std::filesystem::exists(folder / "BKResources", error)) {
+    const std::optional<std::filesystem::path> assets =
+        brimstack::findAssets(brimstack::executablePath(argv0), kSourceAssets);
+    if (!assets) {
+      return "cannot lay out " + brimstack::utf8Path(folder) +
+             ": our resource bitmaps and sample levels were not found beside the program";
+    }
+    std::ostringstream report;
+    if (auto failed = brimstack::layOutWorkingFolder(*assets, folder, report)) return failed;
+    std::printf("brimstack-editor: laid out %s for its first use\n",
+                brimstack::utf8Path(folder).c_str());
+  }
+  std::filesystem::current_path(folder, error);
+  if (error) return "cannot work in " + brimstack::utf8Path(folder) + ": " + error.message();
+  std::printf("brimstack-editor: working folder %s\n", brimstack::utf8Path(folder).c_str());
+  return std::nullopt;
+}
 
 // The window scale a --scale value asks for: 1..4, or kFitDisplayScale for "auto".
 std::optional<int> parseScale(std::string_view text) {
@@ -59,11 +108,28 @@ int main(int argc, char** argv) {
   // the user gets a line that says so rather than an abort.
   try {
     int scale = 1;
+    std::optional<std::filesystem::path> folder;
+    bool userFolderAsked = false;
     for (int i = 1; i < argc; ++i) {
       const std::string_view word = argv[i];
       if (word == "--help" || word == "-h") {
         std::fputs(kUsage, stdout);
         return 0;
+      }
+      if (word == "--version") {
+        std::printf("brimstack-editor %s\n", BRIMSTACK_VERSION);
+        return 0;
+      }
+      if (word == "--folder") {
+        if (i + 1 >= argc || *argv[i + 1] == '\0') return usageError("--folder needs a folder");
+        if (folder || userFolderAsked) return usageError("one working folder only");
+        folder = brimstack::pathFromUtf8(argv[++i]);
+        continue;
+      }
+      if (word == "--user-folder") {
+        if (folder || userFolderAsked) return usageError("one working folder only");
+        userFolderAsked = true;
+        continue;
       }
       if (word != "--scale") {
         return usageError((word.starts_with('-') ? "unknown option " : "unexpected argument ") +
@@ -75,6 +141,19 @@ int main(int argc, char** argv) {
         return usageError("--scale needs 1 to 4 or auto, not \"" + std::string(argv[i]) + "\"");
       }
       scale = *asked;
+    }
+    if (userFolderAsked) {
+      folder = userFolder();
+      if (folder->empty()) {
+        std::fprintf(stderr, "brimstack-editor: no home folder (HOME is not set)\n");
+        return kExitUsage;
+      }
+    }
+    if (folder) {
+      if (auto failed = enterWorkingFolder(*folder, userFolderAsked, argv[0])) {
+        std::fprintf(stderr, "brimstack-editor: %s\n", failed->c_str());
+        return kExitUsage;
+      }
     }
     brimstack::SdlPlatform platform(windowTitle(argv[0]), scale);
     return brimstack::runEditor(platform);

@@ -76,6 +76,12 @@ std::string textOf(const std::filesystem::path& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
+std::string utf8Path(const std::filesystem::path& path) { return textOf(path); }
+
+std::filesystem::path pathFromUtf8(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string temporaryName(uint64_t pid, int attempt) {
   return std::string(kTemporaryPrefix) + std::to_string(pid) + "-" + std::to_string(attempt) +
          std::string(kTemporarySuffix);

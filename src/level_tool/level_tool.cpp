@@ -22,6 +22,7 @@
 #include "level/file_io.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
+#include "level/working_folder.h"
 #include "level_tool/level_check.h"
 #include "level_tool/level_edit.h"
 #include "level_tool/level_info.h"
@@ -29,7 +30,6 @@
 #include "level_tool/png_writer.h"
 #include "level_tool/tile_sheet_picture.h"
 #include "level_tool/tiled_json.h"
-#include "level_tool/working_folder.h"
 
 namespace brimstack {
 namespace {
@@ -66,8 +66,9 @@ constexpr const char* kMainHelp =
     "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
     "may not name the input file or a bitmap of the resources folder.\n"
     "\n"
-    "brimstack-level COMMAND --help tells more. Exit status: 0 done, 1 problems found (check),\n"
-    "2 a bad argument, a file that could not be read or written, or a level not recovered.\n";
+    "brimstack-level COMMAND --help tells more; brimstack-level --version prints the version.\n"
+    "Exit status: 0 done, 1 problems found (check), 2 a bad argument, a file that could not be\n"
+    "read or written, or a level not recovered.\n";
 
 constexpr const char* kInitHelp =
     "usage: brimstack-level init DIR\n"
@@ -847,6 +848,10 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
   const std::string& name = words[0];
   if (name == "--help" || name == "-h" || name == "help") {
     std::cout << kMainHelp;
+    return kExitOk;
+  }
+  if (name == "--version") {
+    std::cout << kProgram << " " << BRIMSTACK_VERSION << "\n";
     return kExitOk;
   }
   for (const Command& command : kCommands) {

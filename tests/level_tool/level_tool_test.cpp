@@ -21,9 +21,9 @@
 #include "drawing/tile_atlas.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
+#include "level/working_folder.h"
 #include "level_tool/level_check.h"
 #include "level_tool/tiled_json.h"
-#include "level_tool/working_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/image_block.h"
 #include "support/assets.h"
@@ -632,6 +632,9 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
     EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
   }
   EXPECT_EQ(runTool({"--help"}).status, 0);
+  const ToolRun version = runTool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "brimstack-level " BRIMSTACK_VERSION "\n");
 }
 
 TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {

@@ -22,7 +22,7 @@
 #include "level/file_io.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
-#include "level_tool/working_folder.h"
+#include "level/working_folder.h"
 #include "support/assets.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"

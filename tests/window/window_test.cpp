@@ -1371,8 +1371,19 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
     int status;
   };
   const Case cases[] = {
-      {"--help", 0},  {"--scale 4", 1},  {"--scale auto", 1}, {"--scale 0", 2},   {"--scale 5", 2},
-      {"--scale", 2}, {"--scale 2x", 2}, {"--fullscreen", 2}, {"LEVEL01.RVL", 2},
+      {"--help", 0},
+      {"--scale 4", 1},
+      {"--scale auto", 1},
+      {"--scale 0", 2},
+      {"--scale 5", 2},
+      {"--scale", 2},
+      {"--scale 2x", 2},
+      {"--fullscreen", 2},
+      {"LEVEL01.RVL", 2},
+      {"--folder", 2},
+      {"--folder nowhere", 2},
+      {"--folder . --user-folder", 2},
+      {"--folder . --folder .", 2},
   };
   const auto text = [](const std::string& name) {
     const std::vector<uint8_t> bytes = readFile(name);
@@ -1391,8 +1402,9 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
     const std::string errors = text("errors.txt");
     // The usage goes where it was asked for: on the console for --help, else with the complaint.
     const std::string& told = c.status == 0 ? console : errors;
-    const std::string wanted = c.status == 1 ? "cannot open the window"
-                                             : "usage: brimstack-editor [--scale N|auto] [--help]";
+    const std::string wanted = c.status == 1                       ? "cannot open the window"
+                               : c.arguments == "--folder nowhere" ? "cannot work in nowhere"
+                                                                   : "usage: brimstack-editor";
     EXPECT_NE(told.find(wanted), std::string::npos) << c.arguments << ": " << told;
     if (c.status == 0) {
       EXPECT_EQ(errors, "") << c.arguments;
@@ -1401,6 +1413,43 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
       EXPECT_EQ(console, "") << c.arguments;
     }
   }
+}
+
+// --version answers from the build's one version number; --user-folder lays out ~/Brimstack as
+// brimstack-level init does on first use, keeps a level of the user's on the next, and works there
+// (so the window would open on its levels: here no display answers, status 1).
+TEST_F(WindowlessStartTest, VersionAndTheUsersOwnFolder) {
+  const auto text = [](const std::string& name) {
+    const std::vector<uint8_t> bytes = readFile(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  writeFile("no-input.txt", {});
+  const auto runEditorWith = [&](const std::string& arguments) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='") +
+        (folder_ / "home").string() +
+        "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
+        BRIMSTACK_EDITOR + "' " + arguments + " <no-input.txt >console.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(runEditorWith("--version"), 0);
+  EXPECT_EQ(text("console.txt"), "brimstack-editor " BRIMSTACK_VERSION "\n");
+
+  std::filesystem::create_directory(folder_ / "home");
+  const std::filesystem::path own = folder_ / "home" / "Brimstack";
+  EXPECT_EQ(runEditorWith("--user-folder"), 1);
+  EXPECT_NE(text("console.txt").find("laid out " + own.string()), std::string::npos)
+      << text("console.txt");
+  EXPECT_NE(text("console.txt").find("working folder " + own.string()), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(own / "BKResources" / "RVLTILES.bmp"));
+  EXPECT_EQ(readFile((own / "LEVEL03.RVL").string()),
+            readFile((assetsFolder() / "levels" / "LEVEL03.RVL").string()));
+
+  writeFile((own / "LEVEL01.RVL").string(), {1, 2, 3});  // the user's own work
+  EXPECT_EQ(runEditorWith("--user-folder"), 1);
+  EXPECT_EQ(text("console.txt").find("laid out"), std::string::npos);
+  EXPECT_EQ(readFile((own / "LEVEL01.RVL").string()), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 }  // namespace

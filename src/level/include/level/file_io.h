@@ -8,10 +8,12 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -228,6 +230,12 @@ extern const char kSearchPathSeparator;
 // True for a character this system silently drops from the end of a file name (Windows drops
 // trailing dots and spaces), so that a name ending in it would be written as another name.
 bool isDroppedAtEndOfFileNames(char c);
+
+// Paths as our code keeps them, UTF-8 on every system: what a path names, as UTF-8 text (where
+// std::filesystem::path::string() would give Windows' ANSI code page), and the path UTF-8 text
+// names.
+std::string utf8Path(const std::filesystem::path& path);
+std::filesystem::path pathFromUtf8(std::string_view utf8);
 
 }  // namespace brimstack
 
