@@ -165,34 +165,27 @@ void registerDrawingBenchmarks() {
         }
       },
       "drawMapView of its busiest view", drawSampleView, Goal::none());
-  registerPair(
-      "mini-map redraw after a scroll of sample level 3 (its picture kept)",
-      [](benchmark::State& state) {
-        Screen screen;
-        const SampleView& view = busiestSampleView();
-        const MiniMapColours colours = miniMapColours(resourceAtlas(), screen.palette());
-        const MiniMapPicture picture = miniMapPicture(*view.grid, colours);
-        for (auto _ : state) {
-          drawMiniMap(screen, *view.grid, picture, colours,
-                      {view.marks.ezoneX, view.marks.ezoneY, false});
-          benchmark::ClobberMemory();
-        }
-      },
-      "drawMapView of its busiest view", drawSampleView, Goal::ratioAtMost(1));
-  registerPair(
-      "mini-map redraw after a scroll of sample level 3 (its picture kept, links shown)",
-      [](benchmark::State& state) {
-        Screen screen;
-        const SampleView& view = busiestSampleView();
-        const MiniMapColours colours = miniMapColours(resourceAtlas(), screen.palette());
-        const MiniMapPicture picture = miniMapPicture(*view.grid, colours);
-        for (auto _ : state) {
-          drawMiniMap(screen, *view.grid, picture, colours,
-                      {view.marks.ezoneX, view.marks.ezoneY, true});
-          benchmark::ClobberMemory();
-        }
-      },
-      "drawMapView of its busiest view", drawSampleView, Goal::none());
+  // After a scroll the mini-map puts its kept picture back and draws the view's outline (and the
+  // links, when shown) over it.
+  const auto miniMapAfterScroll = [](bool links) {
+    return [links](benchmark::State& state) {
+      Screen screen;
+      const SampleView& view = busiestSampleView();
+      const MiniMapColours colours = miniMapColours(resourceAtlas(), screen.palette());
+      const MiniMapPicture picture = miniMapPicture(*view.grid, colours);
+      for (auto _ : state) {
+        drawMiniMap(screen, *view.grid, picture, colours,
+                    {view.marks.ezoneX, view.marks.ezoneY, links});
+        benchmark::ClobberMemory();
+      }
+    };
+  };
+  registerPair("mini-map redraw after a scroll of sample level 3 (its picture kept)",
+               miniMapAfterScroll(false), "drawMapView of its busiest view", drawSampleView,
+               Goal::ratioAtMost(1));
+  registerPair("mini-map redraw after a scroll of sample level 3 (its picture kept, links shown)",
+               miniMapAfterScroll(true), "drawMapView of its busiest view", drawSampleView,
+               Goal::none());
   registerPair(
       "door links over the map view of sample level 3 (its 16 doors)",
       [](benchmark::State& state) {

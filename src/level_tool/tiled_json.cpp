@@ -719,27 +719,9 @@ class Importer {
   }
 
   bool findTileLayer(const Json& map, const char* name, const Json*& out, size_t& index) {
-    out = nullptr;
-    const Json* layers = nullptr;
-    if (!field(map, "map", "layers", Kind::Array, layers)) return false;
-    if (layers != nullptr) {
-      for (size_t i = 0; i < layers->size(); ++i) {
-        const Json& layer = (*layers)[i];
-        const std::string where = "layer " + std::to_string(i + 1);
-        if (!layer.is_object()) return fail(where + " is " + typeWords(layer) + ", not an object");
-        std::string type;
-        std::string layerName;
-        if (!text(layer, where, "type", type) || !text(layer, where, "name", layerName)) {
-          return false;
-        }
-        if (type == "tilelayer" && layerName == name) {
-          out = &layer;
-          index = i;
-          return true;
-        }
-      }
-    }
-    return fail(std::string("no tile layer named '") + name + "'");
+    if (!findLayer(map, "tilelayer", name, out, index)) return false;
+    if (out == nullptr) return fail(std::string("no tile layer named '") + name + "'");
+    return true;
   }
 
   // The layer's gids and kept values, or an error.
@@ -903,6 +885,14 @@ class Importer {
  private:
   // The object layer of that name, or nothing.
   bool findObjectLayer(const Json& map, const char* name, const Json*& out) {
+    size_t index = 0;
+    return findLayer(map, "objectgroup", name, out, index);
+  }
+
+  // The first layer of this type and name and its place in "layers", or nothing (out null);
+  // false, with the reason, when a layer before it is not one Tiled writes.
+  bool findLayer(const Json& map, const char* type, const char* name, const Json*& out,
+                 size_t& index) {
     out = nullptr;
     const Json* layers = nullptr;
     if (!field(map, "map", "layers", Kind::Array, layers)) return false;
@@ -911,13 +901,14 @@ class Importer {
       const Json& layer = (*layers)[i];
       const std::string where = "layer " + std::to_string(i + 1);
       if (!layer.is_object()) return fail(where + " is " + typeWords(layer) + ", not an object");
-      std::string type;
+      std::string layerType;
       std::string layerName;
-      if (!text(layer, where, "type", type) || !text(layer, where, "name", layerName)) {
+      if (!text(layer, where, "type", layerType) || !text(layer, where, "name", layerName)) {
         return false;
       }
-      if (type == "objectgroup" && layerName == name) {
+      if (layerType == type && layerName == name) {
         out = &layer;
+        index = i;
         return true;
       }
     }
