@@ -521,6 +521,9 @@ class MapBuilder {
     return scalar(false, [&] { return tree_.binary(value); });
   }
   bool key(Json::string_t& name) {
+    // A key of an object inside a data array belongs to a cell that is no tile id, skipped whole:
+    // the tree never saw the object open, so it must not see its keys either.
+    if (inData()) return true;
     Frame& frame = frames_.back();
     frame.keyLayers = frame.role == Role::Map && name == "layers";
     frame.keyData = frame.role == Role::Layer && name == "data";
