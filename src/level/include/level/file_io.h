@@ -8,10 +8,12 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -228,6 +230,19 @@ extern const char kSearchPathSeparator;
 // True for a character this system silently drops from the end of a file name (Windows drops
 // trailing dots and spaces), so that a name ending in it would be written as another name.
 bool isDroppedAtEndOfFileNames(char c);
+
+// Our strings hold paths as UTF-8 on every system. std::filesystem takes and gives a plain char
+// string in the ANSI code page on Windows, which has no room for most letters (a folder named
+// "Übungs-Ordner Ωλ" would come back with '?'), so a path crosses between the two here, as UTF-8.
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+std::string utf8Path(const std::filesystem::path& path);
+
+// The program's arguments, its own name first, as UTF-8. Windows gives main() its arguments in
+// the ANSI code page, with '?' for any letter it lacks: there they are read again from the UTF-16
+// command line (GetCommandLineW) and converted. Elsewhere they are argv as it is. It lives in the
+// file layer's two twins because they are the one place that code differs by system, and these
+// arguments are mostly the paths the file layer is handed.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
 
 }  // namespace brimstack
 
