@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows editor, level tool and tests with MinGW-w64, and packs the editor for users
-# into BUILD_DIR/brimstack-editor-windows-x64.zip. SDL2, zlib and libpng are built for Windows from
+# into BUILD_DIR/brimstack-editor-VERSION-windows-x64.zip, VERSION the project's as the build was
+# configured (BUILD_DIR/brimstack-version.txt). SDL2, zlib and libpng are built for Windows from
 # Debian's source packages, GoogleTest from Debian's googletest sources and nlohmann-json taken
 # from its header package; they are built once into BUILD_DIR/third-party and built again only
 # when one of their Debian versions changes. Extra arguments go to the project's CMake configure.
@@ -167,7 +168,9 @@ stage_done
 
 stage "package"
 package="$build/package/brimstack-editor"
-rm -rf "$build/package" "$build/brimstack-editor-windows-x64.zip"
+version=$(cat "$build/brimstack-version.txt")
+zip_file="$build/brimstack-editor-$version-windows-x64.zip"
+rm -rf "$build/package" "$build"/brimstack-editor-*windows-x64.zip
 mkdir -p "$package/BKResources"
 # The programs without their debugging information, which the build folder keeps.
 for program in brimstack-editor.exe brimstack-level.exe; do
@@ -178,8 +181,8 @@ cp "$top"/assets/BKResources/*.bmp "$package/BKResources/"
 cp "$top"/assets/levels/LEVEL0*.RVL "$package/"
 sed 's/$/\r/' "$top/scripts/windows-readme.txt" >"$package/README.txt"
 (cd "$build/package" && quietly "$build/zip.log" zip -r -X -9 \
-  "$build/brimstack-editor-windows-x64.zip" brimstack-editor)
+  "$zip_file" brimstack-editor)
 stage_done
 
-echo "build-windows: $build/brimstack-editor-windows-x64.zip"
+echo "build-windows: $zip_file"
 printf 'build-windows: %s\n' "${stage_times[@]}"

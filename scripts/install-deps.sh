@@ -15,7 +15,7 @@ for arg in "$@"; do
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
                           binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine64 googletest
-                          dpkg-dev xz-utils zip) ;;
+                          dpkg-dev xz-utils zip icoutils) ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
   esac
 done

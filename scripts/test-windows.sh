@@ -102,6 +102,78 @@ echo "test-windows: level tool: $((tool_runs - tool_failures)) of $tool_runs com
 [ "$tool_failures" -eq 0 ] || failed+=("level tool")
 stage_done
 
+# A working folder and a level whose names hold letters beyond ASCII, and beyond the ANSI code page
+# Wine gives (Greek under a Western one): init, info, check and render as on Linux, each tool in a
+# parent folder of its own with the same relative names, the paths they print read with / for \.
+stage "non-ASCII paths under Wine"
+unicode_name="Übungs-Ordner é Ωλ"
+mkdir -p "$scratch/unicode-linux" "$scratch/unicode-windows"
+unicode_failures=0
+compare_twins() {  # compare_twins OUTPUT COMMAND...: as compare_tool, each in its own parent folder
+  local output=$1
+  shift
+  local linux_status=0 windows_status=0 problem=""
+  (cd "$scratch/unicode-linux" && "$linux/brimstack-level" "$@" >out.txt 2>&1) || linux_status=$?
+  (cd "$scratch/unicode-windows" && LC_ALL=C.UTF-8 "$wine_run" "$windows/brimstack-level.exe" "$@" \
+    >out.txt 2>&1) || windows_status=$?
+  [ "$windows_status" -eq "$linux_status" ] || problem="status $windows_status, not $linux_status"
+  tr -d '\r' <"$scratch/unicode-windows/out.txt" | tr '\\' / |
+    cmp -s - "$scratch/unicode-linux/out.txt" ||
+    problem+="${problem:+; }its console text differs: $(tr -d '\r' <"$scratch/unicode-windows/out.txt")"
+  if [ "$output" != - ] &&
+    ! cmp -s "$scratch/unicode-linux/$output" "$scratch/unicode-windows/$output"; then
+    problem+="${problem:+; }$output differs from the Linux tool's"
+  fi
+  if [ -n "$problem" ]; then
+    echo "test-windows: brimstack-level.exe $*: $problem" >&2
+    unicode_failures=$((unicode_failures + 1))
+  else
+    echo "test-windows: brimstack-level.exe $*: as on Linux (status $linux_status)"
+  fi
+}
+compare_twins - init "$unicode_name"
+compare_twins - info "$unicode_name/LEVEL01.RVL"
+compare_twins - check "$unicode_name/LEVEL03.RVL"
+compare_twins "$unicode_name/level01 ä.png" render "$unicode_name/LEVEL01.RVL" \
+  -o "$unicode_name/level01 ä.png" --resources "$unicode_name/BKResources"
+[ -s "$scratch/unicode-windows/$unicode_name/level01 ä.png" ] || {
+  echo "test-windows: the Windows tool wrote no picture into $unicode_name" >&2
+  unicode_failures=$((unicode_failures + 1))
+}
+[ "$unicode_failures" -eq 0 ] || failed+=("non-ASCII folder")
+stage_done
+
+# Both programs carry the icon and the version resource; the version found is printed.
+stage "icon and version"
+resource_failures=0
+for program in brimstack-editor brimstack-level; do
+  exe="$windows/$program.exe"
+  wrestool -x -t 14 "$exe" -o "$scratch/$program.ico" 2>/dev/null || true
+  if [ ! -s "$scratch/$program.ico" ] ||
+    [ "$(icotool -l "$scratch/$program.ico")" != "$(icotool -l "$top/packaging/icons/brimstack.ico")" ]; then
+    echo "test-windows: $program.exe does not carry packaging/icons/brimstack.ico" >&2
+    resource_failures=$((resource_failures + 1))
+  fi
+  if ! wrestool -x --raw -t 16 "$exe" 2>/dev/null | python3 -c '
+import re, sys
+text = sys.stdin.buffer.read().decode("utf-16-le", "replace")
+found = {}
+for key in ("ProductName", "FileDescription", "FileVersion", "ProductVersion", "OriginalFilename"):
+    match = re.search(key + "\0+([^\0]+)", text)
+    found[key] = match.group(1) if match else ""
+print("test-windows: %s: %s %s, %s (%s)" % (sys.argv[1], found["ProductName"],
+      found["FileVersion"], found["FileDescription"], found["OriginalFilename"]))
+sys.exit(0 if found["ProductName"] == "Brimstack Editor" and found["FileVersion"] == sys.argv[2]
+         and found["ProductVersion"] == sys.argv[2] and found["FileDescription"]
+         and found["OriginalFilename"] == sys.argv[1] + ".exe" else 1)
+' "$program" "$(cat "$windows/brimstack-version.txt")"; then
+    echo "test-windows: $program.exe lacks its version resource or it is not the build's" >&2
+    resource_failures=$((resource_failures + 1))
+  fi
+done
+[ "$resource_failures" -eq 0 ] || failed+=("icon and version")
+stage_done
+
 # Every editor gets a prefix of its own, copied from the run's (which nothing uses any more), so
 # that no Wine desktop outlives the Xvfb it was started on into the next scenario. Left out: the
 # Linux-only starts without a display; as the recovery is the Windows tool's to bring back from

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor.h"
 #include "level/file_io.h"
@@ -85,13 +86,14 @@ std::optional<int> parseScale(std::string_view text) {
 
 // The window is named for the program as it was started, without its folder, nor the ".exe" that
 // Windows programs carry (so that it reads alike, and tests find it by the same name, everywhere).
-std::string windowTitle(const char* started) {
-  if (started == nullptr || *started == '\0') return "brimstack-editor";
-  const std::filesystem::path name = std::filesystem::path(started).filename();
-  std::string extension = name.extension().string();
+// The title is UTF-8, as SDL takes it.
+std::string windowTitle(const std::string& started) {
+  if (started.empty()) return "brimstack-editor";
+  const std::filesystem::path name = brimstack::pathFromUtf8(started).filename();
+  std::string extension = brimstack::utf8Path(name.extension());
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return (extension == ".exe" ? name.stem() : name).string();
+  return brimstack::utf8Path(extension == ".exe" ? name.stem() : name);
 }
 
 int usageError(const std::string& message) {
@@ -107,11 +109,14 @@ int main(int argc, char** argv) {
   // Nothing the editor does is expected to throw; should something (memory running out) do so,
   // the user gets a line that says so rather than an abort.
   try {
+    // As UTF-8 on every system (on Windows read from its UTF-16 command line).
+    const std::vector<std::string> args = brimstack::commandLineArguments(argc, argv);
+    const size_t count = args.size();
     int scale = 1;
     std::optional<std::filesystem::path> folder;
     bool userFolderAsked = false;
-    for (int i = 1; i < argc; ++i) {
-      const std::string_view word = argv[i];
+    for (size_t i = 1; i < count; ++i) {
+      const std::string_view word = args[i];
       if (word == "--help" || word == "-h") {
         std::fputs(kUsage, stdout);
         return 0;
@@ -121,9 +126,9 @@ int main(int argc, char** argv) {
         return 0;
       }
       if (word == "--folder") {
-        if (i + 1 >= argc || *argv[i + 1] == '\0') return usageError("--folder needs a folder");
+        if (i + 1 >= count || args[i + 1].empty()) return usageError("--folder needs a folder");
         if (folder || userFolderAsked) return usageError("one working folder only");
-        folder = brimstack::pathFromUtf8(argv[++i]);
+        folder = brimstack::pathFromUtf8(args[++i]);
         continue;
       }
       if (word == "--user-folder") {
@@ -135,13 +140,14 @@ int main(int argc, char** argv) {
         return usageError((word.starts_with('-') ? "unknown option " : "unexpected argument ") +
                           std::string(word));
       }
-      if (i + 1 >= argc) return usageError("--scale needs 1 to 4 or auto");
-      const std::optional<int> asked = parseScale(argv[++i]);
+      if (i + 1 >= count) return usageError("--scale needs 1 to 4 or auto");
+      const std::optional<int> asked = parseScale(args[++i]);
       if (!asked) {
-        return usageError("--scale needs 1 to 4 or auto, not \"" + std::string(argv[i]) + "\"");
+        return usageError("--scale needs 1 to 4 or auto, not \"" + args[i] + "\"");
       }
       scale = *asked;
     }
+    const std::string started = args.empty() ? std::string() : args[0];
     if (userFolderAsked) {
       folder = userFolder();
       if (folder->empty()) {
@@ -150,12 +156,12 @@ int main(int argc, char** argv) {
       }
     }
     if (folder) {
-      if (auto failed = enterWorkingFolder(*folder, userFolderAsked, argv[0])) {
+      if (auto failed = enterWorkingFolder(*folder, userFolderAsked, started.c_str())) {
         std::fprintf(stderr, "brimstack-editor: %s\n", failed->c_str());
         return kExitUsage;
       }
     }
-    brimstack::SdlPlatform platform(windowTitle(argv[0]), scale);
+    brimstack::SdlPlatform platform(windowTitle(started), scale);
     return brimstack::runEditor(platform);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brimstack-editor: %s\n", error.what());

@@ -742,6 +742,11 @@ void ignoreFileSizeSignal() {
   ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+// The arguments arrive as the bytes they were typed as, UTF-8 on any system of today's.
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 bool isSameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};

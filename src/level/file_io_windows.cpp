@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses: CommandLineToArgvW.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <array>
@@ -1148,6 +1150,19 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
 
 // A write past a quota fails as a full disk does; there is no signal to ignore.
 void ignoreFileSizeSignal() {}
+
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  // Should Windows not split it (out of memory), the code page's arguments are still better
+  // than none.
+  if (words == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  arguments.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) arguments.push_back(narrow(words[i]));
+  ::LocalFree(words);
+  return arguments;
+}
 
 bool isSameFile(const std::string& first, const std::string& second) {
   const std::optional<std::wstring> a = wide(first);

@@ -1,5 +1,5 @@
 // What the file layer's two implementations (file_io_posix.cpp, file_io_windows.cpp) give the
-// rest of brim_level beyond file_io.h, and what they share (file_io_shared.cpp): paths as UTF-8,
+// rest of brim_level beyond file_io.h, and what they share (file_io_shared.cpp):
 // real paths, file times, the user's state folder, the test seam's hook and the temporary files'
 // names, so that the recovery store is one file for both systems. For brim_level's own sources
 // only.
@@ -15,11 +15,6 @@
 #include "level/file_io.h"
 
 namespace brimstack {
-
-// Our strings hold paths as UTF-8 on every system; std::filesystem would read a plain char
-// string in the Windows code page, so paths cross over as UTF-8 explicitly.
-std::filesystem::path pathOf(const std::string& utf8);
-std::string textOf(const std::filesystem::path& path);
 
 // The real path of an existing file or folder (absolute, links followed, and on Windows in the
 // case the disk holds it); empty when there is none.

@@ -223,7 +223,7 @@ RecoverOutcome notRecovered(std::string reason) { return RecoverOutcome{false, s
 std::string recoveryFolder() {
   const StateFolder state = userStateFolder();
   if (state.path.empty()) return {};
-  return textOf(pathOf(state.path) / "brimstack-editor" / "recovery");
+  return utf8Path(pathFromUtf8(state.path) / "brimstack-editor" / "recovery");
 }
 
 RecoveryRun startRecoveryRun() {

@@ -45,9 +45,9 @@ std::optional<std::string> listAssets(const fs::path& folder, std::string_view e
       files.push_back(it->path());
     }
   }
-  if (error) return "cannot read " + folder.string() + ": " + reasonOf(error);
+  if (error) return "cannot read " + utf8Path(folder) + ": " + reasonOf(error);
   if (files.empty()) {
-    return "cannot find our assets: " + folder.string() + " holds no " + std::string(extension) +
+    return "cannot find our assets: " + utf8Path(folder) + " holds no " + std::string(extension) +
            " file";
   }
   std::sort(files.begin(), files.end());
@@ -55,12 +55,12 @@ std::optional<std::string> listAssets(const fs::path& folder, std::string_view e
 }
 
 std::optional<std::string> readAsset(const fs::path& path, FileBytes& bytes) {
-  FileStart file = readFileStart(path.string(), kAssetLimit + 1);
+  FileStart file = readFileStart(utf8Path(path), kAssetLimit + 1);
   if (file.outcome != ReadOutcome::Read) {
-    return "cannot read " + path.string() + ": " + file.reason;
+    return "cannot read " + utf8Path(path) + ": " + file.reason;
   }
   if (file.bytes.size() > kAssetLimit) {
-    return "cannot read " + path.string() + ": it is larger than any of our assets";
+    return "cannot read " + utf8Path(path) + ": it is larger than any of our assets";
   }
   bytes = std::move(file.bytes);
   return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<std::string> readAsset(const fs::path& path, FileBytes& bytes) {
 
 std::optional<std::string> writeFailure(const fs::path& target, const WriteOutcome& outcome) {
   if (outcome) return std::nullopt;
-  return "cannot write " + target.string() + ": " + outcome.reason;
+  return "cannot write " + utf8Path(target) + ": " + outcome.reason;
 }
 
 // What a sample level was kept for: what has its name, never followed.
@@ -97,7 +97,7 @@ std::string keptBecause(EntryKind kind) {
 // Links on its path are followed, as the user named it; a link that leads nowhere is told as
 // such, not made into a folder at its end.
 std::optional<std::string> openNamedFolder(const fs::path& path, Folder& out) {
-  const std::string name = path.string();
+  const std::string name = utf8Path(path);
   FolderOpening opened = openFolder(name);
   if (!opened.folder.isOpen()) {
     std::error_code ignored;
@@ -111,9 +111,9 @@ std::optional<std::string> openNamedFolder(const fs::path& path, Folder& out) {
     std::error_code error;
     fs::create_directories(resources, error);
     if (error == std::errc::file_exists) {
-      return "cannot create " + resources.string() + ": a part of its path is a link to nothing";
+      return "cannot create " + utf8Path(resources) + ": a part of its path is a link to nothing";
     }
-    if (error) return "cannot create " + resources.string() + ": " + reasonOf(error);
+    if (error) return "cannot create " + utf8Path(resources) + ": " + reasonOf(error);
     opened = openFolder(name);
     if (!opened.folder.isOpen()) return "cannot open " + name + ": " + opened.reason;
   }
@@ -127,7 +127,7 @@ std::optional<std::string> openNamedFolder(const fs::path& path, Folder& out) {
 std::optional<std::string> writeSampleLevel(const Folder& folder, const fs::path& target,
                                             std::span<const uint8_t> bytes, std::string& keptFor) {
   keptFor.clear();
-  const std::string name = target.filename().string();
+  const std::string name = utf8Path(target.filename());
   if (!createEmptyFileIn(folder, name)) {
     const EntryKind there = entryKindIn(folder, name);
     if (there != EntryKind::None) {
@@ -152,7 +152,7 @@ fs::path executablePath(const char* argv0) {
   if (!error && self.is_absolute()) return self;
 
   if (argv0 == nullptr || *argv0 == '\0') return {};
-  fs::path named = argv0;
+  fs::path named = pathFromUtf8(argv0);
   if (!named.has_parent_path()) {
     // A bare name was found by the shell in PATH: look it up the same way.
     named.clear();
@@ -160,7 +160,7 @@ fs::path executablePath(const char* argv0) {
     std::string_view rest = search != nullptr ? search : "";
     while (named.empty() && !rest.empty()) {
       const size_t end = std::min(rest.find(kSearchPathSeparator), rest.size());
-      const fs::path candidate = fs::path(rest.substr(0, end)) / argv0;
+      const fs::path candidate = fs::path(rest.substr(0, end)) / pathFromUtf8(argv0);
       if (end > 0 && fs::is_regular_file(candidate, error)) named = candidate;
       rest.remove_prefix(std::min(end + 1, rest.size()));
     }
@@ -197,7 +197,7 @@ std::optional<std::string> layOutWorkingFolder(const fs::path& assets, const fs:
   const fs::path resourcesPath = folder / "BKResources";
   FolderOpening resources = openSubfolder(working, "BKResources", IfMissing::Create);
   if (!resources.folder.isOpen()) {
-    return "cannot use " + resourcesPath.string() + ": " + resources.reason;
+    return "cannot use " + utf8Path(resourcesPath) + ": " + resources.reason;
   }
 
   FileBytes bytes;
@@ -205,9 +205,9 @@ std::optional<std::string> layOutWorkingFolder(const fs::path& assets, const fs:
     if (auto failed = readAsset(bitmap, bytes)) return failed;
     const fs::path target = resourcesPath / bitmap.filename();
     const WriteOutcome outcome =
-        replaceFileIn(resources.folder, bitmap.filename().string(), bytes, WriteScope::Anywhere);
+        replaceFileIn(resources.folder, utf8Path(bitmap.filename()), bytes, WriteScope::Anywhere);
     if (auto failed = writeFailure(target, outcome)) return failed;
-    report << "wrote " << target.string() << "\n";
+    report << "wrote " << utf8Path(target) << "\n";
   }
   for (const fs::path& level : levels) {
     if (auto failed = readAsset(level, bytes)) return failed;
@@ -215,9 +215,9 @@ std::optional<std::string> layOutWorkingFolder(const fs::path& assets, const fs:
     std::string keptFor;
     if (auto failed = writeSampleLevel(working, target, bytes, keptFor)) return failed;
     if (keptFor.empty()) {
-      report << "wrote " << target.string() << "\n";
+      report << "wrote " << utf8Path(target) << "\n";
     } else {
-      report << "kept " << target.string() << ": " << keptFor << "\n";
+      report << "kept " << utf8Path(target) << ": " << keptFor << "\n";
     }
   }
   return std::nullopt;

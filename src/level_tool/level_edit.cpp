@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 
+#include "level/file_io.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
 #include "level/tile_catalogue.h"
@@ -178,10 +179,10 @@ std::vector<uint8_t> newLevelFileBytes(int mapH, int mapV) {
 WriteOutcome writeNewLevelFile(const std::string& path, std::span<const uint8_t> bytes,
                                bool force) {
   if (force) return replaceFile(path, bytes);
-  const std::filesystem::path named(path);
-  const std::string name = named.filename().string();
+  const std::filesystem::path named = pathFromUtf8(path);
+  const std::string name = utf8Path(named.filename());
   if (name.empty()) return WriteOutcome{false, "it names a folder"};
-  const std::string parent = named.parent_path().empty() ? "." : named.parent_path().string();
+  const std::string parent = named.parent_path().empty() ? "." : utf8Path(named.parent_path());
   const FolderOpening opened = openFolder(parent);
   if (!opened.folder.isOpen()) {
     return WriteOutcome{false,

@@ -46,19 +46,19 @@ SheetLoad loadTileSheet(const std::string& path, TileSheet& sheet) {
 }
 
 std::string tileSheetPath(const std::string& resourcesArg) {
-  const std::filesystem::path folder = resourcesArg.empty() ? "BKResources" : resourcesArg;
+  const std::filesystem::path folder =
+      resourcesArg.empty() ? std::filesystem::path("BKResources") : pathFromUtf8(resourcesArg);
   std::error_code ignored;
   if (!resourcesArg.empty() && !std::filesystem::exists(folder / "RVLTILES.bmp", ignored)) {
-    return (folder / "BKResources" / "RVLTILES.bmp").string();
+    return utf8Path(folder / "BKResources" / "RVLTILES.bmp");
   }
-  return (folder / "RVLTILES.bmp").string();
+  return utf8Path(folder / "RVLTILES.bmp");
 }
 
 std::vector<std::string> resourceBitmapPaths(const std::string& resourcesArg) {
-  const std::filesystem::path folder =
-      std::filesystem::path(tileSheetPath(resourcesArg)).parent_path();
+  const std::filesystem::path folder = pathFromUtf8(tileSheetPath(resourcesArg)).parent_path();
   std::vector<std::string> paths;
-  for (const char* name : kResourceBitmaps) paths.push_back((folder / name).string());
+  for (const char* name : kResourceBitmaps) paths.push_back(utf8Path(folder / name));
   return paths;
 }
 

@@ -597,11 +597,12 @@ int runSheet(const Arguments& args) {
 // The sheet's path as the map file names it: relative to the map's folder where that can be.
 std::string imagePathFor(const std::string& sheetPath, const std::string& mapPath) {
   std::error_code ignored;
-  const std::filesystem::path sheet = std::filesystem::absolute(sheetPath, ignored);
+  const std::filesystem::path sheet = std::filesystem::absolute(pathFromUtf8(sheetPath), ignored);
   const std::filesystem::path folder =
-      std::filesystem::absolute(mapPath, ignored).lexically_normal().parent_path();
+      std::filesystem::absolute(pathFromUtf8(mapPath), ignored).lexically_normal().parent_path();
   const std::filesystem::path relative = sheet.lexically_normal().lexically_relative(folder);
-  return (relative.empty() ? sheet : relative).generic_string();
+  const std::u8string text = (relative.empty() ? sheet : relative).generic_u8string();
+  return std::string(text.begin(), text.end());
 }
 
 int runExport(const Arguments& args) {
@@ -805,15 +806,16 @@ constexpr const char* kSourceAssets = "";
 
 int runInit(const Arguments& args) {
   const std::filesystem::path executable = executablePath(args.argv0);
-  const std::optional<std::filesystem::path> assets = findAssets(executable, kSourceAssets);
+  const std::optional<std::filesystem::path> assets =
+      findAssets(executable, pathFromUtf8(kSourceAssets));
   if (!assets) {
     std::string looked = executable.empty() ? std::string("the program's own folder is unknown")
-                                            : installedAssetsFor(executable).string();
+                                            : utf8Path(installedAssetsFor(executable));
     if (*kSourceAssets != '\0') looked += std::string(", ") + kSourceAssets;
     return fail("cannot find our assets (BKResources and levels) in " + looked);
   }
-  std::cout << "assets: " << assets->string() << "\n";
-  if (const auto failed = layOutWorkingFolder(*assets, args.input, std::cout)) {
+  std::cout << "assets: " << utf8Path(*assets) << "\n";
+  if (const auto failed = layOutWorkingFolder(*assets, pathFromUtf8(args.input), std::cout)) {
     std::cout.flush();  // the files written come before the failure
     return fail(*failed);
   }
@@ -887,7 +889,10 @@ int main(int argc, char** argv) {
   brimstack::ignoreFileSizeSignal();
   // Whatever goes wrong (memory above all) ends as a message and the error status, not an abort.
   try {
-    return brimstack::runTool(argv[0], std::vector<std::string>(argv + 1, argv + argc));
+    // As UTF-8 from here on, on Windows too, so that a folder of any letters can be named.
+    const std::vector<std::string> arguments = brimstack::commandLineArguments(argc, argv);
+    if (arguments.empty()) return brimstack::runTool(nullptr, {});
+    return brimstack::runTool(arguments[0].c_str(), {arguments.begin() + 1, arguments.end()});
   } catch (const std::exception& e) {
     std::cerr << brimstack::kProgram << ": " << e.what() << "\n";
   } catch (...) {

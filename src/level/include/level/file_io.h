@@ -231,11 +231,18 @@ extern const char kSearchPathSeparator;
 // trailing dots and spaces), so that a name ending in it would be written as another name.
 bool isDroppedAtEndOfFileNames(char c);
 
-// Paths as our code keeps them, UTF-8 on every system: what a path names, as UTF-8 text (where
-// std::filesystem::path::string() would give Windows' ANSI code page), and the path UTF-8 text
-// names.
-std::string utf8Path(const std::filesystem::path& path);
+// Our strings hold paths as UTF-8 on every system. std::filesystem takes and gives a plain char
+// string in the ANSI code page on Windows, which has no room for most letters (a folder named
+// "Übungs-Ordner Ωλ" would come back with '?'), so a path crosses between the two here, as UTF-8.
 std::filesystem::path pathFromUtf8(std::string_view utf8);
+std::string utf8Path(const std::filesystem::path& path);
+
+// The program's arguments, its own name first, as UTF-8. Windows gives main() its arguments in
+// the ANSI code page, with '?' for any letter it lacks: there they are read again from the UTF-16
+// command line (GetCommandLineW) and converted. Elsewhere they are argv as it is. It lives in the
+// file layer's two twins because they are the one place that code differs by system, and these
+// arguments are mostly the paths the file layer is handed.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
 
 }  // namespace brimstack
 
