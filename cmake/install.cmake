@@ -2,26 +2,69 @@
 #
 #   bin/brimstack-editor, bin/brimstack-level
 #   share/brimstack-editor/BKResources/*.bmp, share/brimstack-editor/levels/*.RVL
-#   share/doc/brimstack-editor/README.md
+#   share/doc/brimstack-editor/README.md, copyright, changelog.gz
+#   share/applications/org.example.BrimstackEditor.desktop (the menu entry), share/metainfo/ its
+#   AppStream description, share/icons/hicolor/NxN/apps/ its icon
+#   share/man/man1/brimstack-editor.1.gz, brimstack-level.1.gz
+#   share/bash-completion/completions/brimstack-level
 #
 # brimstack-level init finds the assets as ../share/brimstack-editor from its own bin/ folder, so
 # these paths are fixed rather than taken from GNUInstallDirs, whose settings could move them apart.
 install(TARGETS brimstack-editor brimstack-level RUNTIME DESTINATION bin)
 install(DIRECTORY assets/BKResources assets/levels DESTINATION share/brimstack-editor)
-install(FILES README.md DESTINATION share/doc/brimstack-editor)
+install(FILES README.md packaging/copyright DESTINATION share/doc/brimstack-editor)
+
+# One id names the menu entry, its metainfo and its icon, so that software centres tie them up.
+set(BRIMSTACK_APP_ID org.example.BrimstackEditor)
+install(FILES packaging/${BRIMSTACK_APP_ID}.desktop DESTINATION share/applications)
+install(FILES packaging/${BRIMSTACK_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES packaging/icons/${size}x${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${BRIMSTACK_APP_ID}.png)
+endforeach()
+install(FILES packaging/bash-completion/brimstack-level
+        DESTINATION share/bash-completion/completions)
+
+# Debian keeps manual pages and changelogs compressed, with no name or time stamp in the gzip
+# header (-n) so that the package's bytes follow from its sources alone.
+find_program(BRIMSTACK_GZIP gzip REQUIRED)
+set(compressed ${CMAKE_BINARY_DIR}/packaging)
+set(compressed_files)
+foreach(source man/brimstack-editor.1 man/brimstack-level.1 changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${compressed}/${name}.gz
+                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/${source}
+                             ${compressed}/${name}
+                     COMMAND ${BRIMSTACK_GZIP} -9nf ${compressed}/${name}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${source} VERBATIM)
+  list(APPEND compressed_files ${compressed}/${name}.gz)
+endforeach()
+add_custom_target(brimstack-compressed-docs ALL DEPENDS ${compressed_files})
+install(FILES ${compressed}/brimstack-editor.1.gz ${compressed}/brimstack-level.1.gz
+        DESTINATION share/man/man1)
+install(FILES ${compressed}/changelog.gz DESTINATION share/doc/brimstack-editor)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brimstack-editor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "level editor for the Brimstack platform game")
-set(CPACK_PACKAGE_DESCRIPTION "An 800 x 600 tile-based level editor (brimstack-editor) and a \
-level tool that needs no display (brimstack-level: check, info, render, Tiled export and import, \
-and init, which lays out a working folder with the resource bitmaps and sample levels).")
+# Debian's description lines are at most 80 characters; CPack indents each as the control file needs.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "An 800 x 600 tile-based level editor for the Brimstack platform game\n"
+       "(brimstack-editor): paint tiles, place monsters, items and doors, link each\n"
+       "door to its exit, fill, flood, copy and paste blocks, undo and redo, and\n"
+       "bring back unsaved work after a crash. It has a menu entry that works in\n"
+       "~/Brimstack, laid out on first use.\n"
+       "\n"
+       "The level tool brimstack-level needs no display: check, info, render to PNG,\n"
+       "Tiled export and import, replace, new, recover, and init, which lays out a\n"
+       "working folder with the resource bitmaps and sample levels.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Installed programs carry no debugging information, as Debian's own packages do.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brimstack Editor developers <brimstack-editor@example.org>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# graphics rather than games: Debian keeps games for packages with a game in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The run-time libraries (SDL2, libpng, the C++ library) as dpkg-shlibdeps finds them in the
 # programs, so the package names exactly what this build links.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # CI: builds the .deb in its own build folder (default build-deb, or the folder named), unpacks it
-# into a scratch root and runs the programs installed there: brimstack-level init lays out a
-# working folder from the installed assets, check and info read its LEVEL01.RVL, and
-# brimstack-editor --help answers without a display.
+# into a scratch root, checks its menu entry, metainfo, icons, manual pages and completion are in
+# place and pass Debian's validators (desktop-file-validate, appstreamcli, mandoc, lintian with no
+# errors), and runs the programs installed there: brimstack-level init lays out a working folder
+# from the installed assets, check and info read its LEVEL01.RVL, and brimstack-editor --help
+# answers without a display.
 #
 # The package is unpacked with dpkg -x, not installed with dpkg --root: --root wants a dpkg
 # database of its own in the scratch root, checks the dependencies against that empty database
@@ -25,8 +27,10 @@ generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBRIMSTACK_BENCH=OFF \
   >/dev/null
-# The package holds the two programs alone; the tests and the rest need not be built for it.
-cmake --build "$build" --parallel "$(nproc)" --target brimstack-editor brimstack-level
+# The package holds the two programs and its documents alone; the tests and the rest need not be
+# built for it.
+cmake --build "$build" --parallel "$(nproc)" --target brimstack-editor brimstack-level \
+  brimstack-compressed-docs
 rm -f "$build"/brimstack-editor_*.deb
 if ! (cd "$build" && cpack -G DEB >cpack.log 2>&1); then
   cat "$build/cpack.log" >&2
@@ -62,6 +66,46 @@ for asset in "$top"/assets/BKResources/*.bmp "$top"/assets/levels/*.RVL; do
   cmp -s "$asset" "$installed" || fail "${installed#"$root"} is not the committed ${asset#"$top/"}"
 done
 
+# The desktop files where desktops look for them, each as committed, and held to Debian's own
+# validators: the menu entry, its metainfo, its icon in every hicolor size, the manual pages
+# (lint of the installed, compressed pages), the completion, the copyright and changelog.
+id=org.example.BrimstackEditor
+usr=$root/usr/share
+cmp -s "$top/packaging/$id.desktop" "$usr/applications/$id.desktop" ||
+  fail "share/applications/$id.desktop is not the committed one"
+cmp -s "$top/packaging/$id.metainfo.xml" "$usr/metainfo/$id.metainfo.xml" ||
+  fail "share/metainfo/$id.metainfo.xml is not the committed one"
+for size in 16 22 24 32 48 64 128 256; do
+  cmp -s "$top/packaging/icons/${size}x$size.png" "$usr/icons/hicolor/${size}x$size/apps/$id.png" ||
+    fail "the ${size}x$size icon is not installed as committed"
+done
+grep -qx "Icon=$id" "$usr/applications/$id.desktop" || fail "the menu entry names another icon"
+grep -qx "Exec=brimstack-editor --user-folder" "$usr/applications/$id.desktop" ||
+  fail "the menu entry does not start the editor in the user's folder"
+for page in brimstack-editor brimstack-level; do
+  gzip -dc "$usr/man/man1/$page.1.gz" | cmp -s "$top/packaging/man/$page.1" - ||
+    fail "share/man/man1/$page.1.gz is not the committed page"
+done
+cmp -s "$top/packaging/bash-completion/brimstack-level" \
+  "$usr/bash-completion/completions/brimstack-level" || fail "the completion is not installed"
+for doc in copyright changelog.gz; do
+  [ -f "$usr/doc/brimstack-editor/$doc" ] || fail "share/doc/brimstack-editor/$doc is missing"
+done
+desktop-file-validate "$usr/applications/$id.desktop" >"$scratch/desktop.out" 2>&1 ||
+  { cat "$scratch/desktop.out" >&2; fail "desktop-file-validate refused the menu entry"; }
+# Hints too are taken as faults: a clean entry gives none.
+[ ! -s "$scratch/desktop.out" ] || { cat "$scratch/desktop.out" >&2; fail "desktop-file-validate"; }
+appstreamcli validate --no-net "$usr/metainfo/$id.metainfo.xml" >"$scratch/appstream.out" 2>&1 ||
+  { cat "$scratch/appstream.out" >&2; fail "appstreamcli refused the metainfo"; }
+for page in brimstack-editor brimstack-level; do
+  gzip -dc "$usr/man/man1/$page.1.gz" | MANPATH=$usr/man mandoc -T lint -W warning ||
+    fail "mandoc found faults in the installed $page.1.gz"
+done
+# lintian as Debian runs it on an upload: errors fail the check, warnings are printed.
+lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.out" 2>&1 || true
+cat "$scratch/lintian.out"
+! grep -q '^E: ' "$scratch/lintian.out" || fail "lintian found errors in $(basename "$deb")"
+
 # init into a folder that does not exist yet, in the scratch folder: seven files, from the
 # installed assets, not from the source tree the programs were built in.
 work=$scratch/home/levels
@@ -88,4 +132,4 @@ grep -q '^usage: brimstack-editor' "$scratch/help.out" ||
 
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "check-deb: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) built, unpacked and run:" \
-  "init, check, info, --help; $((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s"
+  "validators, init, check, info, --help; $((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s"

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and with --window-tests those of the real-window
-# tests too; --windows adds the MinGW-w64 cross compilers, Wine to run what they build, and what
-# the Windows build needs to fetch, unpack and package the sources of its third-party libraries.
+# Installs the Debian packages the build and its tests need (mandoc lints the manual pages), and
+# with --window-tests those of the real-window tests too; --package adds what the .deb's check
+# runs (dpkg-dev, and Debian's validators of the desktop entry, the metainfo and the package);
+# --icons what scripts/make-icons.sh draws with; --windows the MinGW-w64 cross compilers, Wine to
+# run what they build, and what the Windows build needs to fetch, unpack and package the sources
+# of its third-party libraries.
 # Packages already present are skipped; installs go through apt-get as root or sudo.
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libsdl2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev zlib1g-dev nlohmann-json3-dev clang-format python3)
+          libbenchmark-dev libpng-dev zlib1g-dev nlohmann-json3-dev clang-format python3 mandoc)
 for arg in "$@"; do
   case "$arg" in
     --window-tests) packages+=(xvfb xdotool imagemagick x11-utils) ;;
-    --package) packages+=(dpkg-dev) ;;
+    --package) packages+=(dpkg-dev desktop-file-utils appstream lintian) ;;
+    --icons) packages+=(imagemagick icoutils) ;;
     --bench) packages+=(tiled) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
