@@ -128,22 +128,8 @@ void registerDrawingBenchmarks() {
       "memcpy of the map view's " + std::to_string(mapViewBytes()) + " bytes",
       [](benchmark::State& state) { memcpyBaseline(state, mapViewBytes()); }, Goal::ratioAtMost(4));
 
-  registerPair(
-      "drawMapView (busiest view of sample level 3, markers in view)",
-      [](benchmark::State& state) {
-        Screen screen;
-        const TileAtlas& atlas = resourceAtlas();
-        const SampleView& view = busiestSampleView();
-        for (auto _ : state) {
-          drawMapView(screen, atlas, *view.grid, view.marks);
-          benchmark::ClobberMemory();
-        }
-        state.counters["overlaid_cells"] = view.overlaid;
-      },
-      "memcpy of the map view's " + std::to_string(mapViewBytes()) + " bytes (sample view)",
-      [](benchmark::State& state) { memcpyBaseline(state, mapViewBytes()); }, Goal::ratioAtMost(4));
-
-  // The mini-map and the links overlay run beside the map view's redraw; each is held to it.
+  // The busiest view of the sample level; the mini-map and the links overlay, which run beside
+  // the map view's redraw, are each held to it too.
   const auto drawSampleView = [](benchmark::State& state) {
     Screen screen;
     const TileAtlas& atlas = resourceAtlas();
@@ -152,7 +138,12 @@ void registerDrawingBenchmarks() {
       drawMapView(screen, atlas, *view.grid, view.marks);
       benchmark::ClobberMemory();
     }
+    state.counters["overlaid_cells"] = view.overlaid;
   };
+  registerPair(
+      "drawMapView (busiest view of sample level 3, markers in view)", drawSampleView,
+      "memcpy of the map view's " + std::to_string(mapViewBytes()) + " bytes (sample view)",
+      [](benchmark::State& state) { memcpyBaseline(state, mapViewBytes()); }, Goal::ratioAtMost(4));
   registerPair(
       "drawMiniMap of sample level 3 made afresh (256 x 256, a pixel per 2 x 2 cells, links)",
       [](benchmark::State& state) {
