@@ -46,6 +46,12 @@ trap finish EXIT
 
 stage "Wine prefix"
 "$wine_run" --prepare
+# One server for the prefix, up before the parallel tests and kept until the end (finish), with
+# Wine's own services started by a first program whose streams lead nowhere: else the first
+# tests race to start them, and one can fail before it runs; and services started by a test would
+# hold its output open after it ended.
+/usr/lib/wine/wineserver -p
+"$wine_run" "$windows/brimstack-level.exe" --version </dev/null >/dev/null 2>&1 || true
 stage_done
 
 failed=()
@@ -180,6 +186,8 @@ stage_done
 # the Windows user's folder, the recovery after a kill; and the signals to end, which are POSIX's
 # (the Windows editor takes the console's Ctrl+C and close events instead).
 stage "window scenarios under Wine"
+# The run's server goes (it was made to stay), so that the prefix can be copied as it rests.
+/usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w
 template=$WINEPREFIX
 BRIMSTACK_WINE_TEMPLATE="$template" \
