@@ -44,6 +44,18 @@ finish() {
 }
 trap finish EXIT
 
+# True when every failed test in the JUnit report ctest wrote failed without printing a line.
+silent_failures_only() {
+  python3 - "$1" <<'PY'
+import sys
+import xml.etree.ElementTree as tree
+failed = [case for case in tree.parse(sys.argv[1]).iter("testcase")
+          if case.get("status") == "fail"]
+silent = all(not (case.findtext("system-out") or "").strip() for case in failed)
+sys.exit(0 if failed and silent else 1)
+PY
+}
+
 stage "Wine prefix"
 "$wine_run" --prepare
 # One server for the prefix, up before the parallel tests and kept until the end (finish), with
@@ -56,7 +68,19 @@ stage_done
 
 failed=()
 stage "unit tests under Wine"
-ctest --test-dir "$windows" --output-on-failure --parallel "$jobs" || failed+=("unit tests")
+# A test whose Wine process ends at once, before the test has printed anything, is run once more
+# on its own: Wine sometimes fails a start among many parallel ones (seen in about one CI run of
+# two, a different test each time, in 0.01 s and with no output). A test that fails again, or
+# that failed with output, fails the stage.
+if ! ctest --test-dir "$windows" --output-on-failure --parallel "$jobs" --output-junit \
+  "$scratch/unit-tests.xml"; then
+  if silent_failures_only "$scratch/unit-tests.xml"; then
+    echo "test-windows: rerunning the tests whose Wine process ended before printing anything"
+    ctest --test-dir "$windows" --output-on-failure --rerun-failed || failed+=("unit tests")
+  else
+    failed+=("unit tests")
+  fi
+fi
 stage_done
 
 # The tool in a working folder of its own on drive Z:, each command beside the Linux tool's.
