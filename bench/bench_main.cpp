@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,9 +197,13 @@ void registerPair(const std::string& name, Body body, const std::string& baselin
   benchmark::RegisterBenchmark(name.c_str(), std::move(body))
       ->Unit(benchmark::kMicrosecond)
       ->UseRealTime();
-  benchmark::RegisterBenchmark(baselineName.c_str(), std::move(baseline))
-      ->Unit(benchmark::kMicrosecond)
-      ->UseRealTime();
+  // A baseline several cases are held to (the map view's redraw) is measured once.
+  static std::set<std::string> baselines;
+  if (baselines.insert(baselineName).second) {
+    benchmark::RegisterBenchmark(baselineName.c_str(), std::move(baseline))
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+  }
   pairs().push_back({name, baselineName, {}, goal});
 }
 

@@ -5,15 +5,15 @@
 
 namespace brimstack {
 
-uint8_t doorLinkColour(const Palette& palette) {
+uint8_t nearestPaletteEntry(const Palette& palette, int red, int green, int blue) {
   int best = 0;
   long bestDistance = -1;
   for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
     const Rgb& c = palette[size_t(i)];
-    const long red = 255 - c.red;
-    const long green = c.green;
-    const long blue = 255 - c.blue;
-    const long distance = red * red + green * green + blue * blue;
+    const long dr = red - c.red;
+    const long dg = green - c.green;
+    const long db = blue - c.blue;
+    const long distance = dr * dr + dg * dg + db * db;
     if (bestDistance < 0 || distance < bestDistance) {
       best = i;
       bestDistance = distance;
@@ -22,14 +22,7 @@ uint8_t doorLinkColour(const Palette& palette) {
   return static_cast<uint8_t>(best);
 }
 
-void drawDoorLinks(Screen& screen, const LevelGrid& grid, const CellPlacement& placement,
-                   const PixelRect& clip, uint8_t colour) {
-  const PixelRect onScreen{std::max(clip.left, 0), std::max(clip.top, 0),
-                           std::min(clip.right, kScreenWidth - 1),
-                           std::min(clip.bottom, kScreenHeight - 1)};
-  forEachDoorLinkPixel(grid, placement, onScreen,
-                       [&](int x, int y) { screen.setPixel(x, y, colour); });
-}
+uint8_t doorLinkColour(const Palette& palette) { return nearestPaletteEntry(palette, 255, 0, 255); }
 
 void drawDoorLinks(Screen& screen, const LevelGrid& grid, std::span<const CellAddress> doors,
                    const CellPlacement& placement, const PixelRect& clip, uint8_t colour) {

@@ -11,23 +11,6 @@ namespace brimstack {
 
 namespace {
 
-uint8_t nearestEntry(const Palette& palette, int red, int green, int blue) {
-  int best = 0;
-  long bestDistance = -1;
-  for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
-    const Rgb& c = palette[size_t(i)];
-    const long dr = red - c.red;
-    const long dg = green - c.green;
-    const long db = blue - c.blue;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  return static_cast<uint8_t>(best);
-}
-
 int levelWidth(const LevelGrid& grid) { return std::clamp(grid.mapH, 0, kMaxLevelSize); }
 int levelHeight(const LevelGrid& grid) { return std::clamp(grid.mapV, 0, kMaxLevelSize); }
 
@@ -65,13 +48,13 @@ MiniMapColours miniMapColours(const TileAtlas& atlas, const Palette& palette) {
       blue += palette[index].blue;
     }
     constexpr long kPixels = kTileSize * kTileSize;
-    colours.tile[size_t(n)] =
-        nearestEntry(palette, int((red + kPixels / 2) / kPixels),
-                     int((green + kPixels / 2) / kPixels), int((blue + kPixels / 2) / kPixels));
+    colours.tile[size_t(n)] = nearestPaletteEntry(palette, int((red + kPixels / 2) / kPixels),
+                                                  int((green + kPixels / 2) / kPixels),
+                                                  int((blue + kPixels / 2) / kPixels));
   }
-  colours.object = nearestEntry(palette, 255, 255, 255);
+  colours.object = nearestPaletteEntry(palette, 255, 255, 255);
   colours.door = doorLinkColour(palette);
-  colours.viewOutline = nearestEntry(palette, 255, 255, 0);
+  colours.viewOutline = nearestPaletteEntry(palette, 255, 255, 0);
   return colours;
 }
 
@@ -167,8 +150,8 @@ MiniMapPicture miniMapPicture(const LevelGrid& grid, const MiniMapColours& colou
 void refreshMiniMapCells(MiniMapPicture& picture, const LevelGrid& grid,
                          const MiniMapColours& colours, CellAddress first, CellAddress last) {
   const MiniMapShape& shape = picture.shape;
-  if (shape.width == 0 || !(miniMapShape(grid).width == shape.width) ||
-      !(miniMapShape(grid).height == shape.height)) {
+  const MiniMapShape now = miniMapShape(grid);
+  if (shape.width == 0 || now.width != shape.width || now.height != shape.height) {
     picture = miniMapPicture(grid, colours);
     return;
   }

@@ -22,8 +22,8 @@ MapViewMarks mapViewMarks(const EditorState& state) {
 void redrawMapView(Editor& editor) {
   const EditorState& state = editor.state;
   drawMapView(editor.screen(), editor.atlas, editor.grid, mapViewMarks(state));
-  // The mini-map's picture lists the level's doors, for the links.
-  updateMiniMapPicture(editor);
+  // The mini-map first: its picture, brought up to date, lists the level's doors for the links.
+  redrawMiniMap(editor);
   if (state.doorLinksShown) {
     const CellPlacement placement{state.ezoneX, state.ezoneY, layout::mapCellOriginX,
                                   layout::mapCellOriginY, kTileSize};
@@ -32,7 +32,6 @@ void redrawMapView(Editor& editor) {
     drawDoorLinks(editor.screen(), editor.grid, state.miniMapPicture.doors, placement, cells,
                   state.miniMapColours.door);
   }
-  redrawMiniMap(editor);
 }
 
 void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit) {

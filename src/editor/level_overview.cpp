@@ -35,8 +35,6 @@ std::string doorNotice(const LevelGrid& grid, const LevelDoor& door, size_t inde
 // Whether door a comes before cell b in the order Tab visits doors: by row, then by column.
 bool visitedBefore(CellAddress a, CellAddress b) { return a.v != b.v ? a.v < b.v : a.h < b.h; }
 
-}  // namespace
-
 void updateMiniMapPicture(Editor& editor) {
   EditorState& state = editor.state;
   if (state.miniMapStale) {
@@ -50,6 +48,8 @@ void updateMiniMapPicture(Editor& editor) {
                       {state.ezoneX, state.ezoneY},
                       {state.ezoneX + layout::viewCols - 1, state.ezoneY + layout::viewRows - 1});
 }
+
+}  // namespace
 
 void redrawMiniMap(Editor& editor) {
   EditorState& state = editor.state;

@@ -17,6 +17,7 @@
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
+#include "level/file_io.h"
 #include "level/level_commands.h"
 #include "platform/paths.h"
 
@@ -87,8 +88,7 @@ namespace {
 std::string missingResourcesNotice() {
   std::error_code failed;
   const std::filesystem::path here = std::filesystem::current_path(failed);
-  const std::u8string wide = failed ? u8"." : here.u8string();
-  std::string folder(wide.begin(), wide.end());
+  std::string folder = failed ? std::string(".") : utf8Path(here);
   const std::string head = "no BKResources in ";
   const std::string tail = " (brimstack-level init .)";
   const size_t room = kNoticeColumns - head.size() - tail.size();

@@ -22,14 +22,7 @@ std::array<uint32_t, 256> argbColours(const Palette& palette) {
 }  // namespace
 
 void convertToArgb(const Screen& screen, uint32_t* target, int pitch) {
-  const std::array<uint32_t, 256> colours = argbColours(screen.palette());
-  const uint8_t* from = screen.pixels().data();
-  auto* rowStart = reinterpret_cast<uint8_t*>(target);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(rowStart + static_cast<ptrdiff_t>(y) * pitch);
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[from[x]];
-    from += kScreenWidth;
-  }
+  convertRectToArgb(screen, {0, 0, kScreenWidth, kScreenHeight}, 1, target, pitch);
 }
 
 std::vector<FrameRect> changedRects(const Screen& screen, std::span<const uint8_t> shown) {

@@ -46,21 +46,6 @@ int scaleToFit(int width, int height) {
   return scale;
 }
 
-// Shows each pixel of the 1x ARGB frame as a scale x scale block of the target, whose rows lie
-// pitch bytes apart. Each block row is built once and copied, so the cost stays that of writing
-// the target.
-void replicatePixels(const uint32_t* frame, int scale, uint32_t* target, int pitch) {
-  const size_t rowBytes = static_cast<size_t>(kScreenWidth) * scale * sizeof(uint32_t);
-  auto* rowStart = reinterpret_cast<uint8_t*>(target);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    uint8_t* first = rowStart + static_cast<ptrdiff_t>(y) * scale * pitch;
-    auto* row = reinterpret_cast<uint32_t*>(first);
-    const uint32_t* from = frame + static_cast<ptrdiff_t>(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) std::fill_n(row + x * scale, scale, from[x]);
-    for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * pitch, first, rowBytes);
-  }
-}
-
 }  // namespace
 
 SdlPlatform::SdlPlatform(std::string title, int scale) : title_(std::move(title)), scale_(scale) {}
@@ -168,17 +153,13 @@ void SdlPlatform::presentNow() {
     shownPalette_ = frame.palette();
     if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size()));
   } else {
-    argbFrame_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-    convertToArgb(screen(), argbFrame_.data(), kScreenWidth * 4);
-    shownPixels_.clear();
     // Any other window format or size: our ARGB frame at our scale, converted by SDL, and
     // stretched (nearest neighbour) should the window have been given another size.
+    shownPixels_.clear();
+    argbFrame_.resize(static_cast<size_t>(width) * height);
+    convertRectToArgb(screen(), {0, 0, kScreenWidth, kScreenHeight}, scale_, argbFrame_.data(),
+                      width * 4);
     uint32_t* shown = argbFrame_.data();
-    if (scale_ > 1) {
-      scaledFrame_.resize(static_cast<size_t>(width) * height);
-      replicatePixels(argbFrame_.data(), scale_, scaledFrame_.data(), width * 4);
-      shown = scaledFrame_.data();
-    }
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(shown, width, height, 32, width * 4,
                                                             SDL_PIXELFORMAT_ARGB8888);
     if (frame != nullptr) {

@@ -86,31 +86,16 @@ struct CellPlacement {
   int centreY(int v) const { return originY + (v - firstV) * cellPixels + cellPixels / 2; }
 };
 
+// The palette entry nearest the colour (the lowest of equally near ones, so that every picture of
+// a palette agrees).
+uint8_t nearestPaletteEntry(const Palette& palette, int red, int green, int blue);
+
 // The palette entry the links are drawn in: the one nearest a full magenta, which no tile of our
-// sheet is drawn in (the lowest such entry, so that every picture of a palette agrees).
+// sheet is drawn in.
 uint8_t doorLinkColour(const Palette& palette);
 
-// Draws the link of every door of the level (1..mapH by 1..mapV) placed as `placement` says,
-// clipped to `clip`, through plot(x, y).
-template <typename Plot>
-void forEachDoorLinkPixel(const LevelGrid& grid, const CellPlacement& placement,
-                          const PixelRect& clip, Plot&& plot) {
-  // Column by column, the order the planes are laid out in; the order of drawing is no matter.
-  for (int h = 1; h <= grid.mapH && h < kPlaneSize; ++h) {
-    for (int v = 1; v <= grid.mapV && v < kPlaneSize; ++v) {
-      const ObjectCode code = grid.objectPlane[h][v];
-      if (!isDoorCode(code)) continue;
-      forEachLinePixel(placement.centreX(h), placement.centreY(v),
-                       placement.centreX(doorExitH(code)), placement.centreY(doorExitV(code)), clip,
-                       plot);
-    }
-  }
-}
-
-// The same onto the screen, in colour.
-void drawDoorLinks(Screen& screen, const LevelGrid& grid, const CellPlacement& placement,
-                   const PixelRect& clip, uint8_t colour);
-// The same for the doors listed, when the caller knows where the level's doors are.
+// Draws onto the screen, in colour, the link of each door listed (the level's doors, as the
+// caller keeps them), placed as `placement` says and clipped to `clip`.
 void drawDoorLinks(Screen& screen, const LevelGrid& grid, std::span<const CellAddress> doors,
                    const CellPlacement& placement, const PixelRect& clip, uint8_t colour);
 

@@ -11,9 +11,8 @@
 
 namespace brimstack {
 
-// Makes the mini-map's picture of the level again when the level changed since it was made.
-void updateMiniMapPicture(Editor& editor);
-// Redraws the mini-map from the level and the view as they stand.
+// Redraws the mini-map from the level and the view as they stand, its picture of the level made
+// again when the level may have changed beyond the view, else its view's cells painted again.
 void redrawMiniMap(Editor& editor);
 // Moves the view so that the cell is as near its middle as the arrow keys' limits allow, and
 // redraws the map view (and the mini-map with it) when it moved.

@@ -66,7 +66,7 @@ class SdlPlatform : public Platform {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
-  std::vector<uint32_t> argbFrame_;  // the frame at 1x, for a scaled or unusual window surface
+  std::vector<uint32_t> argbFrame_;  // the frame at our scale, for an unusual window surface
   // The frame and palette the window shows, so that a present converts and sends only what
   // changed; empty until the first present, and again when the window must be drawn whole.
   std::vector<uint8_t> shownPixels_;
@@ -75,7 +75,6 @@ class SdlPlatform : public Platform {
   uint64_t openedMs_ = 0;                        // when the window was opened
   static constexpr uint64_t kSettlingMs = 1000;  // whole frames only, for this long after  // the
                                                  // window surface that shownPixels_ went to
-  std::vector<uint32_t> scaledFrame_;  // the frame at our scale, for an unusual window surface
   int scale_ = 1;
   TypedKeyQueue queue_;
   std::vector<Shortcut> shortcuts_;
