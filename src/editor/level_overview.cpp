@@ -32,9 +32,6 @@ std::string doorNotice(const LevelGrid& grid, const LevelDoor& door, size_t inde
   return text;
 }
 
-// Whether door a comes before cell b in the order Tab visits doors: by row, then by column.
-bool visitedBefore(CellAddress a, CellAddress b) { return a.v != b.v ? a.v < b.v : a.h < b.h; }
-
 void updateMiniMapPicture(Editor& editor) {
   EditorState& state = editor.state;
   if (state.miniMapStale) {
@@ -58,16 +55,20 @@ void redrawMiniMap(Editor& editor) {
               {state.ezoneX, state.ezoneY, state.doorLinksShown});
 }
 
-void centreViewOn(Editor& editor, CellAddress cell) {
+CellAddress viewStartWithinLimits(const LevelGrid& grid, int ezoneX, int ezoneY) {
+  return {std::clamp(ezoneX, 1, std::max(1, grid.mapH - layout::viewCols + 1)),
+          std::clamp(ezoneY, 1, std::max(1, grid.mapV - layout::viewRows + 1))};
+}
+
+bool centreViewOn(Editor& editor, CellAddress cell) {
   EditorState& state = editor.state;
-  const int ezoneX = std::clamp(cell.h - layout::viewCols / 2 + 1, 1,
-                                std::max(1, editor.grid.mapH - layout::viewCols + 1));
-  const int ezoneY = std::clamp(cell.v - layout::viewRows / 2 + 1, 1,
-                                std::max(1, editor.grid.mapV - layout::viewRows + 1));
-  if (ezoneX == state.ezoneX && ezoneY == state.ezoneY) return;
-  state.ezoneX = ezoneX;
-  state.ezoneY = ezoneY;
+  const CellAddress start = viewStartWithinLimits(editor.grid, cell.h - layout::viewCols / 2 + 1,
+                                                  cell.v - layout::viewRows / 2 + 1);
+  if (start.h == state.ezoneX && start.v == state.ezoneY) return false;
+  state.ezoneX = start.h;
+  state.ezoneY = start.v;
   redrawMapView(editor);
+  return true;
 }
 
 void moveViewByMiniMap(Editor& editor, const MouseReading& mouse) {
@@ -89,12 +90,12 @@ void visitDoor(Editor& editor, bool forward) {
   size_t index = 0;
   if (forward) {
     const auto next = std::find_if(doors.begin(), doors.end(), [&](const LevelDoor& door) {
-      return visitedBefore(from, door.door);
+      return comesBeforeInRows(from, door.door);
     });
     index = next == doors.end() ? 0 : size_t(next - doors.begin());
   } else {
     const auto previous = std::find_if(doors.rbegin(), doors.rend(), [&](const LevelDoor& door) {
-      return visitedBefore(door.door, from);
+      return comesBeforeInRows(door.door, from);
     });
     index = previous == doors.rend() ? doors.size() - 1
                                      : doors.size() - 1 - size_t(previous - doors.rbegin());
@@ -103,11 +104,8 @@ void visitDoor(Editor& editor, bool forward) {
   state.editCell = door.door;
   state.doorSelection.doorCell = door.door;
   state.doorSelection.exitCell = door.exit;
-  const int ezoneX = state.ezoneX;
-  const int ezoneY = state.ezoneY;
-  centreViewOn(editor, door.door);
   // The exit's mark moved even where the view did not.
-  if (ezoneX == state.ezoneX && ezoneY == state.ezoneY) redrawMapView(editor);
+  if (!centreViewOn(editor, door.door)) redrawMapView(editor);
   showAdditionsNotice(editor, doorNotice(editor.grid, door, index, doors.size()));
 }
 

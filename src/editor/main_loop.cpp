@@ -112,10 +112,9 @@ void runShortcuts(Editor& editor, const PollInput& input) {
     // A step that changed the level's size (kept work brought back, or that undone) may leave
     // the view past the arrow keys' limits of the new size: it is brought back within them.
     EditorState& state = editor.state;
-    state.ezoneX =
-        std::clamp(state.ezoneX, 1, std::max(1, editor.grid.mapH - layout::viewCols + 1));
-    state.ezoneY =
-        std::clamp(state.ezoneY, 1, std::max(1, editor.grid.mapV - layout::viewRows + 1));
+    const CellAddress start = viewStartWithinLimits(editor.grid, state.ezoneX, state.ezoneY);
+    state.ezoneX = start.h;
+    state.ezoneY = start.v;
     noteEdit(editor);
     state.miniMapStale = true;  // an undone or redone step may reach anywhere in the level
     redrawMapView(editor);

@@ -17,7 +17,7 @@ std::vector<LevelDoor> doorsOf(const LevelGrid& grid) {
     }
   }
   std::sort(doors.begin(), doors.end(), [](const LevelDoor& a, const LevelDoor& b) {
-    return a.door.v != b.door.v ? a.door.v < b.door.v : a.door.h < b.door.h;
+    return comesBeforeInRows(a.door, b.door);
   });
   return doors;
 }

@@ -14,9 +14,11 @@ namespace brimstack {
 // Redraws the mini-map from the level and the view as they stand, its picture of the level made
 // again when the level may have changed beyond the view, else its view's cells painted again.
 void redrawMiniMap(Editor& editor);
-// Moves the view so that the cell is as near its middle as the arrow keys' limits allow, and
-// redraws the map view (and the mini-map with it) when it moved.
-void centreViewOn(Editor& editor, CellAddress cell);
+// The view's first column and row nearest (ezoneX, ezoneY) within the arrow keys' limits.
+CellAddress viewStartWithinLimits(const LevelGrid& grid, int ezoneX, int ezoneY);
+// Moves the view so that the cell is as near its middle as those limits allow, and redraws the
+// map view (and the mini-map with it) when it moved; true when it did.
+bool centreViewOn(Editor& editor, CellAddress cell);
 // A left click or drag at (x, y) in the mini-map's area centres the view on the cell there.
 void moveViewByMiniMap(Editor& editor, const MouseReading& mouse);
 // Tab (forward) and Shift+Tab: selects the next or previous door of the level in rows of V, then

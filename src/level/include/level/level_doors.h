@@ -19,6 +19,10 @@ struct LevelDoor {
 
 // Every door cell of the level (1..mapH by 1..mapV), row by row (V, then H within a row).
 std::vector<LevelDoor> doorsOf(const LevelGrid& grid);
+// Whether cell a comes before cell b in that order.
+constexpr bool comesBeforeInRows(CellAddress a, CellAddress b) {
+  return a.v != b.v ? a.v < b.v : a.h < b.h;
+}
 
 // What is wrong with a door's exit, the first that applies, in this order. An exit outside the
 // level is a fault of the file; the others are warnings, since the game runs such a level.
