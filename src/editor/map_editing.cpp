@@ -93,7 +93,7 @@ void linkDoor(Editor& editor, int x, int y) {
       state.history.noteCell(editor.grid, door.h, door.v);
       editor.grid.objectPlane[door.h][door.v] = word;
       selection.exitCell = exitCellOf(word);
-      showAdditionsNotice(editor, "no door selected: right-click a door first");
+      showAdditionsNotice(editor, "no door selected: right-click one or press Tab");
     } else if (const std::optional<DoorCode> code = doorCodeForExit(exit.h, exit.v)) {
       state.history.noteCell(editor.grid, door.h, door.v);
       editor.grid.objectPlane[door.h][door.v] = *code;

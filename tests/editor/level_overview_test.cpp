@@ -286,7 +286,7 @@ TEST_F(LevelOverviewTest, AMiddleClickLinksTheDoorWithinTheExitsACodeHolds) {
        {at(mapCellX(5), mapCellY(7), kMiddleButton)},
        unlinked,
        {5, 7},
-       "no door selected: right-click a door first"},
+       "no door selected: right-click one or press Tab"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptedPoll> polls = c.polls;
