@@ -10,6 +10,7 @@
 #include "drawing/mini_map.h"
 #include "drawing/panels.h"
 #include "drawing/screen_layout.h"
+#include "level/door_code.h"
 #include "level/level_file.h"
 #include "platform/image_block.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr std::array<ObjectCode, 27> kDrawnCodes = {
     1,   2,     3,     4,     5,     6,     7,     8,     9,
     11,  12,    13,    14,    15,    16,    17,    18,    19,
-    255, 32768, 32769, 32770, 32771, 32772, 32773, 32774, doorCodeFor(3, 4)};
+    255, 32768, 32769, 32770, 32771, 32772, 32773, 32774, *doorCodeForExit(3, 4)};
 
 // A 256 x 256 level in which every cell carries a tile and an object that draws an overlay.
 const LevelGrid& overlaidLevel() {

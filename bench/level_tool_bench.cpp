@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "level/door_code.h"
 #include "level/level_file.h"
 #include "level_tool/level_render.h"
 #include "level_tool/png_bands.h"
@@ -38,7 +39,7 @@ const LevelGrid& manyDoorsLevel() {
     auto level = std::make_unique<LevelGrid>(sampleLevel());
     for (int v = 2; v <= kLargeLevelSize; v += 4) {
       for (int h = 2; h <= kLargeLevelSize; h += 4) {
-        level->objectPlane[h][v] = doorCodeFor(1 + (h * 37) % 127, 1 + (v * 91) % 255);
+        level->objectPlane[h][v] = *doorCodeForExit(1 + (h * 37) % 127, 1 + (v * 91) % 255);
       }
     }
     return level;

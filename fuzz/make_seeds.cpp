@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "level/door_code.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
 #include "level/recovery_format.h"
@@ -48,10 +49,11 @@ Bytes savedLevel(int mapH, int mapV) {
     for (int h = 1; h <= mapH; ++h) {
       grid.tilePlane[h][v] = (h * 7 + v * 13) % 858;
       const int pick = (h * 3 + v) % 11;
-      grid.objectPlane[h][v] = pick == 0   ? doorCodeFor(v % 127 + 1, h % 256)
-                               : pick == 1 ? 1 + h % 19
-                               : pick == 2 ? kFirstItemCode + v % 7
-                                           : kNoObject;
+      grid.objectPlane[h][v] =
+          pick == 0   ? *doorCodeForExit(v % kLastDoorExitH + 1, h % (kLastDoorExitV + 1))
+          : pick == 1 ? 1 + h % 19
+          : pick == 2 ? kFirstItemCode + v % 7
+                      : kNoObject;
     }
   }
   addBorder(grid);
@@ -187,7 +189,7 @@ int writeTiledSeeds(const fs::path& folder) {
   }
   // Kept values in both layers: a tile beyond the sheet, a door's exit, a code without a symbol.
   Bytes kept = headerWithSize(3, 2);
-  appendCells(kept, {2000, 1, 2, 3, 4, 5, doorCodeFor(2, 1), 0, 9999, 0, 0, 7});
+  appendCells(kept, {2000, 1, 2, 3, 4, 5, *doorCodeForExit(2, 1), 0, 9999, 0, 0, 7});
   seed("exported-values", exportedMap(kept));
   // Run records and extra bytes: the file kept whole as source-file.
   Bytes runs = headerWithSize(2, 2);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "level/door_code.h"
+
 namespace brimstack {
 
 uint8_t nearestPaletteEntry(const Palette& palette, int red, int green, int blue) {
@@ -33,9 +35,10 @@ void drawDoorLinks(Screen& screen, const LevelGrid& grid, std::span<const CellAd
     if (!inPlanes(door.h, door.v)) continue;
     const ObjectCode code = grid.objectPlane[door.h][door.v];
     if (!isDoorCode(code)) continue;
+    const DoorExit exit = doorExitOf(code);
     forEachLinePixel(placement.centreX(door.h), placement.centreY(door.v),
-                     placement.centreX(doorExitH(code)), placement.centreY(doorExitV(code)),
-                     onScreen, [&](int x, int y) { screen.setPixel(x, y, colour); });
+                     placement.centreX(exit.h), placement.centreY(exit.v), onScreen,
+                     [&](int x, int y) { screen.setPixel(x, y, colour); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "drawing/door_links.h"
+#include "level/door_code.h"
 #include "platform/image_block.h"
 
 namespace brimstack {
@@ -199,12 +200,11 @@ void drawMiniMap(Screen& screen, const LevelGrid& grid, const MiniMapPicture& ca
                           layout::miniMapY + shape.height - 1};
   if (marks.links) {
     for (const CellAddress door : cached.doors) {
-      const ObjectCode code = grid.objectPlane[door.h][door.v];
-      forEachLinePixel(layout::miniMapX + centreOf(shape, door.h),
-                       layout::miniMapY + centreOf(shape, door.v),
-                       layout::miniMapX + centreOf(shape, doorExitH(code)),
-                       layout::miniMapY + centreOf(shape, doorExitV(code)), picture,
-                       [&](int x, int y) { screen.setPixel(x, y, colours.door); });
+      const DoorExit exit = doorExitOf(grid.objectPlane[door.h][door.v]);
+      forEachLinePixel(
+          layout::miniMapX + centreOf(shape, door.h), layout::miniMapY + centreOf(shape, door.v),
+          layout::miniMapX + centreOf(shape, exit.h), layout::miniMapY + centreOf(shape, exit.v),
+          picture, [&](int x, int y) { screen.setPixel(x, y, colours.door); });
     }
   }
   // The view's cells that lie in the level, outlined.

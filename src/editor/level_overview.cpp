@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawing/mini_map.h"
+#include "level/door_code.h"
 #include "level/level_doors.h"
 
 namespace brimstack {
@@ -119,7 +120,7 @@ void tellInspectedDoor(Editor& editor) {
   if (cell != editor.state.doorSelection.doorCell || !inPlanes(cell.h, cell.v)) return;
   const ObjectCode code = editor.grid.objectPlane[cell.h][cell.v];
   if (!isDoorCode(code)) return;
-  const LevelDoor door{cell, {doorExitH(code), doorExitV(code)}};
+  const LevelDoor door{cell, exitCellOf(code)};
   if (doorProblemOf(editor.grid, door) == DoorProblem::None) return;
   const std::string text = doorNotice(editor.grid, door, 0, 0);
   if (text != editor.state.additionsNotice) showAdditionsNotice(editor, text);

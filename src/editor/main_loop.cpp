@@ -13,6 +13,7 @@
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
+#include "level/door_code.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
 #include "platform/key_codes.h"
@@ -108,7 +109,7 @@ void runShortcuts(Editor& editor, const PollInput& input) {
     // The selected door's exit follows its code, as when the door is inspected.
     DoorSelection& door = editor.state.doorSelection;
     const ObjectCode code = editor.grid.objectPlane[door.doorCell.h][door.doorCell.v];
-    if (isDoorCode(code)) door.exitCell = {doorExitH(code), doorExitV(code)};
+    if (isDoorCode(code)) door.exitCell = exitCellOf(code);
     // A step that changed the level's size (kept work brought back, or that undone) may leave
     // the view past the arrow keys' limits of the new size: it is brought back within them.
     EditorState& state = editor.state;

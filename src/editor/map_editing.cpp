@@ -2,11 +2,13 @@
 #include "editor/map_editing.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "drawing/panels.h"
 #include "drawing/screen_layout.h"
 #include "drawing/tile_atlas.h"
+#include "level/door_code.h"
 #include "level/tile_catalogue.h"
 
 namespace brimstack {
@@ -62,7 +64,7 @@ void inspectCell(Editor& editor, int x, int y) {
     state.editCell = hit->cell;
     const ObjectCode code = editor.grid.objectPlane[h][v];
     if (isDoorCode(code)) {
-      state.doorSelection.exitCell = {doorExitH(code), doorExitV(code)};
+      state.doorSelection.exitCell = exitCellOf(code);
       state.doorSelection.doorCell = hit->cell;
     }
   }
@@ -70,16 +72,39 @@ void inspectCell(Editor& editor, int x, int y) {
   redrawMapView(editor);
 }
 
+namespace {
+
+std::string cellText(CellAddress cell) {
+  return "(" + std::to_string(cell.h) + ", " + std::to_string(cell.v) + ")";
+}
+
+}  // namespace
+
 void linkDoor(Editor& editor, int x, int y) {
   EditorState& state = editor.state;
   if (const auto hit = cellAt(state, x, y)) {
-    // No check that a door was ever selected: before one is, the code lands in cell (0, 0),
-    // which belongs to no level and is never saved.
-    const ObjectCode code = doorCodeFor(hit->cell.h, hit->cell.v);
-    const CellAddress door = state.doorSelection.doorCell;
-    state.history.noteCell(editor.grid, door.h, door.v);
-    editor.grid.objectPlane[door.h][door.v] = code;
-    state.doorSelection.exitCell = {doorExitH(code), doorExitV(code)};
+    const CellAddress exit = hit->cell;
+    DoorSelection& selection = state.doorSelection;
+    const CellAddress door = selection.doorCell;
+    if (door.h < 1 || door.v < 1) {
+      // No door selected yet: the exit lands in cell (0, 0), which belongs to no level and is
+      // never saved, so any exit may go there; the exit mark follows it as ever.
+      const ObjectCode word = exitWordFor(exit.h, exit.v);
+      state.history.noteCell(editor.grid, door.h, door.v);
+      editor.grid.objectPlane[door.h][door.v] = word;
+      selection.exitCell = exitCellOf(word);
+      showAdditionsNotice(editor, "no door selected: right-click one or press Tab");
+    } else if (const std::optional<DoorCode> code = doorCodeForExit(exit.h, exit.v)) {
+      state.history.noteCell(editor.grid, door.h, door.v);
+      editor.grid.objectPlane[door.h][door.v] = *code;
+      selection.exitCell = exitCellOf(*code);
+      showAdditionsNotice(editor, "door " + cellText(door) + " now leads to " + cellText(exit));
+    } else {
+      // No door code holds this exit (its code would be no door, or a door to another cell):
+      // the door keeps the exit it has, and so does its mark.
+      showAdditionsNotice(editor, "exit " + cellText(exit) + " refused: doors reach " +
+                                      cellText({kLastDoorExitH, kLastDoorExitV}));
+    }
   }
   redrawMapView(editor);
 }

@@ -13,7 +13,7 @@ std::vector<LevelDoor> doorsOf(const LevelGrid& grid) {
   for (int h = 1; h <= grid.mapH && h < kPlaneSize; ++h) {
     for (int v = 1; v <= grid.mapV && v < kPlaneSize; ++v) {
       const ObjectCode code = grid.objectPlane[h][v];
-      if (isDoorCode(code)) doors.push_back({{h, v}, {doorExitH(code), doorExitV(code)}});
+      if (isDoorCode(code)) doors.push_back({{h, v}, exitCellOf(code)});
     }
   }
   std::sort(doors.begin(), doors.end(), [](const LevelDoor& a, const LevelDoor& b) {

@@ -4,10 +4,12 @@
 #include "level_tool/level_check.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <sstream>
 
+#include "level/door_code.h"
 #include "level/level_doors.h"
 #include "level/level_file.h"
 
@@ -138,14 +140,15 @@ void judgeCells(const LevelReport& report, ProblemList& problems) {
   }
   const auto exitOutside = [&](ObjectCode code) {
     if (!isDoorCode(code)) return false;
-    const int exitV = doorExitV(code);
-    return doorExitH(code) > grid.mapH || exitV < 1 || exitV > grid.mapV;
+    const DoorExit exit = doorExitOf(code);
+    return exit.h > grid.mapH || exit.v < 1 || exit.v > grid.mapV;
   };
   for (const CellAddress& c : cellsWhere(grid.objectPlane, grid.mapH, grid.mapV, exitOutside)) {
     const ObjectCode code = grid.objectPlane[c.h][c.v];
+    const DoorExit exit = doorExitOf(code);
     problems.add(ProblemKind::DoorExitOutside, cellName(true, c.h, c.v), " is a door (code ", code,
-                 ") to (", doorExitH(code), ", ", doorExitV(code), "), outside the ", grid.mapH,
-                 " x ", grid.mapV, " level");
+                 ") to (", exit.h, ", ", exit.v, "), outside the ", grid.mapH, " x ", grid.mapV,
+                 " level");
   }
 }
 
@@ -158,6 +161,20 @@ void judgeDoors(const LevelGrid& grid, std::vector<Problem>& out) {
     warnings.add(ProblemKind::DoorWarning, cellName(true, door.door.h, door.door.v),
                  " is a door to (", door.exit.h, ", ", door.exit.v,
                  "): ", doorProblemText(problem));
+  }
+}
+
+// Cells whose object code the game gives no meaning: kept as they are, but most likely a slip
+// (or a door's code gone wrong), so each is named. The run marker's value is a problem of the
+// file already, told with the problems.
+void judgeObjects(const LevelGrid& grid, std::vector<Problem>& out) {
+  ProblemList warnings(out);
+  const auto unknown = [](ObjectCode code) {
+    return code != kRunMarkerCell && objectKindOf(code) == ObjectKind::Unknown;
+  };
+  for (const CellAddress& c : cellsWhere(grid.objectPlane, grid.mapH, grid.mapV, unknown)) {
+    warnings.add(ProblemKind::UnknownObject, "(", c.h, ", ", c.v, "): object code ",
+                 grid.objectPlane[c.h][c.v], " is no object or door");
   }
 }
 
@@ -205,22 +222,39 @@ std::optional<SoundSize> soundWithoutWarnings(std::span<const uint8_t> file) {
   uint16_t highest = 0;
   for (size_t k = 0; k < cells; ++k) highest = std::max(highest, cellAt(tiles, k));
   if (highest > kLastSheetTile) return std::nullopt;
-  // Most object cells are below 256 (no object, a monster); blocks of those are passed over
-  // whole, the rest looked at cell by cell for doors and run markers.
+  // Most object cells are below 256 (no object, a monster); blocks of those are only looked up
+  // in a table of the small codes the game knows, the rest looked at cell by cell for doors,
+  // codes of no meaning and run markers (which are of no meaning too).
+  static const std::array<bool, 256> smallUnknown = [] {
+    std::array<bool, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+      table[size_t(code)] = objectKindOf(code) == ObjectKind::Unknown;
+    }
+    return table;
+  }();
   constexpr size_t kBlock = 64;
   std::vector<LevelDoor> doors;
   for (size_t from = 0; from < cells; from += kBlock) {
     const size_t to = std::min(cells, from + kBlock);
     uint16_t high = 0;
-    for (size_t k = from; k < to; ++k) high |= cellAt(objects, k);
-    if (high < 256) continue;
+    bool unknown = false;
     for (size_t k = from; k < to; ++k) {
       const uint16_t code = cellAt(objects, k);
-      if (code == kRunMarkerCell) return std::nullopt;
-      if (!isDoorCode(code)) continue;
+      high |= code;
+      unknown |= smallUnknown[code & 0xFF];
+    }
+    if (high < 256) {
+      if (unknown) return std::nullopt;
+      continue;
+    }
+    for (size_t k = from; k < to; ++k) {
+      const uint16_t code = cellAt(objects, k);
+      const ObjectKind kind = objectKindOf(code);
+      if (kind == ObjectKind::Unknown) return std::nullopt;
+      if (kind != ObjectKind::Door) continue;
       const int h = static_cast<int>(k % size_t(mapH)) + 1;
       const int v = static_cast<int>(k / size_t(mapH)) + 1;
-      doors.push_back({{h, v}, {doorExitH(code), doorExitV(code)}});
+      doors.push_back({{h, v}, exitCellOf(code)});
     }
   }
   const auto at = [&](const uint8_t* plane) {
@@ -273,7 +307,8 @@ LevelReport examineLevel(std::span<const uint8_t> file) {
   judgeStream(report, shape, problems);
   judgeCells(report, problems);
   judgeHeader(report, file, problems);
-  judgeDoors(*report.grid, report.doorWarnings);
+  judgeDoors(*report.grid, report.warnings);
+  judgeObjects(*report.grid, report.warnings);
   // Keep the order of the kinds, so that a long list reads by kind.
   std::stable_sort(out.begin(), out.end(),
                    [](const Problem& a, const Problem& b) { return a.kind < b.kind; });

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "drawing/map_view.h"
+#include "level/door_code.h"
 #include "level/level_doors.h"
 #include "level/level_file.h"
 
@@ -148,30 +149,20 @@ void printCells(std::ostream& out, const LevelGrid& grid) {
   }
 }
 
-// Codes that no symbol shows: legal, kept as they are, but nothing the game is known to use.
-std::vector<std::string> unknownCodeNotes(const LevelGrid& grid) {
-  std::map<ObjectCode, size_t> unknown;
-  for (int v = 1; v <= grid.mapV; ++v) {
-    for (int h = 1; h <= grid.mapH; ++h) {
-      const ObjectCode code = grid.objectPlane[h][v];
-      if (code != kNoObject && !isDoorCode(code) && symbolTileFor(code) < 0) ++unknown[code];
-    }
-  }
-  std::vector<std::string> notes;
-  for (const auto& [code, count] : unknown) {
-    notes.push_back("object code " + std::to_string(code) + " (" + std::to_string(count) +
-                    " cells) has no symbol; it is kept as it is");
-  }
-  return notes;
-}
-
 }  // namespace
 
 std::string describeObjectCode(ObjectCode code) {
-  if (code == kNoObject) return "no object";
-  if (isDoorCode(code)) return "door, symbol tile 878; the code holds its exit as H * 256 + V";
+  switch (objectKindOf(code)) {
+    case ObjectKind::Nothing:
+      return "no object";
+    case ObjectKind::Door:
+      return "door, symbol tile 878; the code holds its exit as H * 256 + V";
+    case ObjectKind::Unknown:
+      return "no object or door (kept as it is)";
+    case ObjectKind::KnownObject:
+      break;
+  }
   const int symbol = symbolTileFor(code);
-  if (symbol < 0) return "no symbol (not placed by the editor)";
   const bool item = code >= kFirstItemCode && code <= kLastItemCode;
   return std::string(item ? "item or marker" : "monster") + ", symbol tile " +
          std::to_string(symbol);
@@ -201,16 +192,13 @@ void printLevelInfo(std::ostream& out, const std::string& name, std::span<const 
     printStream(out, report);
     printCells(out, *report.grid);
   }
-  const std::vector<std::string> notes =
-      report.refused ? std::vector<std::string>{} : unknownCodeNotes(*report.grid);
-  if (report.problems.empty() && report.doorWarnings.empty() && notes.empty()) {
+  if (report.problems.empty() && report.warnings.empty()) {
     out << "warnings: none\n";
     return;
   }
   out << "warnings:\n";
   printProblems(out, "  ", report.problems, 10);
-  printProblems(out, "  ", report.doorWarnings, 10);
-  for (const std::string& note : notes) out << "  " << note << "\n";
+  printProblems(out, "  ", report.warnings, 10);
 }
 
 }  // namespace brimstack

@@ -87,7 +87,7 @@ constexpr const char* kInfoHelp =
     "\n"
     "Prints the level's size, each header field with its bytes and meaning, where the cells lie\n"
     "in the file and its run records, how many cells hold each object code, every door with its\n"
-    "exit cell, and the warnings 'check' would give (plus object codes without a symbol).\n";
+    "exit cell, and the problems and warnings 'check' would give.\n";
 
 constexpr const char* kCheckHelp =
     "usage: brimstack-level check FILE... [--strict]\n"
@@ -102,8 +102,10 @@ constexpr const char* kCheckHelp =
     "At most 20 lines of each kind are shown, then a count of the rest.\n"
     "Doors the game runs but a designer should look at are warnings, one line each marked\n"
     "'warning:': an exit never set (still the (1, 1) a new door gets), an exit that is the door\n"
-    "itself or another door, or an exit on the border tile (272). Warnings leave the status 0\n"
-    "(with 'FILE: sound' after them) unless --strict is given, which counts them as problems.\n"
+    "itself or another door, or an exit on the border tile (272). So is each cell whose object\n"
+    "code is neither an object the game knows nor a door (the code is kept as it is). Warnings\n"
+    "leave the status 0 (with 'FILE: sound' after them) unless --strict is given, which counts\n"
+    "them as problems.\n"
     "Given several files, the exit status is the worst of theirs: 2 when a file could not be\n"
     "read (its message goes to standard error, and the other files are still checked), else 1\n"
     "when one has problems.\n"
@@ -497,12 +499,12 @@ int checkFile(const std::string& path, bool strict) {
   }
   const LevelReport report = examineLevel(*bytes);
   printProblems(std::cout, path + ": ", report.problems, kProblemsPerKind);
-  printProblems(std::cout, path + ": warning: ", report.doorWarnings, kProblemsPerKind);
-  const bool warned = !report.doorWarnings.empty();
+  printProblems(std::cout, path + ": warning: ", report.warnings, kProblemsPerKind);
+  const bool warned = !report.warnings.empty();
   if (!report.problems.empty() || (strict && warned)) return kExitProblems;
   std::cout << path << ": sound, " << report.mapH << " x " << report.mapV << " cells";
   if (warned) {
-    const size_t count = report.doorWarnings.size();
+    const size_t count = report.warnings.size();
     std::cout << ", " << count << (count == 1 ? " warning" : " warnings");
   }
   std::cout << "\n";

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "level/door_code.h"
 #include "level/level_file.h"
 #include "support/assets.h"
 #include "support/level_test_folder.h"
@@ -42,10 +43,11 @@ TEST_F(SampleLevelsTest, ThreeLevelsLoadWithTheirSizesAndContents) {
       const ObjectCode code = grid.objectPlane[h][v];
       if (isDoorCode(code)) {
         ++doors;
-        EXPECT_GE(doorExitH(code), 3);  // inside the border
-        EXPECT_LE(doorExitH(code), grid.mapH - 2);
-        EXPECT_GE(doorExitV(code), 3);
-        EXPECT_LE(doorExitV(code), grid.mapV - 2);
+        const DoorExit exit = doorExitOf(code);
+        EXPECT_GE(exit.h, 3);  // inside the border
+        EXPECT_LE(exit.h, grid.mapH - 2);
+        EXPECT_GE(exit.v, 3);
+        EXPECT_LE(exit.v, grid.mapV - 2);
       }
       if ((code >= 1 && code <= 19) || code == 255) ++monsters;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/screen_layout.h"
+#include "level/door_code.h"
 #include "support/synthetic_sheet.h"
 
 namespace brimstack {
@@ -79,7 +80,7 @@ TEST(MapViewTest, MarkersComeAfterTheOverlaysAndTheCornersCancelWhereTheyAgree) 
   auto grid = std::make_unique<LevelGrid>();
   grid->mapH = grid->mapV = 30;
   grid->tilePlane[12][7] = 40;
-  grid->objectPlane[12][7] = doorCodeFor(12, 7);  // a door that is also the selected exit
+  grid->objectPlane[12][7] = *doorCodeForExit(12, 7);  // a door that is also the selected exit
   grid->tilePlane[14][9] = 41;
   grid->objectPlane[14][9] = 32768;  // an item under both copy corners
   MapViewMarks marks;
@@ -190,7 +191,7 @@ TEST(MapViewTest, TileNumbersWithoutAnImageAndCellsBeyondThePlanesShowTileZero) 
 TEST(MapViewTest, DrawMapCellDrawsATileWithItsObjectAnywhere) {
   const TileAtlas& atlas = synthetic::syntheticAtlas();
   Screen screen;
-  drawMapCell(screen, atlas, 3, doorCodeFor(2, 2), 700, 10);
+  drawMapCell(screen, atlas, 3, *doorCodeForExit(2, 2), 700, 10);
   drawMapCell(screen, atlas, 4, 13, 720, 10);
   EXPECT_EQ(screenSquare(screen, 700, 10), picture(3, {{878, T}}));
   EXPECT_EQ(screenSquare(screen, 720, 10), picture(4, {{386, T}}));

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "drawing/door_links.h"
+#include "level/door_code.h"
 
 namespace brimstack {
 namespace {
@@ -123,7 +124,7 @@ TEST(MiniMapTest, TheViewIsOutlinedAtEachScrollingLimit) {
 TEST(MiniMapTest, DoorsAndObjectsStandOutAndLinksShowOnlyWhenAsked) {
   auto grid = levelOf(64, 64);  // two pixels a cell
   grid->objectPlane[5][5] = 3;
-  grid->objectPlane[30][5] = doorCodeFor(30, 40);
+  grid->objectPlane[30][5] = *doorCodeForExit(30, 40);
   const MiniMapColours colours = handColours();
   auto screen = std::make_unique<Screen>();
   drawMiniMap(*screen, *grid, colours, {1, 1, false});
@@ -142,12 +143,12 @@ TEST(MiniMapTest, CellsPaintedAgainAfterAnEditMatchAFreshPicture) {
   const MiniMapColours colours = handColours();
   for (const auto& [width, height] : {std::pair{64, 64}, std::pair{201, 255}}) {
     auto grid = levelOf(width, height);
-    grid->objectPlane[40][40] = doorCodeFor(3, 3);
-    grid->objectPlane[12][50] = doorCodeFor(4, 4);
+    grid->objectPlane[40][40] = *doorCodeForExit(3, 3);
+    grid->objectPlane[12][50] = *doorCodeForExit(4, 4);
     MiniMapPicture picture = miniMapPicture(*grid, colours);
     // Inside cells 31..50 by 31..50: a door gone, a door and an object come, tiles changed.
     grid->objectPlane[40][40] = kNoObject;
-    grid->objectPlane[33][47] = doorCodeFor(5, 5);
+    grid->objectPlane[33][47] = *doorCodeForExit(5, 5);
     grid->objectPlane[50][31] = 7;
     for (int h = 35; h <= 45; ++h) grid->tilePlane[h][36] = 11;
     refreshMiniMapCells(picture, *grid, colours, {31, 31}, {50, 50});

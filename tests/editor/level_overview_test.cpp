@@ -1,17 +1,19 @@
 // Seeing the whole level in whole runs: clicks and drags in the mini-map move the view within the
 // arrow keys' limits, Tab and Shift+Tab visit the doors in order and tell their problems, F2's
 // links overlay draws over the map view and leaves it as it was when off, and a chosen level
-// tells how many of its doors need a look.
+// tells how many of its doors need a look; a middle click links the visited door.
 #include "editor/level_overview.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "drawing/mini_map.h"
 #include "editor/status_panel.h"
+#include "level/door_code.h"
 #include "level/level_file.h"
 #include "platform/key_codes.h"
 #include "support/editor_session.h"
@@ -35,7 +37,7 @@ class LevelOverviewTest : public EditorSessionTest {
     level.header = buildHeader(width, height);
     addBorder(level);
     for (const DoorAt& d : doors) {
-      level.objectPlane[d.door.h][d.door.v] = doorCodeFor(d.exit.h, d.exit.v);
+      level.objectPlane[d.door.h][d.door.v] = *doorCodeForExit(d.exit.h, d.exit.v);
     }
     ASSERT_TRUE(saveLevel(level, "1"));
   }
@@ -183,8 +185,7 @@ TEST_F(LevelOverviewTest, TabVisitsEveryDoorInRowsAndShiftTabGoesBackBothWrappin
     rows.push_back(row62(session.platform.screen()));
     views.push_back({session.state->ezoneX, session.state->ezoneY});
     EXPECT_EQ(session.state->doorSelection.exitCell,
-              (CellAddress{doorExitH(session.grid->objectPlane[doors.back().h][doors.back().v]),
-                           doorExitV(session.grid->objectPlane[doors.back().h][doors.back().v])}));
+              exitCellOf(session.grid->objectPlane[doors.back().h][doors.back().v]));
   });
   runEditor(session.platform, *session.state, *session.grid, *session.atlas);
   EXPECT_EQ(rows.front(), "4 doors need a look (Tab visits doors)");
@@ -223,6 +224,87 @@ TEST_F(LevelOverviewTest, AnInspectedDoorThatNeedsALookIsTold) {
   EXPECT_EQ(row62(sound->platform.screen()), "1 door needs a look (Tab visits doors)");
   auto unlinked = runScript({inspectUnlinked, withShortcuts({})});
   EXPECT_EQ(row62(unlinked->platform.screen()), "door (5, 5): exit never set (still 1, 1)");
+}
+
+// A middle click links the selected door to the cell clicked, as far as a door's code reaches:
+// an exit beyond column 127 or row 255 leaves the door and its exit mark as they were and says
+// why; a link that is made says so, in place of the door's old notice, and is one undo step.
+// With no door selected the click goes to cell (0, 0), which no level holds.
+TEST_F(LevelOverviewTest, AMiddleClickLinksTheDoorWithinTheExitsACodeHolds) {
+  // Tab centres the view on the door at (127, 250): columns 118..137, rows 237..256.
+  const CellAddress door{127, 250};
+  writeLevelWithDoors(256, 256, {{door, {1, 1}}});
+  const auto inView = [](int h, int v, int buttons) {
+    ScriptedPoll poll;
+    poll.mouse = {mapCellX(h - 117), mapCellY(v - 236), 0, buttons};
+    return poll;
+  };
+  ScriptedPoll undo = withShortcuts({});
+  undo.shortcuts = {Shortcut::Undo};
+  struct Case {
+    const char* name;
+    std::vector<ScriptedPoll> polls;
+    std::optional<DoorCode> code;  // the door's code after the run
+    CellAddress exitMark;
+    const char* told;
+  };
+  const DoorCode unlinked = kNewDoorCode;
+  const Case cases[] = {
+      {"the last column",
+       {withShortcuts({Shortcut::NextDoor}), inView(127, 240, kMiddleButton)},
+       doorCodeForExit(127, 240),
+       {127, 240},
+       "door (127, 250) now leads to (127, 240)"},
+      {"one column beyond",
+       {withShortcuts({Shortcut::NextDoor}), inView(128, 240, kMiddleButton)},
+       unlinked,
+       {1, 1},
+       "exit (128, 240) refused: doors reach (127, 255)"},
+      {"the last row",
+       {withShortcuts({Shortcut::NextDoor}), inView(120, 255, kMiddleButton)},
+       doorCodeForExit(120, 255),
+       {120, 255},
+       "door (127, 250) now leads to (120, 255)"},
+      {"one row beyond",
+       {withShortcuts({Shortcut::NextDoor}), inView(120, 256, kMiddleButton)},
+       unlinked,
+       {1, 1},
+       "exit (120, 256) refused: doors reach (127, 255)"},
+      {"a refusal after a link keeps the link",
+       {withShortcuts({Shortcut::NextDoor}), inView(120, 240, kMiddleButton), withShortcuts({}),
+        inView(137, 256, kMiddleButton)},
+       doorCodeForExit(120, 240),
+       {120, 240},
+       "exit (137, 256) refused: doors reach (127, 255)"},
+      {"a link undone",
+       {withShortcuts({Shortcut::NextDoor}), inView(120, 240, kMiddleButton), withShortcuts({}),
+        undo},
+       unlinked,
+       {1, 1},
+       "door (127, 250) now leads to (120, 240)"},
+      {"no door selected",
+       {at(mapCellX(5), mapCellY(7), kMiddleButton)},
+       unlinked,
+       {5, 7},
+       "no door selected: right-click one or press Tab"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptedPoll> polls = c.polls;
+    polls.push_back(withShortcuts({}));
+    auto run = runScript(polls);
+    EXPECT_EQ(run->grid->objectPlane[door.h][door.v], c.code) << c.name;
+    EXPECT_EQ(run->state->doorSelection.exitCell, c.exitMark) << c.name;
+    EXPECT_EQ(row62(run->platform.screen()), c.told) << c.name;
+    EXPECT_LE(std::string(c.told).size(), size_t(kNoticeColumns)) << c.name;
+    // Nothing else of the level changed; without a door the exit went into cell (0, 0) alone.
+    int doors = 0;
+    for (int h = 1; h <= 256; ++h) {
+      for (int v = 1; v <= 256; ++v) doors += run->grid->objectPlane[h][v] != kNoObject;
+    }
+    EXPECT_EQ(doors, 1) << c.name;
+    const bool selected = c.name != std::string("no door selected");
+    EXPECT_EQ(run->grid->objectPlane[0][0], selected ? kNoObject : exitWordFor(5, 7)) << c.name;
+  }
 }
 
 // The screen after a run, and the colour the links are drawn in.

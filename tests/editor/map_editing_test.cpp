@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "level/door_code.h"
 #include "support/editor_session.h"
 
 namespace brimstack {
@@ -48,8 +49,7 @@ TEST_F(MapEditingTest, PaintingTilesAndObjects) {
     EXPECT_EQ(grid->tilePlane[1][1], c.expectedTile) << c.tile;
     EXPECT_EQ(grid->objectPlane[1][1], c.expectedCode) << c.tile;
   }
-  EXPECT_EQ(doorExitH(257), 1);
-  EXPECT_EQ(doorExitV(257), 1);
+  EXPECT_EQ(doorExitOf(257), (DoorExit{1, 1}));
 }
 
 TEST_F(MapEditingTest, InspectingSelectsDoorsOnly) {

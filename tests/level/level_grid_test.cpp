@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <set>
 #include <utility>
 
+#include "level/door_code.h"
 #include "level/tile_catalogue.h"
 
 namespace brimstack {
@@ -101,12 +103,12 @@ TEST(LevelGridTest, BorderOfTheLargestLevelReachesThePlanesEdge) {
 }
 
 TEST(LevelGridTest, DoorCodesHoldTheirExitCell) {
-  EXPECT_EQ(doorCodeFor(5, 7), 1287);
+  EXPECT_EQ(doorCodeForExit(5, 7), 1287);
   EXPECT_TRUE(isDoorCode(1287));
-  EXPECT_EQ(doorExitH(1287), 5);
-  EXPECT_EQ(doorExitV(1287), 7);
+  EXPECT_EQ(doorExitOf(1287), (DoorExit{5, 7}));
   EXPECT_TRUE(isDoorCode(kNewDoorCode));
-  EXPECT_EQ(doorCodeFor(130, 3), 33283);
+  // Column 130 would give 33283, which is no door: no code holds that exit.
+  EXPECT_EQ(doorCodeForExit(130, 3), std::nullopt);
   EXPECT_FALSE(isDoorCode(33283));
   EXPECT_FALSE(isDoorCode(255));
   EXPECT_TRUE(isDoorCode(32767));

@@ -12,6 +12,7 @@
 #include "drawing/door_links.h"
 #include "drawing/resource_bitmap.h"
 #include "drawing/tile_atlas.h"
+#include "level/door_code.h"
 #include "level/level_file.h"
 #include "level/tile_catalogue.h"
 #include "platform/image_block.h"
@@ -64,13 +65,13 @@ TEST_F(LevelToolDoorsTest, CheckWarnsOfDoorsThatNeedALookAndStrictCountsThem) {
     const char* problem;  // empty: none
   } cases[] = {
       {"never set", {{3, 2, kNewDoorCode}}, "(1, 1)", "exit never set (still 1, 1)"},
-      {"the door itself", {{3, 2, doorCodeFor(3, 2)}}, "(3, 2)", "exit is the door itself"},
+      {"the door itself", {{3, 2, *doorCodeForExit(3, 2)}}, "(3, 2)", "exit is the door itself"},
       {"another door",
-       {{3, 2, doorCodeFor(4, 3)}, {4, 3, doorCodeFor(2, 2)}},
+       {{3, 2, *doorCodeForExit(4, 3)}, {4, 3, *doorCodeForExit(2, 2)}},
        "(4, 3)",
        "exit is another door"},
-      {"the border", {{3, 2, doorCodeFor(5, 4)}}, "(5, 4)", "exit on the border tile"},
-      {"sound", {{3, 2, doorCodeFor(2, 2)}}, "(2, 2)", ""},
+      {"the border", {{3, 2, *doorCodeForExit(5, 4)}}, "(5, 4)", "exit on the border tile"},
+      {"sound", {{3, 2, *doorCodeForExit(2, 2)}}, "(2, 2)", ""},
   };
   for (const auto& c : cases) {
     writeFile("DOOR.RVL", levelWith(5, 4, {{5, 4, kBorderTile}}, c.codes));
@@ -103,7 +104,7 @@ TEST_F(LevelToolDoorsTest, CheckWarnsOfDoorsThatNeedALookAndStrictCountsThem) {
   }
 
   // An exit outside the level stays a problem, with today's line and no warning beside it.
-  writeFile("DOOR.RVL", levelWith(5, 4, {}, {{3, 2, doorCodeFor(6, 2)}}));
+  writeFile("DOOR.RVL", levelWith(5, 4, {}, {{3, 2, *doorCodeForExit(6, 2)}}));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"check", "DOOR.RVL"}, {"check", "DOOR.RVL", "--strict"}}) {
     const ToolRun run = runTool(args);
@@ -112,6 +113,37 @@ TEST_F(LevelToolDoorsTest, CheckWarnsOfDoorsThatNeedALookAndStrictCountsThem) {
               "DOOR.RVL: object cell (3, 2) is a door (code 1538) to (6, 2), outside the 5 x 4 "
               "level\n");
   }
+}
+
+// A cell whose object code is neither an object the game knows nor a door (a door's code gone
+// wrong, as a link past column 127 once wrote) is named by check and info as a warning, after the
+// doors' warnings, and the code stays in the file as it is.
+TEST_F(LevelToolDoorsTest, CheckAndInfoNameEachCellOfAnObjectCodeOfNoMeaning) {
+  const Bytes level = levelWith(5, 4, {}, {{4, 3, 10}, {3, 2, 61426}, {2, 3, kNewDoorCode}});
+  writeFile("ODD.RVL", level);
+  const std::string warnings[] = {
+      "object cell (2, 3) is a door to (1, 1): exit never set (still 1, 1)",
+      "(3, 2): object code 61426 is no object or door",
+      "(4, 3): object code 10 is no object or door",
+  };
+  std::string checkLines;
+  std::string infoLines = "warnings:\n";
+  for (const std::string& warning : warnings) {
+    checkLines += "ODD.RVL: warning: " + warning + "\n";
+    infoLines += "  " + warning + "\n";
+  }
+  const ToolRun check = runTool({"check", "ODD.RVL"});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.out, checkLines + "ODD.RVL: sound, 5 x 4 cells, 3 warnings\n");
+  const ToolRun strict = runTool({"check", "ODD.RVL", "--strict"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.out, checkLines);
+  const ToolRun info = runTool({"info", "ODD.RVL"});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find(infoLines), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("61426       1  no object or door (kept as it is)\n"), std::string::npos)
+      << info.out;
+  EXPECT_EQ(readFile("ODD.RVL"), level);
 }
 
 // The sheet's palette, as the editor loads it.
@@ -127,9 +159,9 @@ TEST_F(LevelToolDoorsTest, RenderLinksDrawsEachLineOverThePlainPicture) {
   // across, one down and one at 45 degrees over both chunk edges, so that each pixel of them is
   // known without drawing a line: from centre (x1, y1), n steps of (dx, dy).
   writeFile("LINKS.RVL", levelWith(56, 40, {},
-                                   {{3, 2, doorCodeFor(53, 2)},
-                                    {10, 5, doorCodeFor(10, 39)},
-                                    {48, 34, doorCodeFor(54, 40)}}));
+                                   {{3, 2, *doorCodeForExit(53, 2)},
+                                    {10, 5, *doorCodeForExit(10, 39)},
+                                    {48, 34, *doorCodeForExit(54, 40)}}));
   const struct {
     int x1, y1, dx, dy, steps;
   } lines[] = {{40, 24, 1, 0, 800}, {152, 72, 0, 1, 544}, {760, 536, 1, 1, 96}};
@@ -205,7 +237,8 @@ TEST_F(LevelToolDoorsTest, ExportWritesEachDoorAsAnObjectOnItsCell) {
   EXPECT_EQ(map["nextobjectid"], 3);
 
   // Doors that lead outside the level, or into row 0, come back as they were.
-  writeFile("ODD.RVL", levelWith(4, 3, {}, {{2, 2, doorCodeFor(5, 2)}, {3, 2, doorCodeFor(2, 0)}}));
+  writeFile("ODD.RVL",
+            levelWith(4, 3, {}, {{2, 2, *doorCodeForExit(5, 2)}, {3, 2, *doorCodeForExit(2, 0)}}));
   ASSERT_EQ(runTool({"export", "ODD.RVL", "-o", "odd.tmj"}).status, 0);
   ASSERT_EQ(runTool({"import", "odd.tmj", "-o", "BACK.RVL"}).status, 0);
   EXPECT_EQ(readFile("BACK.RVL"), readFile("ODD.RVL"));
@@ -230,9 +263,9 @@ TEST_F(LevelToolDoorsTest, ImportTakesTheExitsOfTheDoorsLayer) {
   ASSERT_EQ(run.status, 0) << run.err;
   LevelGrid grid;
   loadLevel(grid, "N");
-  EXPECT_EQ(grid.objectPlane[51][11], doorCodeFor(9, 25));
-  EXPECT_EQ(grid.objectPlane[6][25], doorCodeFor(1, 30));
-  EXPECT_EQ(grid.objectPlane[20][28], doorCodeFor(20, 2));
+  EXPECT_EQ(grid.objectPlane[51][11], *doorCodeForExit(9, 25));
+  EXPECT_EQ(grid.objectPlane[6][25], *doorCodeForExit(1, 30));
+  EXPECT_EQ(grid.objectPlane[20][28], *doorCodeForExit(20, 2));
 }
 
 TEST_F(LevelToolDoorsTest, ImportRefusesADoorObjectItCannotTake) {

@@ -19,6 +19,7 @@
 #include "drawing/map_view.h"
 #include "drawing/resource_bitmap.h"
 #include "drawing/tile_atlas.h"
+#include "level/door_code.h"
 #include "level/level_file.h"
 #include "level/recovery.h"
 #include "level/working_folder.h"
@@ -162,9 +163,9 @@ TEST_F(LevelToolTest, CheckGivesOneLinePerProblem) {
       {"marker cell", withLengthField(marker),
        "object cell (1, 1) at offset 44 reads as 65278, the run marker"},
       {"tile beyond the sheet", plainLevel(897), "tile cell (2, 2) holds tile 897, beyond"},
-      {"door exit outside", plainLevel(1, doorCodeFor(5, 2)),
+      {"door exit outside", plainLevel(1, *doorCodeForExit(5, 2)),
        "object cell (4, 2) is a door (code 1282) to (5, 2), outside the 4 x 3 level"},
-      {"door exit in row 0", plainLevel(1, doorCodeFor(2, 0)),
+      {"door exit in row 0", plainLevel(1, *doorCodeForExit(2, 0)),
        "object cell (4, 2) is a door (code 512) to (2, 0), outside"},
       {"length field", lengthField, "offset 0: header bytes 0-1 hold 99 but"},
       {"plane field", planeField,
@@ -234,15 +235,17 @@ TEST(LevelCheckTest, QuickJudgementAgreesWithTheFullOne) {
     bool quick;
   } cases[] = {
       {"plain", plainLevel(), true},
-      {"door inside", plainLevel(1, doorCodeFor(2, 2)), true},
+      {"door inside", plainLevel(1, *doorCodeForExit(2, 2)), true},
       {"item", plainLevel(1, kFirstItemCode), true},
       {"last tile", plainLevel(kLastSheetTile), true},
       {"tile beyond the sheet", plainLevel(kLastSheetTile + 1), false},
       {"door never set", plainLevel(1, kNewDoorCode), false},
-      {"door to itself", plainLevel(1, doorCodeFor(4, 2)), false},
-      {"door to the border", plainLevel(kBorderTile, doorCodeFor(2, 2)), false},
-      {"door outside", plainLevel(1, doorCodeFor(5, 2)), false},
+      {"door to itself", plainLevel(1, *doorCodeForExit(4, 2)), false},
+      {"door to the border", plainLevel(kBorderTile, *doorCodeForExit(2, 2)), false},
+      {"door outside", plainLevel(1, *doorCodeForExit(5, 2)), false},
       {"run marker", markerObject, false},
+      {"an object code of no meaning", plainLevel(1, 61426), false},
+      {"a small one", plainLevel(1, 10), false},
       {"runs", withLengthField(runs), false},
       {"longer", longer, false},
       {"shorter", shorter, false},
@@ -255,7 +258,7 @@ TEST(LevelCheckTest, QuickJudgementAgreesWithTheFullOne) {
     const LevelReport full = examineLevel(c.file);
     EXPECT_EQ(quick.has_value(), c.quick) << c.name;
     if (!quick) continue;
-    EXPECT_TRUE(full.problems.empty() && full.doorWarnings.empty()) << c.name;
+    EXPECT_TRUE(full.problems.empty() && full.warnings.empty()) << c.name;
     EXPECT_EQ(quick->mapH, full.mapH) << c.name;
     EXPECT_EQ(quick->mapV, full.mapV) << c.name;
   }
@@ -279,7 +282,7 @@ nlohmann::ordered_json reversedKeys(const nlohmann::ordered_json& value) {
 // The layers' cells are read without a JSON value each: what the map says still decides, in any
 // key order, with the last of a key given twice, and with whatever a cell holds.
 TEST(TiledImportTest, LayerCellsReadAsTheMapSaysThem) {
-  const Bytes level = plainLevel(7, doorCodeFor(2, 3));
+  const Bytes level = plainLevel(7, *doorCodeForExit(2, 3));
   auto grid = std::make_unique<LevelGrid>();
   readLevelBytes(*grid, level);
   const std::string map = tiledMapJson(*grid, level, TiledTileset{"RVLTILES.bmp", {}});
@@ -345,9 +348,10 @@ TEST_F(LevelToolTest, InfoShowsHeaderCountsAndEveryDoor) {
       const ObjectCode code = grid.objectPlane[h][v];
       if (!isDoorCode(code)) continue;
       ++doors;
+      const DoorExit exit = doorExitOf(code);
       const std::string door = "  (" + std::to_string(h) + ", " + std::to_string(v) +
-                               ") -> exit (" + std::to_string(doorExitH(code)) + ", " +
-                               std::to_string(doorExitV(code)) + ")\n";
+                               ") -> exit (" + std::to_string(exit.h) + ", " +
+                               std::to_string(exit.v) + ")\n";
       EXPECT_NE(run.out.find(door), std::string::npos) << door;
     }
   }
@@ -445,7 +449,7 @@ Bytes oddLevel() {
   bytes[30] = 0x01;
   appendCells(bytes, {272, 2000});
   appendRun(bytes, 19, 5);  // to the end of the tile plane and one object cell on
-  appendCells(bytes, {doorCodeFor(2, 3), 10, 255});
+  appendCells(bytes, {*doorCodeForExit(2, 3), 10, 255});
   appendRun(bytes, 1, 65278);
   appendRun(bytes, 0, 32770);
   appendRun(bytes, 99, 0);  // left unfinished
@@ -539,7 +543,7 @@ TEST_F(LevelToolTest, EditsMadeInTiledComeBack) {
   } codes[] = {
       {1, 1, 5},
       // still showing the symbol export gave it, so its exit stays
-      {2, 1, doorCodeFor(2, 3)},
+      {2, 1, *doorCodeForExit(2, 3)},
       {3, 1, kNoObject},
       {4, 1, kNoObject},
       {5, 1, 1},
@@ -917,7 +921,7 @@ TEST_F(LevelToolTest, ImportRefusesMapsOfTheWrongShapeWithAMessage) {
 }
 
 TEST_F(LevelToolTest, GidsAreMappedThroughTheirTilesetsFirstGid) {
-  writeFile("LEVEL0G.RVL", plainLevel(2000, doorCodeFor(2, 3)));
+  writeFile("LEVEL0G.RVL", plainLevel(2000, *doorCodeForExit(2, 3)));
   ASSERT_EQ(runTool({"export", "LEVEL0G.RVL", "-o", "level.tmj"}).status, 0);
   auto map = nlohmann::json::parse(readText("level.tmj"));
   // The sheet moved to firstgid 5, and a second tileset listed first whose tile 7 is gid 1007.
@@ -937,7 +941,7 @@ TEST_F(LevelToolTest, GidsAreMappedThroughTheirTilesetsFirstGid) {
   EXPECT_EQ(grid.tilePlane[1][1], 7);
   EXPECT_EQ(grid.tilePlane[2][2], 2000);  // kept while its cell shows tile 0, now gid 5
   EXPECT_EQ(grid.tilePlane[3][3], 1);
-  EXPECT_EQ(grid.objectPlane[4][2], doorCodeFor(2, 3));  // the door keeps its exit
+  EXPECT_EQ(grid.objectPlane[4][2], *doorCodeForExit(2, 3));  // the door keeps its exit
 
   setGid(map, 0, 1, 1, 4);  // below every tileset
   writeMap("level.tmj", map);

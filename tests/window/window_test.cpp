@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "editor/startup.h"
+#include "level/door_code.h"
 #include "level/level_commands.h"
 #include "level/level_doors.h"
 #include "level/level_file.h"
@@ -489,7 +490,7 @@ TEST_F(WindowTest, CopyPasteAndADoorLinkShowInTheStatusPanel) {
     for (int h = 1; h <= 30; ++h) {
       for (int v = 1; v <= 30; ++v) level.tilePlane[h][v] = 1 + (h + 2 * v) % 40;
     }
-    level.objectPlane[5][5] = doorCodeFor(20, 20);
+    level.objectPlane[5][5] = *doorCodeForExit(20, 20);
     ASSERT_TRUE(saveLevel(level, "1"));
   }
   copyLevelsToWindowFolder();
@@ -606,6 +607,7 @@ struct DesignerAction {
   brimstack::Shortcut shortcut{};          // what the keys send (Shortcut)
   std::vector<std::pair<int, int>> cells;  // the map cells dragged over (Drag, view at 1, 1)
   bool rightButton = false;                // (Click)
+  bool middleButton = false;               // (Click)
 };
 
 DesignerAction click(int x, int y) {
@@ -618,6 +620,11 @@ DesignerAction click(int x, int y) {
 DesignerAction rightClick(int x, int y) {
   DesignerAction action = click(x, y);
   action.rightButton = true;
+  return action;
+}
+DesignerAction middleClick(int x, int y) {
+  DesignerAction action = click(x, y);
+  action.middleButton = true;
   return action;
 }
 DesignerAction keyAt(int x, int y, std::string keysym, int scanCode) {
@@ -672,8 +679,10 @@ class WindowDesignerTest : public WindowTest {
       dragsBefore.push_back(drags.size());
       switch (action.kind) {
         case DesignerAction::Click:
-          steps.push_back(
-              run.hold(at(action.x, action.y, action.rightButton ? kRightButton : kLeftButton)));
+          steps.push_back(run.hold(at(action.x, action.y,
+                                      action.rightButton    ? kRightButton
+                                      : action.middleButton ? kMiddleButton
+                                                            : kLeftButton)));
           break;
         case DesignerAction::Key:
           steps.push_back(run.hold(at(action.x, action.y, 0, {action.scanCode})));
@@ -714,8 +723,11 @@ class WindowDesignerTest : public WindowTest {
       const DesignerAction& action = actions[i];
       switch (action.kind) {
         case DesignerAction::Click:
-          EXPECT_TRUE(
-              clickAt(action.x, action.y, action.rightButton ? kRightX : kLeftX, steps[i], run))
+          EXPECT_TRUE(clickAt(action.x, action.y,
+                              action.rightButton    ? kRightX
+                              : action.middleButton ? kMiddleX
+                                                    : kLeftX,
+                              steps[i], run))
               << "action " << i;
           break;
         case DesignerAction::Key:
@@ -856,6 +868,34 @@ TEST_F(WindowDesignerTest, OneClickReachesAFarDoorAndSixteenTabsVisitEveryDoorOf
                 : ": " + doorProblemText(problem);
     EXPECT_EQ(played.row62[3 + i], told) << "Tab " << i + 1;
   }
+}
+
+// The far door of LEVEL03 linked past the exits a door's code holds: Shift+Tab visits the door at
+// (241, 254), a middle click on (239, 242) is refused and row 62 says why; a cell painted beside
+// it, F5 saves the level with that cell and the door as it was (a code for that exit would be no
+// door at all).
+TEST_F(WindowDesignerTest, AFarExitIsRefusedAndTheDoorSavedAsItWas) {
+  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
+  LevelGrid expected;
+  readLevelBytes(expected, readFile("LEVEL03.RVL"));
+  const ObjectCode door = expected.objectPlane[241][254];
+  ASSERT_TRUE(isDoorCode(door));
+  const std::vector<DesignerAction> actions = {
+      shortcutAt(380, 560, "shift+Tab", Shortcut::PreviousDoor),  // the view from (232, 237)
+      middleClick(cellXFrom(232, 239), cellYFrom(237, 242)),
+      click(tileSelectorX(5), tileSelectorY(0)),
+      click(cellXFrom(232, 234), cellYFrom(237, 240)),
+  };
+  const Played played = playAndSave("3", actions);
+  ASSERT_FALSE(played.saved.empty());
+  EXPECT_EQ(played.row54[0], "Curent Select DOOR cardinate H,V 241       254");
+  EXPECT_EQ(played.row62[1], "exit (239, 242) refused: doors reach (127, 255)");
+  expected.tilePlane[234][240] = 5;
+  EXPECT_EQ(played.saved, levelFileBytes(expected));
+  LevelGrid saved;
+  readLevelBytes(saved, readFile((windowFolder() / "LEVEL03.RVL").string()));
+  EXPECT_EQ(saved.objectPlane[241][254], door);
+  EXPECT_EQ(saved.tilePlane[234][240], 5);
 }
 
 TEST_F(WindowTest, F8MakesLevel07ThatF5SavesAndF9LoadsBack) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "level/cell_address.h"
 #include "level/level_grid.h"
 #include "level/tile_catalogue.h"
 
@@ -31,8 +32,20 @@ constexpr std::optional<DoorCode> doorCodeForExit(int exitH, int exitV) {
   return exitH * 256 + exitV;
 }
 
-// The exit a door code leads to; only meaningful for a door code (isDoorCode).
-constexpr DoorExit doorExitOf(DoorCode code) { return {code / 256, code % 256}; }
+// The exit a door code leads to. Meaningful for a door code (isDoorCode); any other value reads
+// back as the exit exitWordFor would have made it from.
+constexpr DoorExit doorExitOf(ObjectCode code) { return {code / 256, code % 256}; }
+
+// The same exit as a cell address, as the door list and the editor's selection keep it.
+constexpr CellAddress exitCellOf(ObjectCode code) {
+  const DoorExit exit = doorExitOf(code);
+  return {exit.h, exit.v};
+}
+
+// H * 256 + V for any exit, whether a door can hold it or not. Only a link made while no door is
+// selected writes it, into cell (0, 0), which belongs to no level and is never saved; a door's
+// cell only ever takes doorCodeForExit.
+constexpr ObjectCode exitWordFor(int exitH, int exitV) { return exitH * 256 + exitV; }
 
 // What an object code in a cell stands for: nothing, a door, an object the game knows (a monster,
 // an item or a marker, each with its symbol tile), or a value of no meaning that came from a file
@@ -46,6 +59,14 @@ constexpr ObjectKind objectKindOf(ObjectCode code) {
   return ObjectKind::Unknown;
 }
 
+// The older spellings, kept only until the Tiled reader uses the functions above; nothing new
+// may use them.
+constexpr DoorCode doorCodeFor(int exitH, int exitV) {
+  return doorCodeForExit(exitH, exitV).value();
+}
+constexpr int doorExitH(DoorCode code) { return doorExitOf(code).h; }
+constexpr int doorExitV(DoorCode code) { return doorExitOf(code).v; }
+
 namespace door_code_checks {
 static_assert(doorCodeForExit(1, 1) == kNewDoorCode, "a new door leads to (1, 1)");
 static_assert(doorCodeForExit(kLastDoorExitH, kLastDoorExitV) == kLastDoorCode,
@@ -54,6 +75,12 @@ static_assert(!doorCodeForExit(128, 1) && !doorCodeForExit(1, 256) && !doorCodeF
               "exits past (127, 255) give no code");
 static_assert(doorExitOf(*doorCodeForExit(84, 194)) == DoorExit{84, 194}, "codes read back");
 static_assert(objectKindOf(61426) == ObjectKind::Unknown, "a stray value is no object");
+static_assert(objectKindOf(kNewDoorCode) == ObjectKind::Door &&
+                  objectKindOf(kLastDoorCode) == ObjectKind::Door &&
+                  objectKindOf(kLastDoorCode + 1) == ObjectKind::KnownObject &&
+                  objectKindOf(10) == ObjectKind::Unknown,
+              "doors and objects are told apart");
+static_assert(exitWordFor(84, 194) == doorCodeForExit(84, 194), "a door's code is its exit word");
 }  // namespace door_code_checks
 
 }  // namespace brimstack

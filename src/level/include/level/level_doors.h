@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/cell_address.h"
+#include "level/door_code.h"
 #include "level/level_grid.h"
 #include "level/tile_catalogue.h"
 
@@ -45,7 +46,7 @@ DoorProblem doorProblemIn(int mapH, int mapV, const LevelDoor& door, TileAt tile
   if (exit.h < 1 || exit.h > mapH || exit.v < 1 || exit.v > mapV) {
     return DoorProblem::ExitOutsideLevel;
   }
-  if (doorCodeFor(exit.h, exit.v) == kNewDoorCode) return DoorProblem::ExitNeverSet;
+  if (exit == exitCellOf(kNewDoorCode)) return DoorProblem::ExitNeverSet;
   if (exit == door.door) return DoorProblem::ExitIsTheDoor;
   if (isDoorCode(objectAt(exit.h, exit.v))) return DoorProblem::ExitIsADoor;
   if (tileAt(exit.h, exit.v) == kBorderTile) return DoorProblem::ExitOnBorder;

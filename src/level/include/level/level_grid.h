@@ -51,8 +51,8 @@ void clearGridOutside(LevelGrid& grid, int keptH, int keptV);
 void addBorder(LevelGrid& grid);
 
 // Object plane codes: 0 no object, 1..19 and 255 the game's monsters, 256..32767 a door that holds
-// its exit cell as H * 256 + V, 32768..32774 items and markers. Other values may come from a file
-// and are kept as they are.
+// its exit cell (level/door_code.h makes and reads them), 32768..32774 items and markers. Other
+// values may come from a file and are kept as they are.
 using ObjectCode = int32_t;
 using DoorCode = int32_t;
 constexpr ObjectCode kNoObject = 0;
@@ -66,11 +66,6 @@ constexpr ObjectCode kLastItemCode = 32774;
 constexpr bool isDoorCode(ObjectCode code) {
   return code >= kFirstDoorCode && code <= kLastDoorCode;
 }
-// The code of a door leading to (exitH, exitV). Only H 1..127 and V 0..255 give a door code: a V
-// of 256 carries into H, and an H of 128 or more lands among the item codes or above.
-constexpr ObjectCode doorCodeFor(int exitH, int exitV) { return exitH * 256 + exitV; }
-constexpr int doorExitH(DoorCode code) { return code / 256; }
-constexpr int doorExitV(DoorCode code) { return code % 256; }
 
 }  // namespace brimstack
 

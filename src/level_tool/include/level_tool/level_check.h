@@ -25,7 +25,9 @@ enum class ProblemKind {
   TileBeyondSheet,  // a tile number above 896
   DoorExitOutside,  // a door whose exit cell lies outside the level
   HeaderSizeBytes,  // header bytes 0-1 or 18-19 that disagree with the cells
-  DoorWarning,      // a door the game runs but a designer should look at (never in `problems`)
+  // The warnings (never in `problems`): the game runs the level, but a designer should look.
+  DoorWarning,    // a door whose exit is most likely a slip
+  UnknownObject,  // an object code that is neither an object the game knows nor a door
 };
 
 struct Problem {
@@ -48,17 +50,19 @@ struct LevelReport {
   size_t usedEnd = 0;               // one past the last byte the header and cells use
   std::vector<RunRecordAt> runs;    // in stream order
   std::vector<Problem> problems;    // in the order of the kinds above, cells in file order
-  // Doors whose exit is legal but most likely a slip: never set, the door itself, another door,
-  // the border. Row by row; the level is still sound.
-  std::vector<Problem> doorWarnings;
+  // What is legal but most likely a slip, the level still sound: doors whose exit was never set,
+  // is the door itself, another door or the border, then cells whose object code means nothing
+  // to the game (kept as they are). Each kind row by row.
+  std::vector<Problem> warnings;
 };
 
 // Reads the file's bytes as the editor's load does and judges them.
 LevelReport examineLevel(std::span<const uint8_t> file);
 
 // The size of a file that is sound with no warning, judged straight from its bytes: every cell
-// present and none beyond, no run record, the header's lengths right, every tile on the sheet
-// and every door's exit a cell of the level that needs no look. Nothing for any other file, which
+// present and none beyond, no run record, the header's lengths right, every tile on the sheet,
+// every object code an object or a door, and every door's exit a cell of the level that needs no
+// look. Nothing for any other file, which
 // examineLevel then judges and tells about: this answers the common case quickly, never
 // otherwise than examineLevel would.
 struct SoundSize {
