@@ -607,8 +607,6 @@ bool processIsRunning(uint64_t pid) {
 
 bool isReservedInFileNames(char c) { return c == '/' || c == '\\'; }
 
-const char kSearchPathSeparator = ':';
-
 bool isDroppedAtEndOfFileNames(char) { return false; }
 
 std::string realPathOf(const std::string& path) {
@@ -745,6 +743,42 @@ void ignoreFileSizeSignal() {
 // The arguments arrive as the bytes they were typed as, UTF-8 on any system of today's.
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
+}
+
+HomeFolder userHomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return HomeFolder{{}, "HOME is not set"};
+  if (home[0] != '/') {
+    return HomeFolder{{}, "HOME is not an absolute path (" + std::string(home) + ")"};
+  }
+  return HomeFolder{home, {}};
+}
+
+std::filesystem::path executablePath(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  // Linux names the program's own file here, however it was started and through whatever links.
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error && self.is_absolute()) return self;
+
+  if (argv0 == nullptr || *argv0 == '\0') return {};
+  fs::path named = argv0;
+  if (!named.has_parent_path()) {
+    // A bare name was found by the shell in PATH: look it up the same way.
+    named.clear();
+    const char* search = std::getenv("PATH");
+    std::string_view rest = search != nullptr ? search : "";
+    while (named.empty() && !rest.empty()) {
+      const size_t end = std::min(rest.find(':'), rest.size());
+      const fs::path candidate = fs::path(rest.substr(0, end)) / argv0;
+      if (end > 0 && fs::is_regular_file(candidate, error)) named = candidate;
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    if (named.empty()) return {};
+  }
+  // Links resolved: a link in /usr/local/bin to an installed tree leads to that tree's share/.
+  fs::path real = fs::canonical(named, error);
+  return error ? fs::path{} : real;
 }
 
 bool isSameFile(const std::string& first, const std::string& second) {

@@ -1012,8 +1012,6 @@ bool isReservedInFileNames(char c) {
   return std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos;
 }
 
-const char kSearchPathSeparator = ';';
-
 bool isDroppedAtEndOfFileNames(char c) { return c == '.' || c == ' '; }
 
 FileStart readFileStart(const std::string& path, size_t maxBytes) {
@@ -1198,20 +1196,58 @@ std::optional<FileTime> modificationTimeOf(const std::string& path) {
   return fileTimeOf(written);
 }
 
+namespace {
+
+// An environment variable as UTF-16; nothing when it is unset or empty.
+std::optional<std::wstring> environmentVariable(const wchar_t* name) {
+  const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (size <= 1) return std::nullopt;
+  std::wstring value(size, L'\0');
+  const DWORD length = ::GetEnvironmentVariableW(name, value.data(), size);
+  if (length == 0 || length >= size) return std::nullopt;
+  value.resize(length);
+  return value;
+}
+
+// "C:\..." or "\\server\share\...": a relative one would put files wherever the program
+// happens to run.
+bool isAbsoluteFolder(std::wstring_view value) {
+  return (value.size() >= 3 && value[1] == L':' && isSeparator(value[2])) ||
+         (value.size() >= 2 && isSeparator(value[0]) && isSeparator(value[1]));
+}
+
+}  // namespace
+
 StateFolder userStateFolder() {
   constexpr const char* kNone = "LOCALAPPDATA is not set to an absolute path";
-  const DWORD size = ::GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
-  if (size <= 1) return StateFolder{{}, kNone};
-  std::wstring value(size, L'\0');
-  const DWORD length = ::GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size);
-  if (length == 0 || length >= size) return StateFolder{{}, kNone};
-  value.resize(length);
-  // "C:\..." or "\\server\share\...": a relative one would put the state wherever the program
-  // happens to run.
-  const bool absolute = (value.size() >= 3 && value[1] == L':' && isSeparator(value[2])) ||
-                        (value.size() >= 2 && isSeparator(value[0]) && isSeparator(value[1]));
-  if (!absolute) return StateFolder{{}, kNone};
-  return StateFolder{narrow(value), {}};
+  const std::optional<std::wstring> value = environmentVariable(L"LOCALAPPDATA");
+  if (!value || !isAbsoluteFolder(*value)) return StateFolder{{}, kNone};
+  return StateFolder{narrow(*value), {}};
+}
+
+HomeFolder userHomeFolder() {
+  const std::optional<std::wstring> value = environmentVariable(L"USERPROFILE");
+  if (!value) return HomeFolder{{}, "USERPROFILE is not set"};
+  if (!isAbsoluteFolder(*value)) {
+    return HomeFolder{{}, "USERPROFILE is not an absolute path (" + narrow(*value) + ")"};
+  }
+  return HomeFolder{narrow(*value), {}};
+}
+
+std::filesystem::path executablePath(const char*) {
+  // Windows names the program's own file, whatever argv[0] says; a longer name than the buffer
+  // is asked again with a larger one.
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, name.data(), DWORD(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return pathFromUtf8(narrow(plainPath(name)));
+    }
+    if (name.size() >= 32768) return {};
+    name.resize(name.size() * 2);
+  }
 }
 
 }  // namespace brimstack
