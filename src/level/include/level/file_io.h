@@ -182,7 +182,9 @@ struct FolderEntry {
 };
 
 // The regular files of folder (no links; in a private folder only the user's own), in no order.
-std::vector<FolderEntry> listFilesIn(const Folder& folder);
+// When the folder cannot be read (out of descriptors, a failing disk), those found so far, and
+// whyNot (when given) says why; else whyNot is set empty.
+std::vector<FolderEntry> listFilesIn(const Folder& folder, std::string* whyNot = nullptr);
 
 // This process's id, and whether a process of that id runs (one of another user's counts).
 uint64_t currentProcessId();
