@@ -41,15 +41,22 @@ constexpr const char* kSourceAssets = "";
 #endif
 
 // The user's own working folder: Brimstack in the home folder (the profile folder on Windows).
-// Empty when the system names no home.
-std::filesystem::path userFolder() {
-  for (const char* variable : {"HOME", "USERPROFILE"}) {
-    const char* home = std::getenv(variable);
-    if (home != nullptr && *home != '\0') {
-      return brimstack::pathFromUtf8(home) / "Brimstack";
-    }
+// The home folder must be there already: one the system names wrongly is told, never made.
+std::optional<std::filesystem::path> userFolder(std::string& whyNot) {
+  const brimstack::HomeFolder home = brimstack::userHomeFolder();
+  if (home.path.empty()) {
+    whyNot = "no home folder: " + home.whyNone;
+    return std::nullopt;
   }
-  return {};
+  const std::filesystem::path path = brimstack::pathFromUtf8(home.path);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::is_directory(status)) {
+    whyNot = "no home folder: " + home.path +
+             (std::filesystem::exists(status) ? " is not a folder" : " does not exist");
+    return std::nullopt;
+  }
+  return path / "Brimstack";
 }
 
 // Moves into the folder the editor is to work in, laying out the user's own on first use (when it
@@ -149,9 +156,10 @@ int main(int argc, char** argv) {
     }
     const std::string started = args.empty() ? std::string() : args[0];
     if (userFolderAsked) {
-      folder = userFolder();
-      if (folder->empty()) {
-        std::fprintf(stderr, "brimstack-editor: no home folder (HOME is not set)\n");
+      std::string whyNot;
+      folder = userFolder(whyNot);
+      if (!folder) {
+        std::fprintf(stderr, "brimstack-editor: %s\n", whyNot.c_str());
         return kExitUsage;
       }
     }

@@ -41,6 +41,62 @@ auto systemCall(std::string_view name, std::string_view file, Call call) -> decl
   }
 }
 
+// The same for the calls that answer a pointer, nullptr on failure (fdopendir, readdir).
+template <typename Call>
+auto pointerCall(std::string_view name, std::string_view file, Call call) -> decltype(call()) {
+  for (;;) {
+    const int fault = injectedFault(name, file);
+    if (fault > 0 && fault != EINTR) {
+      errno = fault;
+      return nullptr;
+    }
+    if (fault == EINTR) continue;
+    return call();
+  }
+}
+
+// A stat of a name in a folder that follows no link; -1 with errno set on failure.
+int lookAt(int dirFd, const std::string& name, struct stat& info, int flags = AT_SYMLINK_NOFOLLOW) {
+  return systemCall("fstatat", name, [&] { return ::fstatat(dirFd, name.c_str(), &info, flags); });
+}
+
+int lookAtOpen(int fd, std::string_view name, struct stat& info) {
+  return systemCall("fstat", name, [&] { return ::fstat(fd, &info); });
+}
+
+// A second descriptor of the same open folder; -1 with errno set (EMFILE) when none is free.
+int duplicate(int fd, std::string_view name) {
+  return systemCall("dup", name, [&] { return ::dup(fd); });
+}
+
+// The entries of an open folder, read through its own descriptor (the folder's is left open and
+// unmoved). Each entry's name is handed to visit; on failure the reason, else empty.
+template <typename Visit>
+std::string forEachEntry(int dirFd, Visit visit) {
+  const int listed = duplicate(dirFd, ".");
+  if (listed < 0) return errnoReason(errno);
+  DIR* dir = pointerCall("fdopendir", ".", [&] { return ::fdopendir(listed); });
+  if (dir == nullptr) {
+    const int error = errno;
+    ::close(listed);
+    return errnoReason(error);
+  }
+  ::rewinddir(dir);
+  std::string failed;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = pointerCall("readdir", ".", [&] { return ::readdir(dir); });
+    if (entry == nullptr) {
+      if (errno != 0) failed = errnoReason(errno);
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(entry->d_name);
+  }
+  ::closedir(dir);
+  return failed;
+}
+
 // Closes a descriptor on every way out of a function.
 class Descriptor {
  public:
@@ -137,26 +193,14 @@ bool isUsersOwn(const struct stat& info) { return info.st_uid == ::geteuid(); }
 // regular files of our name form and our owner are touched; one whose process still runs may be
 // another save in progress and is left alone.
 void removeAbandonedTemporaries(int dirFd) {
-  const int listed = ::dup(dirFd);
-  if (listed < 0) return;
-  DIR* dir = ::fdopendir(listed);
-  if (dir == nullptr) {
-    ::close(listed);
-    return;
-  }
-  ::rewinddir(dir);
-  while (const dirent* entry = ::readdir(dir)) {
-    const uint64_t named = temporaryOwner(entry->d_name);
-    if (named == 0 || named > INT_MAX) continue;
-    if (named == currentProcessId() || processIsRunning(named)) continue;
+  forEachEntry(dirFd, [dirFd](const char* name) {
+    const uint64_t named = temporaryOwner(name);
+    if (named == 0 || named > INT_MAX) return;
+    if (named == currentProcessId() || processIsRunning(named)) return;
     struct stat info {};
-    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode) || !isUsersOwn(info)) {
-      continue;
-    }
-    ::unlinkat(dirFd, entry->d_name, 0);
-  }
-  ::closedir(dir);
+    if (lookAt(dirFd, name, info) != 0 || !S_ISREG(info.st_mode) || !isUsersOwn(info)) return;
+    systemCall("unlinkat", name, [&] { return ::unlinkat(dirFd, name, 0); });
+  });
 }
 
 // Why no file can be made in the folder, for an errno of openat; replacing tells that a file
@@ -164,7 +208,7 @@ void removeAbandonedTemporaries(int dirFd) {
 std::string creationReason(int dirFd, int error, bool replacing) {
   if (error == EACCES) return "the folder is read-only";
   struct stat info {};
-  if (error == ENOENT && ::fstat(dirFd, &info) == 0 && info.st_nlink == 0) {
+  if (error == ENOENT && lookAtOpen(dirFd, ".", info) == 0 && info.st_nlink == 0) {
     return "its folder is gone";
   }
   if (error == ENOENT) {
@@ -179,9 +223,7 @@ WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8
                        WriteScope scope, bool sweep) {
   struct stat target {};
   bool exists = false;
-  if (systemCall("fstatat", name, [&] {
-        return ::fstatat(dirFd, name.c_str(), &target, AT_SYMLINK_NOFOLLOW);
-      }) == 0) {
+  if (lookAt(dirFd, name, target) == 0) {
     exists = true;
     if (!S_ISREG(target.st_mode)) return failure(notRegularReason(target.st_mode));
     // An in-place write could not open a file that may not be written, so neither does the
@@ -209,19 +251,23 @@ WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8
   }
   if (fd < 0) return failure("no free name for a temporary file");
   Descriptor temp(fd);
+  int error = 0;
   if (exists && scope != WriteScope::StateFolder) {
     // Not fatal: the contents matter more than the owner and the mode bits. The owner first, as
     // changing it may clear the set-id bits.
     if (::geteuid() == 0) {
-      [[maybe_unused]] const int ignored = ::fchown(temp.get(), target.st_uid, target.st_gid);
+      systemCall("fchown", tempName,
+                 [&] { return ::fchown(temp.get(), target.st_uid, target.st_gid); });
     }
-    ::fchmod(temp.get(), target.st_mode & 07777);
-  } else if (scope == WriteScope::StateFolder) {
-    ::fchmod(temp.get(), 0600);  // whatever the umask left
+    systemCall("fchmod", tempName, [&] { return ::fchmod(temp.get(), target.st_mode & 07777); });
+  } else if (scope == WriteScope::StateFolder &&
+             systemCall("fchmod", tempName, [&] { return ::fchmod(temp.get(), 0600); }) != 0) {
+    // Whatever the umask left must become the user's to read and write: a recovery its user
+    // could not read back would be no recovery, so the write fails with the reason instead.
+    error = errno;
   }
-  int error = 0;
-  if (!writeAll(temp.get(), bytes, tempName) ||
-      systemCall("fsync", tempName, [&] { return ::fsync(temp.get()); }) != 0) {
+  if (error == 0 && (!writeAll(temp.get(), bytes, tempName) ||
+                     systemCall("fsync", tempName, [&] { return ::fsync(temp.get()); }) != 0)) {
     error = errno;
   }
   if (!temp.close() && error == 0) error = errno;
@@ -231,7 +277,7 @@ WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8
     error = errno;
   }
   if (error != 0) {
-    ::unlinkat(dirFd, tempName.c_str(), 0);
+    systemCall("unlinkat", tempName, [&] { return ::unlinkat(dirFd, tempName.c_str(), 0); });
     return failure(error == EFBIG ? "file too large" : errnoReason(error));
   }
   // A failure here no longer puts any data at risk: the rename is done, only not yet certain to
@@ -243,7 +289,7 @@ WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8
 // Opens the folders of a relative path one by one from dirFd, following no link; the last part
 // of the path is the file's name. -1 with errno set when a part is missing or is not a folder.
 int openFoldersOnTheWay(int dirFd, const std::string& relative, std::string& name) {
-  Descriptor current(::dup(dirFd));
+  Descriptor current(duplicate(dirFd, "."));
   if (current.get() < 0) return -1;
   size_t start = 0;
   for (;;) {
@@ -277,8 +323,9 @@ FileStart readOpenFile(int fd, size_t maxBytes) {
   Descriptor file(fd);
   FileStart result;
   struct stat info {};
+  // Only the first guess of the size: the reads below find the end whatever it says.
   const size_t claimed =
-      ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+      lookAtOpen(fd, {}, info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
   result.bytes.resize(std::min(maxBytes, claimed));
   size_t filled = 0;
   const auto failed = [&result](int error) {
@@ -315,10 +362,11 @@ std::string makeMissingFolders(const std::string& path) {
   std::vector<std::string> missing;
   for (std::string part = path; part != "/" && !part.empty(); part = folderOf(part)) {
     struct stat info {};
-    if (::stat(part.c_str(), &info) == 0) {
+    if (systemCall("stat", part, [&] { return ::stat(part.c_str(), &info); }) == 0) {
       if (!S_ISDIR(info.st_mode)) return "cannot create " + part + ": something else has its name";
       break;
     }
+    if (errno != ENOENT) return "cannot look at " + part + ": " + errnoReason(errno);
     missing.push_back(part);
   }
   for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
@@ -333,7 +381,8 @@ std::string makeMissingFolders(const std::string& path) {
 }  // namespace
 
 intptr_t duplicateFolderHandle(intptr_t handle) {
-  return ::fcntl(static_cast<int>(handle), F_DUPFD_CLOEXEC, 0);
+  return systemCall("fcntl", {},
+                    [&] { return ::fcntl(static_cast<int>(handle), F_DUPFD_CLOEXEC, 0); });
 }
 
 void closeFolderHandle(intptr_t handle) { ::close(static_cast<int>(handle)); }
@@ -375,7 +424,7 @@ FolderOpening openSubfolder(const Folder& folder, const std::string& name, IfMis
   if (fd < 0) {
     const int error = errno;
     struct stat named {};
-    if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (lookAt(parent, name, named) != 0) {
       opening.reason = errnoReason(error);
     } else if (S_ISLNK(named.st_mode)) {
       opening.reason = "a link";
@@ -409,7 +458,11 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
     opening.reason = "cannot open " + base + ": " + top.reason;
     return opening;
   }
-  Descriptor current(::dup(folderFd(top.folder)));
+  Descriptor current(duplicate(folderFd(top.folder), base));
+  if (current.get() < 0) {
+    opening.reason = "cannot open " + base + ": " + errnoReason(errno);
+    return opening;
+  }
   std::string reached = base;
   struct stat info {};
   for (const std::string& part : own) {
@@ -426,7 +479,7 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
     if (next < 0) {
       const int error = errno;
       struct stat named {};
-      const bool looked = ::fstatat(current.get(), part.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+      const bool looked = lookAt(current.get(), part, named) == 0;
       if (looked && S_ISLNK(named.st_mode)) {
         opening.reason = reached + " is a link, and the editor follows none there";
       } else if (looked && !S_ISDIR(named.st_mode)) {
@@ -436,10 +489,14 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
       }
       return opening;
     }
-    if (made) ::fchmod(next, 0700);  // whatever the umask took away
     current.reset(next);
+    // Whatever the umask took away; should that fail, the check below tells.
+    if (made && systemCall("fchmod", part, [&] { return ::fchmod(next, 0700); }) != 0) {
+      opening.reason = "cannot make " + reached + " private: " + errnoReason(errno);
+      return opening;
+    }
   }
-  if (::fstat(current.get(), &info) != 0) {
+  if (lookAtOpen(current.get(), reached, info) != 0) {
     opening.reason = "cannot look at " + reached + ": " + errnoReason(errno);
     return opening;
   }
@@ -461,9 +518,13 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
   FileStart result;
   result.outcome = ReadOutcome::Unreadable;
   struct stat named {};
-  if (::fstatat(folderFd(folder), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-      !S_ISREG(named.st_mode)) {
-    result.reason = notRegularReason(named.st_mode);
+  if (lookAt(folderFd(folder), name, named) == 0) {
+    if (!S_ISREG(named.st_mode)) {
+      result.reason = notRegularReason(named.st_mode);
+      return result;
+    }
+  } else if (errno != ENOENT) {
+    result.reason = errnoReason(errno);
     return result;
   }
   const int fd = systemCall("openat", name, [&] {
@@ -480,7 +541,7 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
   }
   Descriptor file(fd);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (lookAtOpen(fd, name, info) != 0) {
     result.reason = errnoReason(errno);
     return result;
   }
@@ -504,11 +565,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
   // The folder's own temporaries are swept whatever becomes of this write.
   if (scope != WriteScope::Anywhere) removeAbandonedTemporaries(folderFd(folder));
   struct stat own {};
-  if (systemCall("fstatat", name,
-                 [&] {
-                   return ::fstatat(folderFd(folder), name.c_str(), &own, AT_SYMLINK_NOFOLLOW);
-                 }) != 0 ||
-      !S_ISLNK(own.st_mode)) {
+  if (lookAt(folderFd(folder), name, own) != 0 || !S_ISLNK(own.st_mode)) {
     return replaceAt(folderFd(folder), name, bytes, scope, false);
   }
   if (scope != WriteScope::WorkingFolder) return failure("a link");
@@ -518,7 +575,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
   // followed.
   const std::string folderNow = currentPathOf(folder);
   struct stat linked {};
-  if (::fstatat(folderFd(folder), name.c_str(), &linked, 0) != 0) {
+  if (lookAt(folderFd(folder), name, linked, 0) != 0) {
     return failure(errno == ENOENT ? "a link to a missing file" : errnoReason(errno));
   }
   if (!S_ISREG(linked.st_mode)) return failure(notRegularReason(linked.st_mode));
@@ -538,9 +595,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
 
 EntryKind entryKindIn(const Folder& folder, const std::string& name) {
   struct stat info {};
-  if (::fstatat(folderFd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return EntryKind::None;
-  }
+  if (lookAt(folderFd(folder), name, info) != 0) return EntryKind::None;
   if (S_ISREG(info.st_mode)) return EntryKind::File;
   if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
   if (S_ISLNK(info.st_mode)) return EntryKind::Link;
@@ -561,9 +616,7 @@ bool createEmptyFileIn(const Folder& folder, const std::string& name) {
 
 bool removeFileIn(const Folder& folder, const std::string& name) {
   struct stat info {};
-  if (::fstatat(folderFd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT;
-  }
+  if (lookAt(folderFd(folder), name, info) != 0) return errno == ENOENT;
   if (!S_ISREG(info.st_mode) || (folder.isPrivate() && !isUsersOwn(info))) return false;
   if (systemCall("unlinkat", name, [&] { return ::unlinkat(folderFd(folder), name.c_str(), 0); }) !=
       0) {
@@ -573,28 +626,25 @@ bool removeFileIn(const Folder& folder, const std::string& name) {
   return true;
 }
 
-std::vector<FolderEntry> listFilesIn(const Folder& folder) {
+std::vector<FolderEntry> listFilesIn(const Folder& folder, std::string* whyNot) {
   std::vector<FolderEntry> found;
-  const int listed = ::dup(folderFd(folder));
-  if (listed < 0) return found;
-  DIR* dir = ::fdopendir(listed);
-  if (dir == nullptr) {
-    ::close(listed);
-    return found;
-  }
-  ::rewinddir(dir);
-  while (const dirent* entry = ::readdir(dir)) {
+  const int dirFd = folderFd(folder);
+  std::string unseen;
+  std::string failed = forEachEntry(dirFd, [&](const char* name) {
     struct stat info {};
-    if (::fstatat(folderFd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode) || (folder.isPrivate() && !isUsersOwn(info))) {
-      continue;
+    if (lookAt(dirFd, name, info) != 0) {
+      // One removed since it was listed is simply gone; one that cannot be looked at may be
+      // the very file wanted.
+      if (errno != ENOENT && unseen.empty()) unseen = errnoReason(errno);
+      return;
     }
-    found.push_back(FolderEntry{entry->d_name,
+    if (!S_ISREG(info.st_mode) || (folder.isPrivate() && !isUsersOwn(info))) return;
+    found.push_back(FolderEntry{name,
                                 FileTime{static_cast<int64_t>(info.st_mtim.tv_sec),
                                          static_cast<int64_t>(info.st_mtim.tv_nsec)},
                                 static_cast<uint64_t>(info.st_size)});
-  }
-  ::closedir(dir);
+  });
+  if (whyNot != nullptr) *whyNot = failed.empty() ? std::move(unseen) : std::move(failed);
   return found;
 }
 
@@ -602,12 +652,11 @@ uint64_t currentProcessId() { return static_cast<uint64_t>(::getpid()); }
 
 bool processIsRunning(uint64_t pid) {
   if (pid == 0 || pid > INT_MAX) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+  return systemCall("kill", {}, [&] { return ::kill(static_cast<pid_t>(pid), 0); }) == 0 ||
+         errno != ESRCH;
 }
 
 bool isReservedInFileNames(char c) { return c == '/' || c == '\\'; }
-
-const char kSearchPathSeparator = ':';
 
 bool isDroppedAtEndOfFileNames(char) { return false; }
 
@@ -617,9 +666,12 @@ std::string realPathOf(const std::string& path) {
   return resolved ? std::string(resolved.get()) : std::string();
 }
 
-std::optional<FileTime> modificationTimeOf(const std::string& path) {
+std::optional<FileTime> modificationTimeOf(const std::string& path, std::string* whyNot) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (systemCall("stat", path, [&] { return ::stat(path.c_str(), &info); }) != 0) {
+    if (whyNot != nullptr) *whyNot = errno == ENOENT ? std::string() : errnoReason(errno);
+    return std::nullopt;
+  }
   return FileTime{static_cast<int64_t>(info.st_mtim.tv_sec),
                   static_cast<int64_t>(info.st_mtim.tv_nsec)};
 }
@@ -640,7 +692,8 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
   // Anything but a regular file is refused before it is opened: opening a device may do
   // something (a tape rewinds), and opening a FIFO would wait for a writer.
   struct stat named {};
-  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+  if (systemCall("stat", path, [&] { return ::stat(path.c_str(), &named); }) == 0 &&
+      !S_ISREG(named.st_mode)) {
     result.outcome = ReadOutcome::Unreadable;
     result.reason = notRegularReason(named.st_mode);
     return result;
@@ -657,7 +710,7 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
   }
   Descriptor file(fd);
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) {
+  if (lookAtOpen(file.get(), path, info) != 0) {
     result.outcome = ReadOutcome::Unreadable;
     result.reason = errnoReason(errno);
     return result;
@@ -671,7 +724,9 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
 }
 
 bool createEmptyFile(const std::string& path) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+  Descriptor file(systemCall("open", path, [&] {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  }));
   return file.get() >= 0 && file.close();
 }
 
@@ -680,9 +735,10 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
   // resolved once; from then on its folder is reached through its descriptor.
   std::string target = path;
   struct stat own {};
-  if (::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+  if (systemCall("lstat", path, [&] { return ::lstat(path.c_str(), &own); }) == 0 &&
+      S_ISLNK(own.st_mode)) {
     struct stat linked {};
-    if (::stat(path.c_str(), &linked) != 0) {
+    if (systemCall("stat", path, [&] { return ::stat(path.c_str(), &linked); }) != 0) {
       return failure(errno == ENOENT ? "a link to a missing file" : errnoReason(errno));
     }
     if (!S_ISREG(linked.st_mode)) return failure(notRegularReason(linked.st_mode));
@@ -723,13 +779,18 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
   }
   Descriptor out(fd);
   struct stat info {};
-  if (::fstat(out.get(), &info) != 0) return failure(errnoReason(errno));
+  if (lookAtOpen(out.get(), path, info) != 0) return failure(errnoReason(errno));
   if (S_ISREG(info.st_mode)) {
     out.close();
     return replaceFile(path, bytes);
   }
-  const int flags = ::fcntl(out.get(), F_GETFL);
-  if (flags >= 0) ::fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK);
+  // A reader that is slow to take the bytes makes the writes wait, not fail.
+  const int flags = systemCall("fcntl", path, [&] { return ::fcntl(out.get(), F_GETFL); });
+  if (flags < 0 || systemCall("fcntl", path, [&] {
+                     return ::fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK);
+                   }) != 0) {
+    return failure(errnoReason(errno));
+  }
   if (!writeAll(out.get(), bytes, path)) return failure(errnoReason(errno));
   if (!out.close()) return failure(errnoReason(errno));
   return done();
@@ -747,10 +808,47 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
+HomeFolder userHomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return HomeFolder{{}, "HOME is not set"};
+  if (home[0] != '/') {
+    return HomeFolder{{}, "HOME is not an absolute path (" + std::string(home) + ")"};
+  }
+  return HomeFolder{home, {}};
+}
+
+std::filesystem::path executablePath(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  // Linux names the program's own file here, however it was started and through whatever links.
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error && self.is_absolute()) return self;
+
+  if (argv0 == nullptr || *argv0 == '\0') return {};
+  fs::path named = argv0;
+  if (!named.has_parent_path()) {
+    // A bare name was found by the shell in PATH: look it up the same way.
+    named.clear();
+    const char* search = std::getenv("PATH");
+    std::string_view rest = search != nullptr ? search : "";
+    while (named.empty() && !rest.empty()) {
+      const size_t end = std::min(rest.find(':'), rest.size());
+      const fs::path candidate = fs::path(rest.substr(0, end)) / argv0;
+      if (end > 0 && fs::is_regular_file(candidate, error)) named = candidate;
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    if (named.empty()) return {};
+  }
+  // Links resolved: a link in /usr/local/bin to an installed tree leads to that tree's share/.
+  fs::path real = fs::canonical(named, error);
+  return error ? fs::path{} : real;
+}
+
 bool isSameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};
-  return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+  return systemCall("stat", first, [&] { return ::stat(first.c_str(), &a); }) == 0 &&
+         systemCall("stat", second, [&] { return ::stat(second.c_str(), &b); }) == 0 &&
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 

@@ -279,8 +279,55 @@ std::wstring finalPathOf(HANDLE handle) {
 // Opens whatever the path names (a folder too), to look at it: links followed, sharing every
 // access so that no other program is disturbed.
 HANDLE openToLookAt(const std::wstring& path) {
-  return ::CreateFileW(win32Path(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return systemCall<HANDLE>("CreateFileW", {}, INVALID_HANDLE_VALUE, [&] {
+    return ::CreateFileW(win32Path(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  });
+}
+
+// A path's attributes through the test seam (file names it there); INVALID_FILE_ATTRIBUTES with
+// GetLastError telling why when there are none.
+DWORD attributesOf(std::string_view file, const std::wstring& path) {
+  return systemCall<DWORD>("GetFileAttributesW", file, INVALID_FILE_ATTRIBUTES,
+                           [&] { return ::GetFileAttributesW(win32Path(path).c_str()); });
+}
+
+// An open file's or folder's information through the test seam.
+bool informationOf(std::string_view file, HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  return succeeded("GetFileInformationByHandle", file,
+                   [&] { return ::GetFileInformationByHandle(handle, &info); });
+}
+
+// Removes a file through the test seam.
+bool deleteFile(std::string_view file, const std::wstring& path) {
+  return succeeded("DeleteFileW", file, [&] { return ::DeleteFileW(win32Path(path).c_str()); });
+}
+
+// Each entry of a folder whose path matches pattern, handed to visit, through the test seam; on
+// failure the reason, else empty (none found is no failure).
+template <typename Visit>
+std::string forEachEntry(const std::wstring& pattern, DWORD flags, Visit visit) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = systemCall<HANDLE>("FindFirstFileExW", {}, INVALID_HANDLE_VALUE, [&] {
+    return ::FindFirstFileExW(win32Path(pattern).c_str(), FindExInfoBasic, &found,
+                              FindExSearchNameMatch, nullptr, flags);
+  });
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return isNotFound(error) || error == ERROR_NO_MORE_FILES ? std::string() : systemReason(error);
+  }
+  std::string failed;
+  for (;;) {
+    visit(found);
+    if (!succeeded("FindNextFileW", {}, [&] { return ::FindNextFileW(search, &found); })) {
+      if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) {
+        failed = systemReason(error);
+      }
+      break;
+    }
+  }
+  ::FindClose(search);
+  return failed;
 }
 
 // The same for a path; on failure, error tells why.
@@ -379,8 +426,10 @@ HANDLE handleOf(const Folder& folder) { return reinterpret_cast<HANDLE>(folder.n
 // Windows gives none.
 HANDLE duplicateOf(HANDLE handle) {
   HANDLE copy = INVALID_HANDLE_VALUE;
-  if (!::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS)) {
+  if (!succeeded("DuplicateHandle", {}, [&] {
+        return ::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0,
+                                 FALSE, DUPLICATE_SAME_ACCESS);
+      })) {
     return INVALID_HANDLE_VALUE;
   }
   return copy;
@@ -401,7 +450,7 @@ HANDLE holdFolder(std::string_view file, const std::wstring& path, bool followLi
 std::string heldFolderProblem(HANDLE handle, bool linksAllowed) {
   if (::GetFileType(handle) != FILE_TYPE_DISK) return "it is not a folder";
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(handle, &info)) return systemReason(::GetLastError());
+  if (!informationOf({}, handle, info)) return systemReason(::GetLastError());
   if (!linksAllowed && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return "a link";
   if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return "it is not a folder";
   return {};
@@ -410,7 +459,7 @@ std::string heldFolderProblem(HANDLE handle, bool linksAllowed) {
 // Whether path names a reparse point itself. Asked by path as well as of the opened handle: Wine
 // shows a folder link as one only to GetFileAttributesW, and follows it on opening all the same.
 bool isLinkAt(const std::wstring& path) {
-  const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+  const DWORD own = attributesOf({}, path);
   return own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
@@ -491,7 +540,7 @@ WriteOutcome done() { return WriteOutcome{true, {}}; }
 // one that another program opened meanwhile without letting others remove it.
 std::string moveReason(DWORD error, const std::wstring& target) {
   if (error != ERROR_ACCESS_DENIED) return systemReason(error);
-  const DWORD attributes = ::GetFileAttributesW(win32Path(target).c_str());
+  const DWORD attributes = attributesOf({}, target);
   if (attributes == INVALID_FILE_ATTRIBUTES) return systemReason(error);
   if (attributes & FILE_ATTRIBUTE_READONLY) return "the file is read-only";
   return "the file is open in another program";
@@ -506,21 +555,15 @@ std::string moveReason(DWORD error, const std::wstring& target) {
 // temporary when they fail, so it was left by an earlier process that had the same pid (Windows
 // hands pids out again soon, and a fresh Wine prefix gives the same one every time).
 void removeAbandonedTemporaries(const std::wstring& folder) {
-  WIN32_FIND_DATAW found{};
-  const HANDLE search =
-      ::FindFirstFileExW(win32Path(inFolder(folder, L".brim-*.tmp")).c_str(), FindExInfoBasic,
-                         &found, FindExSearchNameMatch, nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
+  forEachEntry(inFolder(folder, L".brim-*.tmp"), 0, [&](const WIN32_FIND_DATAW& found) {
     const uint64_t owner = temporaryOwner(narrow(found.cFileName));
     if (owner == 0 ||
         (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
-      continue;
+      return;
     }
-    if (owner != currentProcessId() && processIsRunning(owner)) continue;
-    ::DeleteFileW(win32Path(inFolder(folder, found.cFileName)).c_str());
-  } while (::FindNextFileW(search, &found));
-  ::FindClose(search);
+    if (owner != currentProcessId() && processIsRunning(owner)) return;
+    deleteFile(narrow(found.cFileName), inFolder(folder, found.cFileName));
+  });
 }
 
 // The replace itself, of the file name in the held folder at folder (a final path): the name
@@ -542,8 +585,7 @@ WriteOutcome replaceAt(const std::wstring& folder, const std::string& name,
   const std::wstring target = inFolder(folder, *wide(name));
   DWORD attributes = 0;
   bool exists = false;
-  if (const DWORD own = ::GetFileAttributesW(win32Path(target).c_str());
-      own != INVALID_FILE_ATTRIBUTES) {
+  if (const DWORD own = attributesOf(name, target); own != INVALID_FILE_ATTRIBUTES) {
     exists = true;
     if (own & FILE_ATTRIBUTE_REPARSE_POINT) return failure("a link");
     if (own & FILE_ATTRIBUTE_DIRECTORY) return failure("it is a folder");
@@ -555,10 +597,8 @@ WriteOutcome replaceAt(const std::wstring& folder, const std::string& name,
                                FILE_FLAG_OPEN_REPARSE_POINT));
     if (!writable.valid()) return failure(systemReason(::GetLastError()));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(writable.get()) != FILE_TYPE_DISK ||
-        !::GetFileInformationByHandle(writable.get(), &info)) {
-      return failure("not a regular file");
-    }
+    if (::GetFileType(writable.get()) != FILE_TYPE_DISK) return failure("not a regular file");
+    if (!informationOf(name, writable.get(), info)) return failure(systemReason(::GetLastError()));
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return failure("a link");
     attributes = info.dwFileAttributes;
   } else if (const DWORD error = ::GetLastError(); !isNotFound(error)) {
@@ -601,11 +641,11 @@ WriteOutcome replaceAt(const std::wstring& folder, const std::string& name,
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
       })) {
     error = ::GetLastError();
-    ::DeleteFileW(win32Path(tempPath).c_str());
+    deleteFile(tempName, tempPath);
     return failure(exists ? moveReason(error, target) : systemReason(error));
   }
   if (error != 0) {
-    ::DeleteFileW(win32Path(tempPath).c_str());
+    deleteFile(tempName, tempPath);
     return failure(systemReason(error));
   }
   return done();
@@ -668,7 +708,7 @@ std::string notReadableReason(const Handle& file, BY_HANDLE_FILE_INFORMATION& in
   if (const DWORD type = ::GetFileType(file.get()); type != FILE_TYPE_DISK) {
     return notRegularReason(type);
   }
-  if (!::GetFileInformationByHandle(file.get(), &info)) return systemReason(::GetLastError());
+  if (!informationOf({}, file.get(), info)) return systemReason(::GetLastError());
   if (!linksAllowed && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return "a link";
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a folder";
   return {};
@@ -683,12 +723,15 @@ uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
 std::string makeMissingFolders(const std::wstring& path) {
   std::vector<std::wstring> missing;
   for (std::wstring part = path; !part.empty(); part = folderOf(part)) {
-    const DWORD attributes = ::GetFileAttributesW(win32Path(part).c_str());
+    const DWORD attributes = attributesOf(narrow(part), part);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
       if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return "cannot create " + narrow(part) + ": something else has its name";
       }
       break;
+    }
+    if (const DWORD error = ::GetLastError(); !isNotFound(error)) {
+      return "cannot look at " + narrow(part) + ": " + systemReason(error);
     }
     missing.push_back(part);
     if (folderOf(part) == part) break;  // a root, which cannot be made
@@ -765,7 +808,7 @@ FolderOpening openSubfolder(const Folder& folder, const std::string& name, IfMis
     opening.reason = "a link";
     return opening;
   }
-  if (const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+  if (const DWORD own = attributesOf(name, path);
       own != INVALID_FILE_ATTRIBUTES && !(own & FILE_ATTRIBUTE_DIRECTORY)) {
     opening.reason = "it is a file, not a folder";
     return opening;
@@ -788,7 +831,7 @@ EntryKind entryKindIn(const Folder& folder, const std::string& name) {
   if (!folder.isOpen() || !plainNameProblem(name).empty()) return EntryKind::None;
   if (isDeviceName(name)) return EntryKind::Device;
   const std::wstring path = inFolder(currentPathOf(folder), *wide(name));
-  const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+  const DWORD own = attributesOf(name, path);
   if (own == INVALID_FILE_ATTRIBUTES) return EntryKind::None;
   if (own & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
   if (own & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
@@ -876,12 +919,13 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
     return refusedRead(ReadOutcome::Unreadable, std::move(why));
   }
   const std::wstring path = inFolder(currentPathOf(folder), *wide(name));
-  if (const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
-      own != INVALID_FILE_ATTRIBUTES) {
+  if (const DWORD own = attributesOf(name, path); own != INVALID_FILE_ATTRIBUTES) {
     if (own & FILE_ATTRIBUTE_REPARSE_POINT) return refusedRead(ReadOutcome::Unreadable, "a link");
     if (own & FILE_ATTRIBUTE_DIRECTORY) {
       return refusedRead(ReadOutcome::Unreadable, "it is a folder");
     }
+  } else if (const DWORD error = ::GetLastError(); !isNotFound(error)) {
+    return refusedRead(ReadOutcome::Unreadable, systemReason(error));
   }
   // Sharing every access, so that reading never stops another program writing, renaming or
   // removing the file; a link put in its place meanwhile is opened itself and refused below.
@@ -962,34 +1006,33 @@ bool createEmptyFileIn(const Folder& folder, const std::string& name) {
 bool removeFileIn(const Folder& folder, const std::string& name) {
   if (!folder.isOpen() || !plainNameProblem(name).empty()) return false;
   const std::wstring path = inFolder(currentPathOf(folder), *wide(name));
-  const DWORD own = ::GetFileAttributesW(win32Path(path).c_str());
+  const DWORD own = attributesOf(name, path);
   if (own == INVALID_FILE_ATTRIBUTES) return isNotFound(::GetLastError());
   if (own & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-  if (!succeeded("DeleteFileW", name, [&] { return ::DeleteFileW(win32Path(path).c_str()); })) {
+  if (!deleteFile(name, path)) {
     return isNotFound(::GetLastError());
   }
   return true;
 }
 
-std::vector<FolderEntry> listFilesIn(const Folder& folder) {
+std::vector<FolderEntry> listFilesIn(const Folder& folder, std::string* whyNot) {
   std::vector<FolderEntry> found;
-  if (!folder.isOpen()) return found;
-  WIN32_FIND_DATAW entry{};
-  const HANDLE search =
-      ::FindFirstFileExW(win32Path(inFolder(currentPathOf(folder), L"*")).c_str(), FindExInfoBasic,
-                         &entry, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return found;
-  do {
-    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
-      continue;
-    }
-    std::string name = narrow(entry.cFileName);
-    if (name.empty()) continue;
-    found.push_back(
-        FolderEntry{std::move(name), fileTimeOf(entry.ftLastWriteTime),
-                    (static_cast<uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow});
-  } while (::FindNextFileW(search, &entry));
-  ::FindClose(search);
+  std::string failed = "the folder is not open";
+  if (folder.isOpen()) {
+    failed = forEachEntry(
+        inFolder(currentPathOf(folder), L"*"), FIND_FIRST_EX_LARGE_FETCH,
+        [&](const WIN32_FIND_DATAW& entry) {
+          if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+            return;
+          }
+          std::string name = narrow(entry.cFileName);
+          if (name.empty()) return;
+          found.push_back(
+              FolderEntry{std::move(name), fileTimeOf(entry.ftLastWriteTime),
+                          (static_cast<uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow});
+        });
+  }
+  if (whyNot != nullptr) *whyNot = std::move(failed);
   return found;
 }
 
@@ -997,8 +1040,9 @@ uint64_t currentProcessId() { return ::GetCurrentProcessId(); }
 
 bool processIsRunning(uint64_t pid) {
   if (pid == 0 || pid > UINT32_MAX) return false;
-  const HANDLE process =
-      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  const HANDLE process = systemCall<HANDLE>("OpenProcess", {}, nullptr, [&] {
+    return ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  });
   // Refused for any other reason (another user's process): it runs.
   if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
   // A process that has ended stays to be opened while anyone holds a handle on it.
@@ -1012,8 +1056,6 @@ bool isReservedInFileNames(char c) {
   return std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos;
 }
 
-const char kSearchPathSeparator = ';';
-
 bool isDroppedAtEndOfFileNames(char c) { return c == '.' || c == ' '; }
 
 FileStart readFileStart(const std::string& path, size_t maxBytes) {
@@ -1024,7 +1066,7 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
   if (namesDevice(path)) {
     return refusedRead(ReadOutcome::Unreadable, "not a regular file (a device)");
   }
-  if (const DWORD own = ::GetFileAttributesW(win32Path(*name).c_str());
+  if (const DWORD own = attributesOf(path, *name);
       own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_DIRECTORY)) {
     return refusedRead(ReadOutcome::Unreadable, "it is a folder");
   }
@@ -1059,8 +1101,7 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
   // The user named the file: a link there is written through to the file it names, which is
   // resolved once; from then on its folder is held.
   std::wstring target = *name;
-  if (const DWORD own = ::GetFileAttributesW(win32Path(target).c_str());
-      own != INVALID_FILE_ATTRIBUTES) {
+  if (const DWORD own = attributesOf(path, target); own != INVALID_FILE_ATTRIBUTES) {
     // A link to a folder is a folder link, so this holds for both.
     if (own & FILE_ATTRIBUTE_DIRECTORY) return failure("it is a folder");
     if (own & FILE_ATTRIBUTE_REPARSE_POINT) {
@@ -1172,8 +1213,8 @@ bool isSameFile(const std::string& first, const std::string& second) {
   Handle fileB(openToLookAt(*b));
   BY_HANDLE_FILE_INFORMATION infoA{};
   BY_HANDLE_FILE_INFORMATION infoB{};
-  return fileA.valid() && fileB.valid() && ::GetFileInformationByHandle(fileA.get(), &infoA) &&
-         ::GetFileInformationByHandle(fileB.get(), &infoB) &&
+  return fileA.valid() && fileB.valid() && informationOf(first, fileA.get(), infoA) &&
+         informationOf(second, fileB.get(), infoB) &&
          infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
@@ -1187,31 +1228,74 @@ std::string realPathOf(const std::string& path) {
 
 // std::filesystem on this system keeps file times to the second only; the handle's times tick in
 // 100 ns.
-std::optional<FileTime> modificationTimeOf(const std::string& path) {
+std::optional<FileTime> modificationTimeOf(const std::string& path, std::string* whyNot) {
+  if (whyNot != nullptr) whyNot->clear();
   const std::optional<std::wstring> name = wide(path);
   if (!name || namesDevice(path)) return std::nullopt;
   Handle file(openToLookAt(*name));
   FILETIME written{};
-  if (!file.valid() || !::GetFileTime(file.get(), nullptr, nullptr, &written)) {
+  if (!file.valid() || !succeeded("GetFileTime", path, [&] {
+        return ::GetFileTime(file.get(), nullptr, nullptr, &written);
+      })) {
+    const DWORD error = ::GetLastError();
+    if (whyNot != nullptr && !isNotFound(error)) *whyNot = systemReason(error);
     return std::nullopt;
   }
   return fileTimeOf(written);
 }
 
+namespace {
+
+// An environment variable as UTF-16; nothing when it is unset or empty.
+std::optional<std::wstring> environmentVariable(const wchar_t* name) {
+  const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (size <= 1) return std::nullopt;
+  std::wstring value(size, L'\0');
+  const DWORD length = ::GetEnvironmentVariableW(name, value.data(), size);
+  if (length == 0 || length >= size) return std::nullopt;
+  value.resize(length);
+  return value;
+}
+
+// "C:\..." or "\\server\share\...": a relative one would put files wherever the program
+// happens to run.
+bool isAbsoluteFolder(std::wstring_view value) {
+  return (value.size() >= 3 && value[1] == L':' && isSeparator(value[2])) ||
+         (value.size() >= 2 && isSeparator(value[0]) && isSeparator(value[1]));
+}
+
+}  // namespace
+
 StateFolder userStateFolder() {
   constexpr const char* kNone = "LOCALAPPDATA is not set to an absolute path";
-  const DWORD size = ::GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
-  if (size <= 1) return StateFolder{{}, kNone};
-  std::wstring value(size, L'\0');
-  const DWORD length = ::GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size);
-  if (length == 0 || length >= size) return StateFolder{{}, kNone};
-  value.resize(length);
-  // "C:\..." or "\\server\share\...": a relative one would put the state wherever the program
-  // happens to run.
-  const bool absolute = (value.size() >= 3 && value[1] == L':' && isSeparator(value[2])) ||
-                        (value.size() >= 2 && isSeparator(value[0]) && isSeparator(value[1]));
-  if (!absolute) return StateFolder{{}, kNone};
-  return StateFolder{narrow(value), {}};
+  const std::optional<std::wstring> value = environmentVariable(L"LOCALAPPDATA");
+  if (!value || !isAbsoluteFolder(*value)) return StateFolder{{}, kNone};
+  return StateFolder{narrow(*value), {}};
+}
+
+HomeFolder userHomeFolder() {
+  const std::optional<std::wstring> value = environmentVariable(L"USERPROFILE");
+  if (!value) return HomeFolder{{}, "USERPROFILE is not set"};
+  if (!isAbsoluteFolder(*value)) {
+    return HomeFolder{{}, "USERPROFILE is not an absolute path (" + narrow(*value) + ")"};
+  }
+  return HomeFolder{narrow(*value), {}};
+}
+
+std::filesystem::path executablePath(const char*) {
+  // Windows names the program's own file, whatever argv[0] says; a longer name than the buffer
+  // is asked again with a larger one.
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, name.data(), DWORD(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return pathFromUtf8(narrow(plainPath(name)));
+    }
+    if (name.size() >= 32768) return {};
+    name.resize(name.size() * 2);
+  }
 }
 
 }  // namespace brimstack

@@ -20,8 +20,10 @@ namespace brimstack {
 // case the disk holds it); empty when there is none.
 std::string realPathOf(const std::string& path);
 
-// The time of last change of whatever path names (links followed), if it exists.
-std::optional<FileTime> modificationTimeOf(const std::string& path);
+// The time of last change of whatever path names (links followed), if it exists. When nothing
+// comes back although something may be there (the look itself failed), whyNot (when given) says
+// why; it is set empty when there is nothing.
+std::optional<FileTime> modificationTimeOf(const std::string& path, std::string* whyNot = nullptr);
 
 // The user's folder for the state programs keep: $XDG_STATE_HOME, or $HOME/.local/state, on
 // POSIX; %LOCALAPPDATA% on Windows. Empty path when none is set to an absolute path, and then

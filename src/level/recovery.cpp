@@ -77,7 +77,11 @@ Store openStore(bool create) {
     return store;
   }
   const std::string path = recoveryFolder();
-  if (!create && !modificationTimeOf(path)) return store;  // none kept, no reason to tell
+  std::string unseen;
+  if (!create && !modificationTimeOf(path, &unseen)) {  // none kept, no reason to tell
+    if (!unseen.empty()) store.reason = "the recovery folder cannot be looked at: " + unseen;
+    return store;
+  }
   FolderOpening opened = openPrivateFolder(path, 2);
   if (!opened.folder.isOpen()) {
     store.reason = "the recovery folder is refused: " + opened.reason;
@@ -130,13 +134,14 @@ std::string legacyNamedFolder(const Store& store, const std::string& working) {
 // version's recoveries, or .open). For a level file by name, or for all levels (whose names are
 // then read from the files themselves).
 std::vector<StoreFile> storeFiles(const Store& store, const std::string& working,
-                                  const std::string& levelFile, std::string_view suffix) {
+                                  const std::string& levelFile, std::string_view suffix,
+                                  std::string* whyNot = nullptr) {
   std::vector<StoreFile> found;
   const std::string folderDigest = digestOf(working) + "-";
   const bool withLegacy = suffix == kKeptSuffix;
   bool legacyChecked = false;
   bool legacyOurs = false;
-  for (FolderEntry& entry : listFilesIn(store.folder)) {
+  for (FolderEntry& entry : listFilesIn(store.folder, whyNot)) {
     const std::string& name = entry.name;
     if (!name.starts_with(folderDigest)) continue;
     const std::string_view rest = std::string_view(name).substr(folderDigest.size());
@@ -241,7 +246,8 @@ KeptWorkList listKeptWork(const std::string& working, const std::string& levelFi
     list.reason = store.reason;
     return list;
   }
-  for (const StoreFile& file : storeFiles(store, working, levelFile, kKeptSuffix)) {
+  std::string unlisted;
+  for (const StoreFile& file : storeFiles(store, working, levelFile, kKeptSuffix, &unlisted)) {
     KeptWork kept = keptWorkOf(file);
     if (!file.legacy) {
       // The level's name is inside the file: read it from there (and skip what is not ours).
@@ -262,6 +268,7 @@ KeptWorkList listKeptWork(const std::string& working, const std::string& levelFi
     }
     list.kept.push_back(std::move(kept));
   }
+  if (!unlisted.empty()) list.reason = "the recovery folder cannot be read: " + unlisted;
   sortNewestFirst(list.kept);
   return list;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -144,32 +143,6 @@ std::optional<std::string> writeSampleLevel(const Folder& folder, const fs::path
 }
 
 }  // namespace
-
-fs::path executablePath(const char* argv0) {
-  std::error_code error;
-  // Linux names the program's own file here, however it was started and through whatever links.
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error && self.is_absolute()) return self;
-
-  if (argv0 == nullptr || *argv0 == '\0') return {};
-  fs::path named = pathFromUtf8(argv0);
-  if (!named.has_parent_path()) {
-    // A bare name was found by the shell in PATH: look it up the same way.
-    named.clear();
-    const char* search = std::getenv("PATH");
-    std::string_view rest = search != nullptr ? search : "";
-    while (named.empty() && !rest.empty()) {
-      const size_t end = std::min(rest.find(kSearchPathSeparator), rest.size());
-      const fs::path candidate = fs::path(rest.substr(0, end)) / pathFromUtf8(argv0);
-      if (end > 0 && fs::is_regular_file(candidate, error)) named = candidate;
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    if (named.empty()) return {};
-  }
-  // Links resolved: a link in /usr/local/bin to an installed tree leads to that tree's share/.
-  fs::path real = fs::canonical(named, error);
-  return error ? fs::path{} : real;
-}
 
 fs::path installedAssetsFor(const fs::path& executable) {
   return executable.parent_path().parent_path() / "share" / "brimstack-editor";

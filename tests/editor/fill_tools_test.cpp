@@ -200,6 +200,43 @@ TEST_F(FillSession, CtrlFFloodsTheAreaOfOneTileUnderThePointer) {
   EXPECT_EQ(same.row62AfterFill, row("filled 0 cells"));
 }
 
+// Cells that touch only at a corner are not joined: the flood steps up, down, left and right,
+// never across a corner, both for an area of the tile and for the area around a diagonal line.
+TEST_F(FillSession, CtrlFStopsWhereAreasTouchOnlyAtACorner) {
+  const auto squaresCornerToCorner = [](LevelGrid& level) {
+    for (const int corner : {2, 4}) {
+      for (int h = corner; h <= corner + 1; ++h) {
+        for (int v = corner; v <= corner + 1; ++v) level.tilePlane[h][v] = 7;
+      }
+    }
+  };
+  const auto diagonalWall = [](LevelGrid& level) {
+    for (int d = 1; d <= 10; ++d) level.tilePlane[d][d] = 6;
+  };
+  const struct {
+    const char* name;
+    std::function<void(LevelGrid&)> shape;
+    CellAddress at;
+    size_t cells;
+  } cases[] = {
+      {"a square whose corner meets another's", squaresCornerToCorner, {2, 2}, 4},
+      {"the other square", squaresCornerToCorner, {5, 5}, 4},
+      {"above a diagonal wall", diagonalWall, {5, 2}, 65},
+      {"below it", diagonalWall, {2, 5}, 45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeLevel("1", 12, 10, 5);
+    const FillRun run = fill(Shortcut::FloodArea, c.at.h, c.at.v, 9, {}, {}, c.shape);
+    LevelGrid before;
+    readLevelBytes(before, run.bytes[0]);
+    const std::vector<CellAddress> area = reachedByFlood(before, c.at.h, c.at.v);
+    ASSERT_EQ(area.size(), c.cells);
+    EXPECT_EQ(run.bytes[1], levelFileBytes(painted(run.bytes[0], area, 9)));
+    EXPECT_EQ(run.row62AfterFill, row("filled " + std::to_string(c.cells) + " cells"));
+  }
+}
+
 // Ctrl+Shift+F replaces the tile under the pointer by the current one in the block, wherever it
 // lies in it, connected or not, and nowhere outside it.
 TEST_F(FillSession, CtrlShiftFReplacesOneTileThroughoutTheBlock) {

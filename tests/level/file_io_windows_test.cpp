@@ -2,12 +2,15 @@
 // stream, folders held open so that nobody can rename them, and its calls failed through the test
 // seam with errno's words, as on POSIX.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -16,6 +19,7 @@
 #include "file_system.h"
 #include "level/file_faults.h"
 #include "level/file_io.h"
+#include "level/working_folder.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
 
@@ -266,6 +270,71 @@ TEST_F(FileLayerTest, WritesIntoOurFoldersSweepTemporariesOfEndedRuns) {
         << c.what;
     removeFileIn(c.folder, leftover);
   }
+}
+
+// Names beyond ASCII, and beyond any one ANSI code page (Greek, Cyrillic and a Chinese letter
+// at once), go through the file layer whole: a folder laid out, opened, written, listed and read
+// under the name as given, the home folder read as it is set, and each told back in UTF-8. A
+// path that took the code page's way anywhere would come back with '?' for the letters it lacks.
+TEST_F(FileLayerTest, NamesBeyondTheCodePageArriveWhole) {
+  const std::string name =
+      "\xc3\x9c"
+      "bungs-Ordner \xc3\xa9 \xce\xa9\xce\xbb \xd0\x96 \xe5\xad\x97";
+  const std::wstring wideName = L"\u00dcbungs-Ordner \u00e9 \u03a9\u03bb \u0416 \u5b57";
+  BOOL lost = FALSE;
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wideName.c_str(), -1, nullptr, 0, nullptr,
+                        &lost);
+  EXPECT_TRUE(lost) << "code page " << ::GetACP() << " holds every letter: this proves nothing";
+  EXPECT_EQ(pathFromUtf8(name).wstring(), wideName);
+  EXPECT_EQ(utf8Path(fs::path(wideName)), name);
+
+  // Our assets in a folder of that name, laid out into another below it.
+  const fs::path assets = fs::path(wideName) / L"assets";
+  fs::create_directories(assets / L"BKResources");
+  fs::create_directories(assets / L"levels");
+  { std::ofstream(assets / L"BKResources" / L"RVLTILES.bmp", std::ios::binary) << "tiles"; }
+  { std::ofstream(assets / L"levels" / L"LEVEL01.RVL", std::ios::binary) << "level"; }
+  const std::string working = name + "/" + name;
+  std::ostringstream report;
+  const auto failed =
+      layOutWorkingFolder(pathFromUtf8(name + "/assets"), pathFromUtf8(working), report);
+  ASSERT_FALSE(failed) << *failed;
+  EXPECT_NE(report.str().find(working), std::string::npos) << report.str();
+  const fs::path made = fs::path(wideName) / wideName;
+  EXPECT_TRUE(fs::is_regular_file(made / L"BKResources" / L"RVLTILES.bmp"));
+
+  const FolderOpening opened = openFolder(working);
+  ASSERT_TRUE(opened.folder.isOpen()) << opened.reason;
+  EXPECT_TRUE(opened.folder.path().ends_with("\\" + name + "\\" + name)) << opened.folder.path();
+  const std::string picture = "\xce\xa9\xce\xbb.png";
+  ASSERT_TRUE(writeOutputFile(working + "/" + picture, kNew));
+  EXPECT_TRUE(fs::is_regular_file(made / L"\u03a9\u03bb.png"));
+  ASSERT_TRUE(replaceFileIn(opened.folder, "LEVEL01.RVL", kOld, WriteScope::WorkingFolder));
+  std::vector<std::string> listed;
+  for (const FolderEntry& entry : listFilesIn(opened.folder)) listed.push_back(entry.name);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"LEVEL01.RVL", picture}));
+  const FileStart read = readFileStart(working + "/" + picture, 100);
+  EXPECT_EQ(Bytes(read.bytes.begin(), read.bytes.end()), kNew) << read.reason;
+
+  // The profile folder as Windows holds it, in UTF-16.
+  const fs::path home = fs::absolute(fs::path(wideName));
+  const std::optional<std::wstring> previous = [] {
+    std::wstring value(32768, L'\0');
+    const DWORD length = ::GetEnvironmentVariableW(L"USERPROFILE", value.data(), 32768);
+    if (length == 0) return std::optional<std::wstring>();
+    value.resize(length);
+    return std::optional<std::wstring>(value);
+  }();
+  ::SetEnvironmentVariableW(L"USERPROFILE", home.c_str());
+  const HomeFolder found = userHomeFolder();
+  ::SetEnvironmentVariableW(L"USERPROFILE", previous ? previous->c_str() : nullptr);
+  EXPECT_EQ(found.path, utf8Path(home)) << found.whyNone;
+
+  // The program's own file, as Windows names it.
+  const fs::path self = executablePath(nullptr);
+  EXPECT_TRUE(self.is_absolute()) << utf8Path(self);
+  EXPECT_TRUE(fs::is_regular_file(self)) << utf8Path(self);
 }
 
 }  // namespace

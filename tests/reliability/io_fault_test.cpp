@@ -5,10 +5,13 @@
 // left, the failure told with its reason (an interrupted or short call is made again and
 // works), and the next attempt without a fault succeeds. A seam also acts between a save's checks
 // and its writes, swapping folders for links: the save stays where it was checked.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -253,6 +256,152 @@ TEST_F(IoFaultTest, AToolOutputKeepsTheOldFileOrWritesTheNewOneWhole) {
                                    expectOldOrNew("out.png", oldPicture, picture, worked, what);
                                  }});
   EXPECT_GT(points, 3u);
+}
+
+// The number of the first call named call that op makes, as the seam counts them; 0 for none.
+uint64_t callNumberOf(std::string_view call, const std::function<void()>& op) {
+  FileFaults counting;
+  uint64_t found = 0;
+  counting.beforeCall = [&](std::string_view made, std::string_view) {
+    if (found == 0 && made == call) found = counting.calls + 1;
+  };
+  {
+    const InstalledFaults installed(counting);
+    op();
+  }
+  return found;
+}
+
+// The mode a recovery and its folders are given, whatever the umask left, is a step that can fail
+// as any other: the write then fails with the reason, rather than leave a recovery its user may
+// not be able to read back, or a store others may look into.
+TEST_F(IoFaultTest, AFailedModeChangeOfTheStoreIsTold) {
+  const std::string working = fs::canonical(".").string();
+  const RecoveryRun run{static_cast<uint64_t>(::getpid()), 1};
+  const struct {
+    const char* name;
+    bool storeThere;  // else the first write makes the store's folders
+  } cases[] = {{"a recovery into the store", true}, {"the store's own folder", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto prepare = [&] {
+      fs::remove_all(stateFolder_);
+      fs::create_directories(stateFolder_);
+      if (c.storeThere) {
+        ASSERT_TRUE(writeRecovery(working, run, "LEVEL01.RVL", kOld));
+      }
+    };
+    prepare();
+    const uint64_t k =
+        callNumberOf("fchmod", [&] { writeRecovery(working, run, "LEVEL01.RVL", kNew); });
+    ASSERT_GT(k, 0u) << "the mode is set through the seam";
+    prepare();
+    FileFaults faults;
+    faults.failAt = k;
+    faults.error = EPERM;
+    WriteOutcome outcome;
+    {
+      const InstalledFaults installed(faults);
+      outcome = writeRecovery(working, run, "LEVEL01.RVL", kNew);
+    }
+    EXPECT_FALSE(outcome.written);
+    EXPECT_NE(outcome.reason.find(errnoReason(EPERM)), std::string::npos) << outcome.reason;
+    EXPECT_TRUE(temporariesIn(stateFolder_).empty());
+    const std::vector<KeptWork> kept = listKeptWork(working, "LEVEL01.RVL").kept;
+    ASSERT_EQ(kept.size(), c.storeThere ? 1u : 0u);
+    if (c.storeThere) {
+      const KeptBytes read = readKeptWork(working, kept.front());
+      EXPECT_EQ(Bytes(read.bytes.begin(), read.bytes.end()), kOld);
+    }
+  }
+}
+
+// Takes every free descriptor but `free` of them for a scope (under a low limit, so that it
+// is quick), and gives them back however the scope ends.
+class AllDescriptorsBut {
+ public:
+  explicit AllDescriptorsBut(int free) {
+    ::getrlimit(RLIMIT_NOFILE, &limit_);
+    rlimit low = limit_;
+    low.rlim_cur = std::min<rlim_t>(limit_.rlim_cur, 256);
+    ::setrlimit(RLIMIT_NOFILE, &low);
+    const int first = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (first >= 0) taken_.push_back(first);
+    for (int fd; !taken_.empty() && (fd = ::dup(taken_.front())) >= 0;) taken_.push_back(fd);
+    for (int k = 0; k < free && !taken_.empty(); ++k) {
+      ::close(taken_.back());
+      taken_.pop_back();
+    }
+  }
+  ~AllDescriptorsBut() {
+    for (const int fd : taken_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &limit_);
+  }
+  AllDescriptorsBut(const AllDescriptorsBut&) = delete;
+  AllDescriptorsBut& operator=(const AllDescriptorsBut&) = delete;
+
+ private:
+  rlimit limit_{};
+  std::vector<int> taken_;
+};
+
+// Out of descriptors, every step that needs one says "too many open files", never the "bad file
+// descriptor" of a later call made with the one it did not get; with enough of them each works.
+TEST_F(IoFaultTest, OutOfDescriptorsIsToldAsSuch) {
+  const FolderOpening folder = openFolder(".");
+  const std::string working = folder.folder.path();
+  const std::string tooMany = errnoReason(EMFILE);
+  const auto prepare = [&] {
+    for (const KeptWork& kept : listKeptWork(working, "LEVEL01.RVL").kept) {
+      dropKeptWork(working, kept);
+    }
+    writeFile("LEVEL01.RVL", kOld);
+    ASSERT_TRUE(writeRecovery(working, {1, 1}, "LEVEL01.RVL", kNew));
+  };
+  uint64_t runs = 0;
+  const struct {
+    const char* name;
+    std::function<WriteOutcome()> run;
+  } operations[] = {
+      {"recover",
+       [&] {
+         const RecoverOutcome outcome =
+             recoverLevel(folder.folder, {static_cast<uint64_t>(::getpid()), 100 + ++runs},
+                          {"LEVEL01.RVL"}, levelFileDamage);
+         return WriteOutcome{outcome.recovered, outcome.reason};
+       }},
+      {"the list of kept work",
+       [&] {
+         const KeptWorkList list = listKeptWork(working, "LEVEL01.RVL");
+         return WriteOutcome{list.reason.empty() && list.kept.size() == 1, list.reason};
+       }},
+      {"a recovery write",
+       [&] {
+         return writeRecovery(working, {static_cast<uint64_t>(::getpid()), 1}, "LEVEL01.RVL", kNew);
+       }},
+      {"a save", [&] { return saveLevel(folder.folder, gridOf(kNew), "1"); }},
+  };
+  for (const auto& op : operations) {
+    bool worked = false;
+    for (int free = 0; free < 16 && !worked; ++free) {
+      const std::string what = std::string(op.name) + " with " + std::to_string(free) + " free";
+      prepare();
+      WriteOutcome outcome;
+      {
+        const AllDescriptorsBut taken(free);
+        outcome = op.run();
+      }
+      worked = outcome.written;
+      if (!worked) {
+        EXPECT_NE(outcome.reason.find(tooMany), std::string::npos)
+            << what << ": " << outcome.reason;
+        EXPECT_EQ(outcome.reason.find(errnoReason(EBADF)), std::string::npos) << what;
+      } else {
+        EXPECT_GT(free, 0) << what;
+      }
+    }
+    EXPECT_TRUE(worked) << op.name;
+  }
 }
 
 // Between a save's checks and its writes, the working folder (or the folder a level's link leads

@@ -1492,5 +1492,62 @@ TEST_F(WindowlessStartTest, VersionAndTheUsersOwnFolder) {
   EXPECT_EQ(readFile((own / "LEVEL01.RVL").string()), (std::vector<uint8_t>{1, 2, 3}));
 }
 
+// --user-folder works only in a home folder the system names as an absolute path of a folder
+// that is there: a relative one would lay out the levels wherever the editor was started, and a
+// missing one is told, never made (a mistyped HOME must not grow a tree). A ~/Brimstack that is
+// there without BKResources (made by hand) is laid out, and what the user put there is kept.
+TEST_F(WindowlessStartTest, TheUsersOwnFolderNeedsAHomeThatIsThere) {
+  const auto text = [](const std::string& name) {
+    const std::vector<uint8_t> bytes = readFile(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  writeFile("no-input.txt", {});
+  std::filesystem::create_directory("start");
+  const std::filesystem::path missing = folder_ / "nobody" / "home";
+  writeFile("a-file", {});
+  const struct {
+    std::string home;  // HOME as set; "-" for unset
+    std::string told;
+  } cases[] = {
+      {"-", "no home folder: HOME is not set"},
+      {"", "no home folder: HOME is not set"},
+      {"rel", "no home folder: HOME is not an absolute path (rel)"},
+      {missing.string(), "no home folder: " + missing.string() + " does not exist"},
+      {(folder_ / "a-file").string(),
+       "no home folder: " + (folder_ / "a-file").string() + " is not a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("HOME=" + c.home);
+    const std::string home = c.home == "-" ? "-u HOME" : "HOME='" + c.home + "'";
+    const std::string command =
+        "cd start && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + home +
+        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
+        BRIMSTACK_EDITOR + "' --user-folder <../no-input.txt >../console.txt 2>../errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(text("errors.txt"), "brimstack-editor: " + c.told + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty("start")) << "nothing is laid out where it started";
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "nobody"));
+  }
+
+  const std::filesystem::path own = folder_ / "home" / "Brimstack";
+  std::filesystem::create_directories(own);
+  writeFile((own / "LEVEL01.RVL").string(), {1, 2, 3});
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='" + (folder_ / "home").string() +
+      "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
+      BRIMSTACK_EDITOR + "' --user-folder <no-input.txt >console.txt 2>errors.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // laid out, then no display answers
+  EXPECT_NE(text("console.txt").find("laid out " + own.string()), std::string::npos)
+      << text("console.txt") << text("errors.txt");
+  EXPECT_TRUE(std::filesystem::exists(own / "BKResources" / "RVLTILES.bmp"));
+  EXPECT_EQ(readFile((own / "LEVEL01.RVL").string()), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(readFile((own / "LEVEL03.RVL").string()),
+            readFile((assetsFolder() / "levels" / "LEVEL03.RVL").string()));
+}
+
 }  // namespace
 }  // namespace brimstack

@@ -46,7 +46,38 @@ int scaleToFit(int width, int height) {
   return scale;
 }
 
+bool locksFail = false;  // set by tests only
+
+int lockSurface(SDL_Surface* surface) {
+  if (locksFail) return SDL_SetError("the window's surface cannot be locked");
+  return SDL_LockSurface(surface);
+}
+
 }  // namespace
+
+void failSurfaceLocksForTests(bool fail) { locksFail = fail; }
+
+std::vector<uint32_t> SdlPlatform::surfacePixelsForTests() const {
+  std::vector<uint32_t> pixels;
+  SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (surface == nullptr || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) {
+    return pixels;
+  }
+  pixels.reserve(static_cast<size_t>(surface->w) * surface->h);
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      uint8_t red = 0;
+      uint8_t green = 0;
+      uint8_t blue = 0;
+      SDL_GetRGB(row[x], surface->format, &red, &green, &blue);
+      pixels.push_back(uint32_t{red} << 16 | uint32_t{green} << 8 | blue);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return pixels;
+}
 
 SdlPlatform::SdlPlatform(std::string title, int scale) : title_(std::move(title)), scale_(scale) {}
 
@@ -123,6 +154,7 @@ void SdlPlatform::presentNow() {
   const int height = kScreenHeight * scale_;
   const bool direct = (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
                       surface->w == width && surface->h == height;
+  bool shown = true;
   if (direct) {
     // The usual case: 32-bit pixels of the window's size, written in place, each an exact block
     // at a scale above 1 (a stretching blit's rounding need not give every pixel the same number
@@ -140,18 +172,29 @@ void SdlPlatform::presentNow() {
     shownSurface_ = surface;
     const std::vector<FrameRect> changed = changedRects(frame, shownPixels_);
     std::vector<SDL_Rect> sent;
-    if (!changed.empty() && SDL_LockSurface(surface) == 0) {
-      for (const FrameRect& rect : changed) {
-        convertRectToArgb(frame, rect, scale_, static_cast<uint32_t*>(surface->pixels),
-                          surface->pitch);
-        sent.push_back(
-            {rect.x * scale_, rect.y * scale_, rect.width * scale_, rect.height * scale_});
+    if (!changed.empty()) {
+      if (lockSurface(surface) != 0) {
+        shown = false;
+      } else {
+        for (const FrameRect& rect : changed) {
+          convertRectToArgb(frame, rect, scale_, static_cast<uint32_t*>(surface->pixels),
+                            surface->pitch);
+          sent.push_back(
+              {rect.x * scale_, rect.y * scale_, rect.width * scale_, rect.height * scale_});
+        }
+        SDL_UnlockSurface(surface);
       }
-      SDL_UnlockSurface(surface);
     }
-    shownPixels_.assign(frame.pixels().begin(), frame.pixels().end());
-    shownPalette_ = frame.palette();
-    if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size()));
+    if (shown && !sent.empty() &&
+        SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size())) != 0) {
+      shown = false;
+    }
+    if (shown) {
+      shownPixels_.assign(frame.pixels().begin(), frame.pixels().end());
+      shownPalette_ = frame.palette();
+    } else {
+      shownPixels_.clear();
+    }
   } else {
     // Any other window format or size: our ARGB frame at our scale, converted by SDL, and
     // stretched (nearest neighbour) should the window have been given another size.
@@ -159,17 +202,20 @@ void SdlPlatform::presentNow() {
     argbFrame_.resize(static_cast<size_t>(width) * height);
     convertRectToArgb(screen(), {0, 0, kScreenWidth, kScreenHeight}, scale_, argbFrame_.data(),
                       width * 4);
-    uint32_t* shown = argbFrame_.data();
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(shown, width, height, 32, width * 4,
+    uint32_t* argb = argbFrame_.data();
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(argb, width, height, 32, width * 4,
                                                             SDL_PIXELFORMAT_ARGB8888);
+    shown = frame != nullptr;
     if (frame != nullptr) {
       SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-      SDL_BlitScaled(frame, nullptr, surface, nullptr);
+      shown = SDL_BlitScaled(frame, nullptr, surface, nullptr) == 0;
       SDL_FreeSurface(frame);
     }
-    SDL_UpdateWindowSurface(window_);
+    shown = shown && SDL_UpdateWindowSurface(window_) == 0;
   }
-  shownChange_ = screen().changeCount();
+  // A frame that did not reach the window is not the one it shows: the next present, paced as
+  // any other, sends the whole frame again rather than wait for the next change.
+  if (shown) shownChange_ = screen().changeCount();
   lastPresentMs_ = SDL_GetTicks64();
   exposed_ = false;
 }

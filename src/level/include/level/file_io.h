@@ -182,7 +182,9 @@ struct FolderEntry {
 };
 
 // The regular files of folder (no links; in a private folder only the user's own), in no order.
-std::vector<FolderEntry> listFilesIn(const Folder& folder);
+// When the folder cannot be read (out of descriptors, a failing disk), those found so far, and
+// whyNot (when given) says why; else whyNot is set empty.
+std::vector<FolderEntry> listFilesIn(const Folder& folder, std::string* whyNot = nullptr);
 
 // This process's id, and whether a process of that id runs (one of another user's counts).
 uint64_t currentProcessId();
@@ -224,9 +226,6 @@ std::string errnoReason(int error);
 // characters are not judged here; the callers refuse them everywhere.
 bool isReservedInFileNames(char c);
 
-// What separates the folders of the PATH variable: ';' on Windows, ':' elsewhere.
-extern const char kSearchPathSeparator;
-
 // True for a character this system silently drops from the end of a file name (Windows drops
 // trailing dots and spaces), so that a name ending in it would be written as another name.
 bool isDroppedAtEndOfFileNames(char c);
@@ -243,6 +242,20 @@ std::string utf8Path(const std::filesystem::path& path);
 // file layer's two twins because they are the one place that code differs by system, and these
 // arguments are mostly the paths the file layer is handed.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+// The user's home folder as UTF-8: $HOME, or on Windows %USERPROFILE% (read as UTF-16, as the
+// ANSI environment loses letters). A relative one would put the user's files wherever the
+// program happens to run, so it counts as none: then path is empty and whyNone says why.
+struct HomeFolder {
+  std::string path;
+  std::string whyNone;
+};
+HomeFolder userHomeFolder();
+
+// The running program's own file, links resolved, from the system where it can say (Linux's
+// /proc/self/exe, Windows' GetModuleFileNameW), else from argv[0] (a path, or a name looked up
+// in PATH). Empty when neither tells.
+std::filesystem::path executablePath(const char* argv0);
 
 }  // namespace brimstack
 

@@ -11,10 +11,6 @@
 
 namespace brimstack {
 
-// The running program's own file, links resolved, from the system where it can say, else from
-// argv[0] (a path, or a name looked up in PATH). Empty when neither tells.
-std::filesystem::path executablePath(const char* argv0);
-
 // Where an installed program at executable keeps its assets: ../share/brimstack-editor from bin/.
 std::filesystem::path installedAssetsFor(const std::filesystem::path& executable);
 

@@ -19,6 +19,10 @@ union SDL_Event;
 
 namespace brimstack {
 
+// For tests: while set, each lock of the window's surface that a present takes fails, as a
+// display's may.
+void failSurfaceLocksForTests(bool fail);
+
 // The set-1 scan code (1..127) for an SDL scan code, 0 for keys without one.
 int setOneCodeForSdlScancode(int sdlScancode);
 
@@ -51,6 +55,10 @@ class SdlPlatform : public Platform {
   // SIGINT, SIGTERM and SIGHUP (on Windows the console's events) once the window is open; before
   // that they end the program as they would any other.
   std::optional<int> terminationRequested() const override;
+
+  // For tests: what the window's surface holds, one pixel a value (0xRRGGBB), row by row; empty
+  // without a window.
+  std::vector<uint32_t> surfacePixelsForTests() const;
 
  protected:
   int waitTypedKey() override;
