@@ -26,6 +26,7 @@ enum class ProblemKind {
   DoorExitOutside,  // a door whose exit cell lies outside the level
   HeaderSizeBytes,  // header bytes 0-1 or 18-19 that disagree with the cells
   DoorWarning,      // a door the game runs but a designer should look at (never in `problems`)
+  EmptyLevel,       // a 0-byte file: the empty level a name chosen and saved gives (a warning)
 };
 
 struct Problem {
@@ -49,7 +50,8 @@ struct LevelReport {
   std::vector<RunRecordAt> runs;    // in stream order
   std::vector<Problem> problems;    // in the order of the kinds above, cells in file order
   // Doors whose exit is legal but most likely a slip: never set, the door itself, another door,
-  // the border. Row by row; the level is still sound.
+  // the border, row by row; or the file is 0 bytes, a level with no cells. The level is still
+  // sound.
   std::vector<Problem> doorWarnings;
 };
 
