@@ -1205,6 +1205,26 @@ TEST_F(WindowTest, ASignalToEndKeepsThePaintedLevelAndEndsWith128PlusIt) {
   }
 }
 
+// SIGTERM at the start-up prompt, with a name half typed, ends the editor with 143 before any
+// level is chosen: no file is made for the name, and no recovery is kept.
+TEST_F(WindowTest, ASignalAtTheStartUpPromptEndsTheEditorAndMakesNoFile) {
+  copyLevelsToWindowFolder();
+  const Screen typed7 = levelPromptWith("7");
+  startWindow();
+  ASSERT_TRUE(shows(levelPromptWith("")));
+  window_->focus();
+  pointAt(380, 560);
+  window_->typeText("7");
+  ASSERT_TRUE(shows(typed7));
+  window_->sendSignal(SIGTERM);
+  EXPECT_EQ(window_->waitForExit(kStepLimit), 143);
+  EXPECT_FALSE(window_->endedBySignal());
+  for (const auto& entry : std::filesystem::directory_iterator(windowFolder())) {
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".RVL")) << entry.path();
+  }
+  EXPECT_EQ(newestRecovery(windowFolder(), "LEVEL07.RVL"), std::vector<uint8_t>{});
+}
+
 // A save cut short by a crash leaves the level whole. The editor, saving our 256 x 256 sample over
 // and over with F5 held after a stroke, is killed, every other time (the last time too) once a
 // save's temporary file is there, in the middle of that save, and otherwise at moments spread over
