@@ -220,7 +220,7 @@ BRIMSTACK_WINE_TEMPLATE="$template" \
   WINEPREFIX="" \
   ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" \
   -R '^(WindowTest|WindowDesignerTest|Arrows/WindowScrollTest|Scales/WindowScaleTest)\.' \
-  -E 'AfterAKillRecoverGivesBackThePaintedLevel|ASignalToEndKeepsThePaintedLevel' ||
+  -E 'AfterAKillRecoverGivesBackThePaintedLevel|ASignalToEndKeepsThePaintedLevel|ASignalAtTheStartUpPrompt' ||
   failed+=("window scenarios")
 stage_done
 

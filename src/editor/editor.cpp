@@ -37,7 +37,7 @@ void redrawMapView(Editor& editor) {
 void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit) {
   editor.state.additionsNotice = std::move(text);
   editor.state.additionsNoticeGoesWithNextEdit = goesWithNextEdit;
-  drawNoticeLine(editor.screen(), kAdditionsNoticeRow, editor.state.additionsNotice);
+  drawAdditionsNotice(editor.screen(), editor.state.additionsNotice, editor.state.unsaved.notice);
 }
 
 }  // namespace brimstack

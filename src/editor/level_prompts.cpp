@@ -17,7 +17,7 @@ std::optional<int> promptSize(LevelPrompts& prompts, int row, std::string_view t
     prompts.locate(row, kPromptColumn);
     const std::optional<int> size =
         escapable ? prompts.inputNumberOrEscape(text) : prompts.inputNumber(text);
-    if (!size) return std::nullopt;
+    if (!size || prompts.endRequested()) return std::nullopt;
     if (*size >= 0 && *size <= kMaxLevelSize) return size;
   }
 }
@@ -27,7 +27,9 @@ std::optional<std::string> promptName(LevelPrompts& prompts, bool escapable) {
     prompts.locate(kLevelPromptRow, kPromptColumn);
     std::optional<std::string> typed = escapable ? prompts.inputLineOrEscape(kLevelPromptText)
                                                  : prompts.inputLine(kLevelPromptText);
-    if (!typed || isAcceptableLevelName(*typed)) return typed;
+    // A line cut short by a request to end is no answer.
+    if (!typed || prompts.endRequested()) return std::nullopt;
+    if (isAcceptableLevelName(*typed)) return typed;
   }
 }
 

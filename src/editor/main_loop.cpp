@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "drawing/panels.h"
 #include "editor/fill_tools.h"
@@ -22,15 +23,34 @@ namespace brimstack {
 
 namespace {
 
-// F5. A save that works shows nothing; one that does not is told once, on the console and on the
-// save-problem row, where it stays until a save works or another level is loaded or created: a
-// designer must not quit believing the work is on disk.
+// 40284 as "40,284".
+std::string withThousands(size_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// "saved LEVEL03.RVL (40,284 bytes)", the file's name cut short to keep it within its row.
+std::string savedNotice(const std::string& file, size_t bytes) {
+  const std::string tail = " (" + withThousands(bytes) + " bytes)";
+  const std::string head = "saved ";
+  const size_t room = kNoticeColumns - head.size() - tail.size();
+  return head + (file.size() <= room ? file : file.substr(0, room - 3) + "...") + tail;
+}
+
+// F5. A save that works says so on the additions' row until the next edit. One that does not is
+// told once, on the console and on the save-problem row, where it stays until a save works or
+// another level is loaded or created: a designer must not quit believing the work is on disk.
 void saveAndTell(Editor& editor) {
   EditorState& state = editor.state;
+  const std::string file = levelFileName(state.levelName);
   const WriteOutcome outcome = saveCommand(state.workingFolder, editor.grid, state.levelName);
   std::string problem;
-  if (!outcome) problem = "cannot save " + levelFileName(state.levelName) + ": " + outcome.reason;
-  if (outcome) levelSaved(editor);
+  if (!outcome) problem = "cannot save " + file + ": " + outcome.reason;
+  if (outcome) {
+    levelSaved(editor);
+    showAdditionsNotice(editor, savedNotice(file, levelFileSize(editor.grid)), true);
+  }
   if (problem == state.saveProblem) return;  // F5 held: told once
   if (!problem.empty()) editor.platform.reportProblem(problem);
   state.saveProblem = std::move(problem);
@@ -62,7 +82,7 @@ void afterBackingOut(Editor& editor) {
   drawPanels(editor);
   drawNoticeLine(editor.screen(), kSaveProblemRow, editor.state.saveProblem);
   drawNoticeLine(editor.screen(), kRecoveryNoticeRow, editor.state.unsaved.notice);
-  drawNoticeLine(editor.screen(), kAdditionsNoticeRow, editor.state.additionsNotice);
+  drawAdditionsNotice(editor.screen(), editor.state.additionsNotice, editor.state.unsaved.notice);
 }
 
 // Whether the button or key of the open undo step is still held.
@@ -298,6 +318,9 @@ std::optional<PollOutcome> changeLevel(Editor& editor, const PollInput& input) {
   EditorState& state = editor.state;
   keepUnsavedWork(editor);
   editor.screen().clearScreen();
+  // Keys typed while editing (the copy corners' digits among them) were the map's; the prompts
+  // open empty.
+  editor.platform.dropTypedKeys();
   PlatformPrompts prompts(editor.platform);
   const bool changed = choose ? chooseLevelOrEscape(editor.grid, state.levelName, prompts)
                               : createLevelOrEscape(editor.grid, state.levelName, prompts);

@@ -83,17 +83,35 @@ std::vector<std::string> bannerLines() {
 
 namespace {
 
-// "no BKResources in FOLDER: brimstack-level init . lays one out", the folder shortened from its
-// start to fit the notice row.
-std::string missingResourcesNotice() {
+// The working folder's own name (its last part) and its whole path, "." when it cannot be told.
+struct FolderNames {
+  std::string name;
+  std::string path;
+};
+FolderNames workingFolderNames() {
   std::error_code failed;
   const std::filesystem::path here = std::filesystem::current_path(failed);
-  std::string folder = failed ? std::string(".") : utf8Path(here);
+  if (failed) return {".", "."};
+  std::string name = utf8Path(here.filename());
+  if (name.empty()) name = utf8Path(here);  // the root of a file system
+  return {std::move(name), utf8Path(here)};
+}
+
+// "no BKResources in levels (brimstack-level init .)" on the additions' row. The folder's name is
+// shown whole, so that the designer knows it at a glance: when it does not fit beside the
+// command, "no BKResources in NAME" takes the row above (only a name wider than the row itself
+// is cut).
+std::string missingResourcesNotice(const std::string& folder) {
   const std::string head = "no BKResources in ";
-  const std::string tail = " (brimstack-level init .)";
-  const size_t room = kNoticeColumns - head.size() - tail.size();
-  if (folder.size() > room) folder = "..." + folder.substr(folder.size() - (room - 3));
-  return head + folder + tail;
+  const std::string tail = "(brimstack-level init .)";
+  if (head.size() + folder.size() + 1 + tail.size() <= kNoticeColumns) {
+    return head + folder + " " + tail;
+  }
+  std::string above = head + folder;
+  if (above.size() > kNoticeColumns) {
+    above = folder.size() <= kNoticeColumns ? folder : folder.substr(0, kNoticeColumns - 3) + "...";
+  }
+  return above + "\n" + tail;
 }
 
 }  // namespace
@@ -126,7 +144,10 @@ bool startEditor(Editor& editor) {
       {"BKResources\\House_Exit.bmp", &state.exitIconImage},
   };
   if (entryKindIn(state.workingFolder, "BKResources") == EntryKind::None) {
-    state.resourcesNotice = missingResourcesNotice();
+    const FolderNames folder = workingFolderNames();
+    platform.reportProblem("no BKResources in " + folder.path +
+                           ": brimstack-level init . there lays out the resources");
+    state.resourcesNotice = missingResourcesNotice(folder.name);
   }
   // A bitmap that cannot be used leaves its block empty and the window as it would be drawn
   // without it; only the console says which one and why.
@@ -145,7 +166,7 @@ bool startEditor(Editor& editor) {
 
   // The window says what the console does when the resources are missing: a designer who started
   // the editor from a menu sees no console.
-  drawNoticeLine(screen, kAdditionsNoticeRow, state.resourcesNotice);
+  drawAdditionsNotice(screen, state.resourcesNotice, {});
   PlatformPrompts prompts(platform);
   chooseLevel(editor.grid, state.levelName, prompts);
   if (!platform.running()) return true;

@@ -72,4 +72,13 @@ void drawNoticeLine(Screen& screen, int row, std::string_view text) {
   screen.printText(line, Ending::None);
 }
 
+void drawAdditionsNotice(Screen& screen, std::string_view text, std::string_view recoveryNotice) {
+  const size_t lineBreak = text.rfind('\n');
+  const bool twoRows = lineBreak != std::string_view::npos;
+  drawNoticeLine(screen, kAdditionsNoticeRow, twoRows ? text.substr(lineBreak + 1) : text);
+  if (recoveryNotice.empty()) {
+    drawNoticeLine(screen, kRecoveryNoticeRow, twoRows ? text.substr(0, lineBreak) : "");
+  }
+}
+
 }  // namespace brimstack

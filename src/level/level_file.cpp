@@ -478,18 +478,22 @@ std::vector<uint8_t> levelFileBytes(const LevelGrid& grid) {
   return levelFileBytesBy(grid, LevelPath::Fast);
 }
 
+size_t levelFileSize(const LevelGrid& grid) {
+  if (!sizeFitsPlanes(grid.mapH, grid.mapV)) return 0;
+  const size_t cells = grid.mapH > 0 && grid.mapV > 0 ? size_t(grid.mapH) * size_t(grid.mapV) : 0;
+  return grid.header.size() + 4 * cells;
+}
+
 void loadLevel(LevelGrid& grid, const std::string& levelName) {
   grid.fileRefused = false;
   const std::string path = levelFileName(levelName);
+  // A missing file is left missing: choosing a name writes nothing, F5 does.
   FileStart file = readFileStart(path, kMaxLevelFileBytes);
-  if (file.outcome == ReadOutcome::Missing) {
-    createEmptyFile(path);
-  }
   // A file that exists but cannot be read loads as an empty level, like a missing one; unlike a
   // missing one it is someone's file, so it is marked to be kept.
   readLevelBytes(grid, file.bytes);
-  // The corner is cleared as if before the reading: either way of reading writes every cell of
-  // the level it reads (none for a size beyond the planes), so only the rest of it is zeroed.
+  // The planes are cleared as if before the reading: either way of reading writes every cell of
+  // the level it reads (none for a size beyond the planes), so only the rest of them is zeroed.
   clearGridOutside(grid, grid.mapH, grid.mapV);
   if (file.outcome == ReadOutcome::Unreadable) {
     grid.fileRefused = true;

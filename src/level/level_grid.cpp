@@ -7,16 +7,26 @@
 
 namespace brimstack {
 
-void clearGrid(LevelGrid& grid) { clearGridOutside(grid, 0, 0); }
+void clearGrid(LevelGrid& grid) {
+  for (Plane* plane : {&grid.tilePlane, &grid.objectPlane}) {
+    std::fill(plane->begin(), plane->end(), PlaneColumn{});
+  }
+}
 
 void clearGridOutside(LevelGrid& grid, int keptH, int keptV) {
-  if (keptH >= kClearedSize && keptV >= kClearedSize) return;  // the level covers the corner
-  const int firstClearedV = std::max(keptV, 0) + 1;
-  for (int h = 1; h <= kClearedSize; ++h) {
-    const int from = h <= keptH ? firstClearedV : 1;
-    for (Plane* plane : {&grid.tilePlane, &grid.objectPlane}) {
-      std::fill((*plane)[h].begin() + std::min(from, kClearedSize + 1),
-                (*plane)[h].begin() + kClearedSize + 1, 0);
+  // Cells 1..keptV of the kept columns are left; everything else of each column is zeroed, index
+  // 0 included, so that nothing of a level shown before survives beside or beyond this one.
+  const int lastKeptH = std::clamp(keptH, 0, kMaxLevelSize);
+  const int lastKeptV = std::clamp(keptV, 0, kMaxLevelSize);
+  for (Plane* plane : {&grid.tilePlane, &grid.objectPlane}) {
+    for (int h = 0; h < kPlaneSize; ++h) {
+      PlaneColumn& column = (*plane)[h];
+      if (h >= 1 && h <= lastKeptH && lastKeptV > 0) {
+        column[0] = 0;
+        std::fill(column.begin() + lastKeptV + 1, column.end(), 0);
+      } else {
+        column.fill(0);
+      }
     }
   }
 }

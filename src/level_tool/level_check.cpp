@@ -280,6 +280,14 @@ LevelReport examineLevel(std::span<const uint8_t> file) {
   report.mapV = word(file, 6);
   report.grid = std::make_unique<LevelGrid>();
   const bool plain = readLevelBytes(*report.grid, file);
+  // The editor reads a 0-byte file as an empty level and saves that level as 0 bytes again, so
+  // it is a level, not a damaged file; but one with nothing in it, which is worth a look.
+  if (file.empty()) {
+    report.usedEnd = 0;
+    ProblemList(report.warnings)
+        .add(ProblemKind::EmptyLevel, "empty level (0 x 0): the file is 0 bytes");
+    return report;
+  }
   report.refused = report.grid->fileRefused;
   std::vector<Problem>& out = report.problems;
   ProblemList problems(out);

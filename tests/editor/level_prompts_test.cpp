@@ -81,6 +81,7 @@ TEST_F(LevelCommandsTest, ChooseLevelAsksForTheNameAndLoadsItsFile) {
   EXPECT_EQ(grid.tilePlane[3][4], 44);
 }
 
+// A name without a file gives the empty level and writes nothing; the save writes its file.
 TEST_F(LevelCommandsTest, AnyOtherNameIsTakenAsTyped) {
   // A trailing dot or space is kept: the file name goes on to ".RVL".
   for (const std::string name : {"", "12", "x y", "..", "x.", "x "}) {
@@ -90,6 +91,10 @@ TEST_F(LevelCommandsTest, AnyOtherNameIsTakenAsTyped) {
     chooseLevel(grid, levelName, prompts);
     EXPECT_EQ(levelName, name);
     EXPECT_EQ(prompts.log, kAskName);
+    EXPECT_EQ(grid.mapH, 0);
+    EXPECT_EQ(grid.mapV, 0);
+    EXPECT_FALSE(std::filesystem::exists(levelFileName(name))) << levelFileName(name);
+    ASSERT_TRUE(saveCommand(grid, levelName)) << levelFileName(name);
     EXPECT_TRUE(std::filesystem::exists(levelFileName(name))) << levelFileName(name);
   }
 }
@@ -105,7 +110,7 @@ TEST_F(LevelCommandsTest, NameThatIsNoPlainFileNameIsAskedAgainInItsPlace) {
     EXPECT_EQ(levelName, "7");
     EXPECT_EQ(prompts.log, joined({kAskName, kAskName, kAskName}));
   }
-  EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL07.RVL"}));
+  EXPECT_TRUE(entries().empty());
 }
 
 // The path separators are refused on every system, < > : " | ? * where the system refuses them
@@ -134,6 +139,8 @@ TEST_F(LevelCommandsTest, NameWithWhatTheSystemRefusesInFileNamesIsAskedAgain) {
     chooseLevel(grid, levelName, prompts);
     EXPECT_EQ(levelName, c.reserved ? "7" : name);
     EXPECT_EQ(prompts.log, c.reserved ? joined({kAskName, kAskName}) : kAskName) << name;
+    // The name taken gives a file the system keeps under that name.
+    ASSERT_TRUE(saveCommand(grid, levelName)) << levelFileName(levelName);
     EXPECT_TRUE(std::filesystem::exists(levelFileName(levelName))) << levelFileName(levelName);
   }
   const auto taken =
@@ -204,7 +211,7 @@ TEST_F(LevelCommandsTest, SaveKeepsARefusedFileUntilALevelIsLoadedOrCreated) {
   EXPECT_EQ(readFile("LEVEL01.RVL").size(), 36u + 4u * 25u);
 }
 
-TEST_F(LevelCommandsTest, NewLevelAfterALoadedLevelKeepsItsCellsAbove128) {
+TEST_F(LevelCommandsTest, NewLevelAfterALoadedLevelHoldsNothingOfIt) {
   LevelGrid loaded;
   loaded.mapH = 200;
   loaded.mapV = 200;
@@ -223,9 +230,8 @@ TEST_F(LevelCommandsTest, NewLevelAfterALoadedLevelKeepsItsCellsAbove128) {
   for (int h = 1; h <= 200; ++h) {
     for (int v = 1; v <= 200; ++v) {
       const bool border = h <= 2 || h >= 199 || v <= 2 || v >= 199;
-      const bool cleared = h <= 128 && v <= 128;
-      ASSERT_EQ(grid.tilePlane[h][v], border ? kBorderTile : cleared ? 0 : 5) << h << "," << v;
-      ASSERT_EQ(grid.objectPlane[h][v], cleared ? 0 : 6) << h << "," << v;
+      ASSERT_EQ(grid.tilePlane[h][v], border ? kBorderTile : 0) << h << "," << v;
+      ASSERT_EQ(grid.objectPlane[h][v], 0) << h << "," << v;
     }
   }
 }

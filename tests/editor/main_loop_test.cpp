@@ -1,16 +1,21 @@
 // The main loop on whole runs: the order of the dispatch tests, held input repeating, scrolling
-// within the map, and keys typed while editing reaching the next prompt.
+// within the map, and keys typed while editing kept from the next prompt.
 #include "editor/main_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "editor/level_prompts.h"
+#include "editor/status_panel.h"
+#include "level/door_code.h"
+#include "level/level_commands.h"
 #include "platform/key_codes.h"
 #include "support/editor_session.h"
 #include "support/screen_text.h"
@@ -194,18 +199,191 @@ TEST_F(MainLoopTest, HeldUpButtonPagesEachPollAndKeepsItsCaption) {
   EXPECT_EQ(firsts, (std::vector<int>{26, 13, 0, 0}));
 }
 
-TEST_F(MainLoopTest, KeysTypedWhileEditingOpenTheNextPrompt) {
-  writeLevel("1", 30, 30);
-  platform.typeAtPrompt("1\r\r");  // the second Enter answers F9's prompt
-  for (int key : {scan::Digit1, scan::Digit2, scan::Digit3}) {
-    ScriptedPoll tap = at(kCellX, kCellY, 0, {key});
-    tap.typedKeys = {'0' + key - 1};
-    platform.addPoll(tap);
+// Keys typed while editing (the copy corners' digits, letters, an Enter) were the map's: F9's and
+// F8's prompts open empty and take only what is typed at them.
+TEST_F(MainLoopTest, KeysTypedWhileEditingNeverReachALevelPrompt) {
+  struct Case {
+    const char* label;
+    std::vector<int> typedWhileEditing;
+    int key;
+    std::string typedAtPrompt;
+    std::string levelName;
+    int mapH;
+    int mapV;
+  };
+  const Case cases[] = {
+      {"1 and 2, then F9", {'1', '2'}, scan::F9, "3\r", "3", 30, 30},
+      {"letters and Enter, then F9", {'a', 'b', typed::Enter}, scan::F9, "3\r", "3", 30, 30},
+      {"a name and two sizes, then F8",
+       {'9', typed::Enter, '5', typed::Enter, '5', typed::Enter},
+       scan::F8,
+       "7\r20\r15\r",
+       "7",
+       20,
+       15},
+      {"the queue full, then F8", std::vector<int>(20, '8'), scan::F8, "7\r20\r15\r", "7", 20, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeLevel("1", 30, 30);
+    writeLevel("3", 30, 30, 5);
+    std::vector<ScriptedPoll> polls;
+    // The digits mark the copy corners as they are typed.
+    for (const int code : c.typedWhileEditing) {
+      ScriptedPoll tap = at(kCellX, kCellY, 0);
+      if (code == '1' || code == '2') tap.heldKeys = {code == '1' ? scan::Digit1 : scan::Digit2};
+      tap.typedKeys = {code};
+      polls.push_back(tap);
+    }
+    polls.push_back(holding({c.key}));
+    auto session = std::make_unique<Session>();
+    session->platform.typeAtPrompt("1\r");
+    for (const ScriptedPoll& poll : polls) session->platform.addPoll(poll);
+    session->platform.typeAtPrompt(c.typedAtPrompt);
+    runEditor(session->platform, *session->state, *session->grid, *session->atlas);
+    EXPECT_EQ(session->state->levelName, c.levelName);
+    EXPECT_EQ(session->grid->mapH, c.mapH);
+    EXPECT_EQ(session->grid->mapV, c.mapV);
+    EXPECT_EQ(session->grid->tilePlane[3][3], c.key == scan::F9 ? 5 : 0);
+    EXPECT_TRUE(session->platform.problems().empty());
+    if (c.typedWhileEditing[0] == '1') {
+      EXPECT_EQ(session->state->copyRegion.corner1, (CellAddress{2, 1}));
+      EXPECT_EQ(session->state->copyRegion.corner2, (CellAddress{2, 1}));
+    }
   }
-  platform.addPoll(holding({scan::F9}));
-  run();
-  EXPECT_EQ(state->levelName, "123");
-  EXPECT_EQ(state->copyRegion.corner1, (CellAddress{2, 1}));
+}
+
+// After a 200 x 200 level full of tiles, monsters and doors, a new level (F8) or a smaller one
+// (F9) holds nothing of it anywhere in either plane: only its own cells and border, and F5 saves
+// exactly what a fresh editor saves for it.
+TEST_F(MainLoopTest, NextLevelHoldsNothingOfTheLastOne) {
+  LevelGrid full;
+  full.mapH = 200;
+  full.mapV = 200;
+  full.header = buildHeader(200, 200);
+  for (int h = 1; h <= 200; ++h) {
+    for (int v = 1; v <= 200; ++v) {
+      full.tilePlane[h][v] = 5;
+      full.objectPlane[h][v] = (h + v) % 2 == 0 ? 6 : *doorCodeForExit(3, 4);
+    }
+  }
+  ASSERT_TRUE(saveLevel(full, "1"));
+  writeLevel("2", 30, 20, 0);
+  struct Case {
+    const char* label;
+    int key;
+    std::string typing;
+    int mapH;
+    int mapV;
+  };
+  const Case cases[] = {
+      {"F8, 200 x 200", scan::F8, "8\r200\r200\r", 200, 200},
+      {"F8, 256 x 256", scan::F8, "8\r256\r256\r", 256, 256},
+      {"F8, 30 x 20", scan::F8, "8\r30\r20\r", 30, 20},
+      {"F8, 1 x 1", scan::F8, "8\r1\r1\r", 1, 1},
+      {"F9, a 30 x 20 level", scan::F9, "2\r", 30, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove("LEVEL08.RVL");
+    auto session =
+        runScript({holding({}), holding({c.key}), holding({scan::F5})}, "1\r" + c.typing);
+    const LevelGrid& next = *session->grid;
+    ASSERT_EQ(next.mapH, c.mapH);
+    ASSERT_EQ(next.mapV, c.mapV);
+    LevelGrid fresh;
+    fresh.mapH = c.mapH;
+    fresh.mapV = c.mapV;
+    if (c.key == scan::F8) {
+      newLevel(fresh);
+    } else {
+      loadLevel(fresh, "2");
+    }
+    for (int h = 0; h < kPlaneSize; ++h) {
+      for (int v = 0; v < kPlaneSize; ++v) {
+        ASSERT_EQ(next.tilePlane[h][v], fresh.tilePlane[h][v]) << h << "," << v;
+        ASSERT_EQ(next.objectPlane[h][v], 0) << h << "," << v;
+      }
+    }
+    if (c.key == scan::F8) {
+      EXPECT_EQ(readFile("LEVEL08.RVL"), levelFileBytes(fresh));
+    }
+  }
+}
+
+// Choosing or making a level that has no file writes nothing, whatever is done with it before it
+// is left (the unsaved work goes to the recovery store, never into the working folder).
+TEST_F(MainLoopTest, LevelWithoutAFileIsNotWrittenUntilF5) {
+  const ScriptedPoll paint = at(kCellX, kCellY, kL);
+  const struct {
+    const char* label;
+    std::string typing;
+    std::vector<ScriptedPoll> polls;
+  } cases[] = {
+      {"7 at start-up, then F10", "7\r", {holding({}), holding({scan::F10})}},
+      {"Enter alone at start-up, then F9 to 1", "\r1\r", {holding({}), holding({scan::F9})}},
+      {"F9 to 7, then F10", "1\r7\r", {holding({scan::F9}), holding({scan::F10})}},
+      {"F8 as 7, painted, then F9 to 1",
+       "1\r7\r20\r20\r1\r",
+       {holding({scan::F8}), paint, holding({}), holding({scan::F9})}},
+      {"F9 to 7, then Escape at F8",
+       "1\r7\r\x1b",
+       {holding({scan::F9}), holding({scan::F8}), holding({})}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeLevel("1", 20, 20, 5);
+    runScript(c.polls, c.typing);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"BKResources", "LEVEL01.RVL"}));
+  }
+}
+
+// A save that works says so on row 62, the file's name and size within the row's 50 columns,
+// until the next edit; one that cannot happen leaves row 62 alone and tells on row 60.
+TEST_F(MainLoopTest, F5TellsWhatItSavedOnRow62) {
+  const std::string longName(40, 'n');
+  const auto padded = [](const std::string& text) {
+    return text + std::string(kNoticeColumns - text.size(), ' ');
+  };
+  const struct {
+    const char* label;
+    std::string typing;
+    std::vector<ScriptedPoll> polls;
+    std::string row62;
+    bool saved;
+  } cases[] = {
+      {"a 30 x 30 level", "1\r", {holding({scan::F5})}, "saved LEVEL01.RVL (3,636 bytes)", true},
+      {"the largest level",
+       "1\r8\r256\r256\r",
+       {holding({scan::F8}), holding({scan::F5})},
+       "saved LEVEL08.RVL (262,180 bytes)",
+       true},
+      {"a name without a file", "7\r", {holding({scan::F5})}, "saved LEVEL07.RVL (0 bytes)", true},
+      {"a long name",
+       longName + "\r",
+       {holding({scan::F5})},
+       "saved LEVEL0" + std::string(25, 'n') + "... (0 bytes)",
+       true},
+      {"held over three polls",
+       "1\r",
+       {holding({scan::F5}), holding({scan::F5}), holding({})},
+       "saved LEVEL01.RVL (3,636 bytes)",
+       true},
+      {"then an edit", "1\r", {holding({scan::F5}), at(kCellX, kCellY, kL)}, "", true},
+      {"a file that is a folder", "9\r", {holding({scan::F5})}, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeLevel("1", 30, 30, 5);
+    std::filesystem::create_directory("LEVEL09.RVL");
+    auto session = runScript(c.polls, c.typing);
+    const Screen& screen = session->platform.screen();
+    EXPECT_EQ(textAt(screen, kAdditionsNoticeRow, 1, kNoticeColumns), padded(c.row62));
+    EXPECT_EQ(session->state->saveProblem.empty(), c.saved);
+    EXPECT_EQ(textAt(screen, kSaveProblemRow, 1, kNoticeColumns),
+              padded(session->state->saveProblem));
+    EXPECT_LE(c.row62.size(), size_t(kNoticeColumns));
+  }
 }
 
 TEST_F(MainLoopTest, BlockCopiedInOneLevelPastesIntoTheNext) {

@@ -94,30 +94,55 @@ TEST_F(StartupTest, FirstScreenShowsTileZeroAndTheLevelsCorner) {
   EXPECT_EQ(state->ezoneY, 1);
 }
 
+// The folder's own name shows whole: beside the command when it fits there, else on the row
+// above; the console names the whole path.
 TEST_F(StartupTest, WithoutBKResourcesTheWindowSaysWhereItLookedAtThePromptAndAfter) {
-  // A working folder of its own, beside the one the fixture laid out.
-  const std::filesystem::path bare = folder_ / "bare";
-  std::filesystem::create_directory(bare);
-  std::filesystem::current_path(bare);
-  platform.typeAtPrompt("1\r");
-  platform.addPoll(holding({}));
-  std::string atPrompt;
-  platform.onPoll([&](int taken) {
-    if (taken == 0) atPrompt = textAt(platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns);
-  });
-  run();
-  const std::string after = textAt(platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns);
-  EXPECT_EQ(after, atPrompt);
-  EXPECT_TRUE(after.starts_with("no BKResources in ")) << after;
-  EXPECT_NE(after.find("(brimstack-level init .)"), std::string::npos) << after;
-  // The folder is the working folder, shortened from its start when it does not fit.
-  const std::u8string wide = bare.u8string();
-  const std::string folder(wide.begin(), wide.end());
-  std::filesystem::current_path(folder_);
-  const size_t start = after.find(" in ") + 4;
-  const std::string shown = after.substr(start, after.find(" (brimstack") - start);
-  EXPECT_TRUE(shown == folder || (shown.starts_with("...") && folder.ends_with(shown.substr(3))))
-      << shown;
+  const std::string longest(kNoticeColumns, 'n');
+  const struct {
+    std::string folder;
+    std::string row61;
+    std::string row62;
+  } cases[] = {
+      {"nores", "", "no BKResources in nores (brimstack-level init .)"},
+      {"levels-of-spring", "no BKResources in levels-of-spring", "(brimstack-level init .)"},
+      {"Brimstack levels, the first thirty-odd", "Brimstack levels, the first thirty-odd",
+       "(brimstack-level init .)"},
+      {longest, longest, "(brimstack-level init .)"},
+      {longest + "x", longest.substr(0, kNoticeColumns - 3) + "...", "(brimstack-level init .)"},
+  };
+  const auto padded = [](const std::string& text) {
+    return text + std::string(kNoticeColumns - text.size(), ' ');
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    // A working folder of its own, beside the one the fixture laid out.
+    const std::filesystem::path bare = folder_ / c.folder;
+    std::filesystem::create_directory(bare);
+    std::filesystem::current_path(bare);
+    Session session;
+    session.platform.typeAtPrompt("1\r");
+    session.platform.addPoll(holding({}));
+    std::string atPrompt;
+    session.platform.onPoll([&](int taken) {
+      if (taken != 0) return;
+      for (const int row : {kRecoveryNoticeRow, kAdditionsNoticeRow}) {
+        atPrompt += textAt(session.platform.screen(), row, 1, kNoticeColumns);
+      }
+    });
+    runEditor(session.platform, *session.state, *session.grid, *session.atlas);
+    const std::string rows[] = {
+        textAt(session.platform.screen(), kRecoveryNoticeRow, 1, kNoticeColumns),
+        textAt(session.platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns)};
+    EXPECT_EQ(rows[0], padded(c.row61));
+    EXPECT_EQ(rows[1], padded(c.row62));
+    EXPECT_EQ(atPrompt, rows[0] + rows[1]);
+    const std::u8string wide = std::filesystem::canonical(bare).u8string();
+    const std::vector<std::string>& problems = session.platform.problems();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front(), "no BKResources in " + std::string(wide.begin(), wide.end()) +
+                                    ": brimstack-level init . there lays out the resources");
+    std::filesystem::current_path(folder_);
+  }
 }
 
 }  // namespace

@@ -75,17 +75,23 @@ TEST_F(TerminationTest, WorkIsKeptAndTheStatusIs128PlusTheSignal) {
   }
 }
 
-// At the start-up prompt there is no work yet: the editor ends at once, keeping nothing.
+// At the start-up prompt there is no work yet: the editor ends at once, keeping nothing, with no
+// level taken from the line cut short and no file made for it.
 TEST_F(TerminationTest, AtTheStartUpPromptTheEditorEndsAtOnce) {
-  writeLevel("1", 20, 20, 5);
-  Session session;
-  session.platform.typeAtPrompt("1");
-  session.platform.signalAtPrompt(SIGTERM);
-  session.platform.addPoll(at(kPaintX, kPaintY, kLeftButton));
-  EXPECT_EQ(runEditor(session.platform, *session.state, *session.grid, *session.atlas), 143);
-  EXPECT_EQ(session.platform.pollsTaken(), 0);
-  EXPECT_TRUE(listKeptWork(realFolder()).kept.empty());
-  EXPECT_EQ(entries(), (std::vector<std::string>{"BKResources", "LEVEL01.RVL"}));
+  for (const std::string typed : {"1", "", "7"}) {
+    SCOPED_TRACE("typed: " + typed);
+    writeLevel("1", 20, 20, 5);
+    Session session;
+    session.platform.typeAtPrompt(typed);
+    session.platform.signalAtPrompt(SIGTERM);
+    session.platform.addPoll(at(kPaintX, kPaintY, kLeftButton));
+    EXPECT_EQ(runEditor(session.platform, *session.state, *session.grid, *session.atlas), 143);
+    EXPECT_EQ(session.platform.pollsTaken(), 0);
+    EXPECT_EQ(session.state->levelName, "");
+    EXPECT_EQ(session.grid->mapH, 0);
+    EXPECT_TRUE(listKeptWork(realFolder()).kept.empty());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"BKResources", "LEVEL01.RVL"}));
+  }
 }
 
 }  // namespace

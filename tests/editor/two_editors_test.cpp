@@ -41,14 +41,26 @@ TEST_F(TwoEditorsTest, TheSecondIsToldAndEachKeepsItsOwnWork) {
   });
   const std::string pid = std::to_string(first->pid());
 
-  auto second = runScript(
-      {at(kPaintX, kPaintY, kLeftButton), holding({}), holding({scan::F5}), holding({scan::F10})});
+  // Row 62 as it stands before F5, whose notice then takes the row.
+  auto second = std::make_unique<Session>();
+  second->platform.typeAtPrompt("1\r");
+  for (const ScriptedPoll& poll : {at(kPaintX, kPaintY, kLeftButton), holding({}),
+                                   holding({scan::F5}), holding({scan::F10})}) {
+    second->platform.addPoll(poll);
+  }
+  std::string beforeSave;
+  second->platform.onPoll([&](int taken) {
+    if (taken == 2) beforeSave = row62(second->platform);
+  });
+  runEditor(second->platform, *second->state, *second->grid, *second->atlas);
   const std::vector<std::string> problems = second->platform.problems();
   ASSERT_FALSE(problems.empty());
   EXPECT_EQ(problems.front(), "LEVEL01.RVL is open in another editor too (process " + pid +
                                   "); each keeps its own unsaved work");
   const std::string shown = "LEVEL01.RVL is open in another editor (" + pid + ")";
-  EXPECT_EQ(row62(second->platform), shown + std::string(kNoticeColumns - shown.size(), ' '));
+  EXPECT_EQ(beforeSave, shown + std::string(kNoticeColumns - shown.size(), ' '));
+  const std::string saved = "saved LEVEL01.RVL (1,636 bytes)";
+  EXPECT_EQ(row62(second->platform), saved + std::string(kNoticeColumns - saved.size(), ' '));
 
   // The second's good F5 removed none of the first's work; once the first is gone, that work is
   // what an earlier run kept.

@@ -178,13 +178,23 @@ TEST_F(LevelFileTest, EmptyFileGivesAnEmptyLevelThatSavesAsAnEmptyFile) {
   EXPECT_TRUE(readFile("LEVEL01.RVL").empty());
 }
 
-TEST_F(LevelFileTest, MissingFileIsCreatedEmpty) {
+// A name without a file gives the empty level and writes nothing; its save writes the 0-byte
+// file that loads as the same level.
+TEST_F(LevelFileTest, MissingFileGivesAnEmptyLevelAndStaysMissingUntilASave) {
   LevelGrid grid;
+  fillPlanes(grid, 5);
+  grid.mapH = 4;
+  grid.header = buildHeader(4, 4);
   loadLevel(grid, "12");
+  EXPECT_TRUE(entries().empty());
+  EXPECT_EQ(grid.mapH, 0);
+  EXPECT_EQ(grid.mapV, 0);
+  EXPECT_TRUE(grid.header.empty());
+  EXPECT_FALSE(grid.fileRefused);
+  EXPECT_EQ(grid.tilePlane[200][200], 0);
+  ASSERT_TRUE(saveLevel(grid, "12"));
   EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL012.RVL"}));
   EXPECT_TRUE(readFile("LEVEL012.RVL").empty());
-  EXPECT_EQ(grid.mapH, 0);
-  EXPECT_FALSE(grid.fileRefused);
 }
 
 TEST_F(LevelFileTest, NameThatCannotBeReadLoadsEmptyAndIsMarkedToBeKept) {
@@ -278,8 +288,10 @@ TEST_P(OversizedFileTest, SizeBeyondThePlanesRefusesTheFile) {
   EXPECT_EQ(grid.mapV, 0);
   EXPECT_TRUE(grid.header.empty());
   EXPECT_TRUE(grid.fileRefused);
-  EXPECT_EQ(grid.tilePlane[1][1], 0);      // cleared as by any load
-  EXPECT_EQ(grid.tilePlane[200][200], 5);  // beyond the cleared corner, untouched
+  // Cleared whole, as by any load.
+  for (const auto& [h, v] : {std::pair{1, 1}, std::pair{200, 200}, std::pair{0, 256}}) {
+    EXPECT_EQ(grid.tilePlane[h][v], 0) << h << "," << v;
+  }
   EXPECT_EQ(readFile("LEVEL01.RVL"), file);
 }
 

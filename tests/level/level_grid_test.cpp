@@ -1,4 +1,5 @@
-// The level grid: what clearGrid empties, where addBorder puts its frame, the door codes.
+// The level grid: what clearGrid and clearGridOutside empty, where addBorder puts its frame, the
+// door codes.
 #include "level/level_grid.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +28,42 @@ std::set<Cell> borderCells(const LevelGrid& grid) {
   return cells;
 }
 
-TEST(LevelGridTest, ClearGridEmptiesOnly1To128) {
-  LevelGrid grid;
+void fillPlanes(LevelGrid& grid, int tile, int object) {
   for (int h = 0; h < kPlaneSize; ++h) {
-    grid.tilePlane[h].fill(7);
-    grid.objectPlane[h].fill(9);
+    grid.tilePlane[h].fill(tile);
+    grid.objectPlane[h].fill(object);
   }
+}
+
+TEST(LevelGridTest, ClearGridEmptiesBothPlanesWhole) {
+  LevelGrid grid;
+  fillPlanes(grid, 7, 9);
   clearGrid(grid);
-  for (const auto& [h, v] : {Cell{1, 1}, Cell{128, 128}, Cell{64, 1}}) {
-    EXPECT_EQ(grid.tilePlane[h][v], 0) << h << "," << v;
-    EXPECT_EQ(grid.objectPlane[h][v], 0) << h << "," << v;
+  for (int h = 0; h < kPlaneSize; ++h) {
+    for (int v = 0; v < kPlaneSize; ++v) {
+      ASSERT_EQ(grid.tilePlane[h][v], 0) << h << "," << v;
+      ASSERT_EQ(grid.objectPlane[h][v], 0) << h << "," << v;
+    }
   }
-  for (const auto& [h, v] : {Cell{0, 5}, Cell{5, 0}, Cell{129, 5}, Cell{5, 129}, Cell{256, 256}}) {
-    EXPECT_EQ(grid.tilePlane[h][v], 7) << h << "," << v;
-    EXPECT_EQ(grid.objectPlane[h][v], 9) << h << "," << v;
+}
+
+// clearGridOutside keeps 1..keptH by 1..keptV and zeroes every other index of both planes.
+TEST(LevelGridTest, ClearGridOutsideKeepsOnlyTheLevelsCells) {
+  for (const auto& [keptH, keptV] :
+       {Cell{0, 0}, Cell{200, 0}, Cell{0, 200}, Cell{1, 1}, Cell{200, 130}, Cell{127, 129},
+        Cell{256, 256}, Cell{300, -4}}) {
+    LevelGrid grid;
+    fillPlanes(grid, 7, 9);
+    clearGridOutside(grid, keptH, keptV);
+    for (int h = 0; h < kPlaneSize; ++h) {
+      for (int v = 0; v < kPlaneSize; ++v) {
+        const bool kept = h >= 1 && h <= keptH && v >= 1 && v <= keptV;
+        ASSERT_EQ(grid.tilePlane[h][v], kept ? 7 : 0)
+            << keptH << "x" << keptV << " " << h << "," << v;
+        ASSERT_EQ(grid.objectPlane[h][v], kept ? 9 : 0)
+            << keptH << "x" << keptV << " " << h << "," << v;
+      }
+    }
   }
 }
 

@@ -155,7 +155,8 @@ TEST_F(LevelToolTest, CheckGivesOneLinePerProblem) {
       {"width above 256", wide, "offset 4: width 300 is above 256"},
       {"shorter", shorter,
        "file is 79 bytes but its header and cells need 84; from object cell (2, 3) at offset 78"},
-      {"empty", {}, "file is 0 bytes but its header and cells need 36"},
+      {"header cut short", Bytes(1, 0),
+       "file is 1 bytes but its header and cells need 36; its 36-byte header is cut short"},
       {"longer", longer, "file is 87 bytes but its cells end at offset 84: the 3 bytes"},
       {"unfinished run", withLengthField(unfinished),
        "run record at offset 38 (count 30, value 5) still owes 7 cells after the last object "
@@ -179,6 +180,27 @@ TEST_F(LevelToolTest, CheckGivesOneLinePerProblem) {
     EXPECT_EQ(run.out.find("BAD.RVL: " + std::string(c.line)), 0u) << c.name << "\n" << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << "\n" << run.out;
   }
+}
+
+// The editor reads a 0-byte file as the empty level and saves that level as 0 bytes: a level with
+// nothing in it, worth a warning, not a damaged file.
+TEST_F(LevelToolTest, ZeroByteFileIsAnEmptyLevelWithAWarning) {
+  writeFile("LEVEL07.RVL", {});
+  const std::string warning = "LEVEL07.RVL: warning: empty level (0 x 0): the file is 0 bytes\n";
+  const ToolRun check = runTool({"check", "LEVEL07.RVL"});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.out, warning + "LEVEL07.RVL: sound, 0 x 0 cells, 1 warning\n");
+  const ToolRun strict = runTool({"check", "--strict", "LEVEL07.RVL"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.out, warning);
+  const ToolRun info = runTool({"info", "LEVEL07.RVL"});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_EQ(info.out.find("LEVEL07.RVL: 0 x 0 cells (H x V), 0 bytes\n"), 0u) << info.out;
+  EXPECT_NE(info.out.find("\nwarnings:\n  empty level (0 x 0): the file is 0 bytes\n"),
+            std::string::npos)
+      << info.out;
+  EXPECT_EQ(info.out.find("need"), std::string::npos) << info.out;
+  EXPECT_EQ(check.err + strict.err + info.err, "");
 }
 
 TEST_F(LevelToolTest, CheckOfSeveralFilesGivesEachFilesLinesAndTheWorstStatus) {

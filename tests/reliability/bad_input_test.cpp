@@ -35,7 +35,8 @@ TEST_F(BadInputTest, MissingResourceFolderStillEditsSavesAndEnds) {
   EXPECT_EQ(editorState.tileSheet.width(), 0);
   EXPECT_EQ(editorState.exitIconImage.width(), 0);
   EXPECT_EQ(editorState.upButtonImage.width(), 49);  // the caption on the blank window, captured
-  EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL01.RVL", "LEVEL02.RVL"}));
+  // Level 1 has no file, and choosing it writes none; F5 wrote level 2.
+  EXPECT_EQ(entries(), (std::vector<std::string>{"LEVEL02.RVL"}));
   LevelGrid saved;
   loadLevel(saved, "2");
   EXPECT_EQ(saved.mapH, 20);
@@ -46,7 +47,8 @@ TEST_F(BadInputTest, MissingResourceFolderStillEditsSavesAndEnds) {
 
 // Answers the level prompt cannot take are asked again in their place: a name too long for a
 // file name, and any character that is not printable ASCII (dropping it would open another
-// level: "é7" is not 7). The size prompts do the same. Nothing is created for a refused answer.
+// level: "é7" is not 7). The size prompts do the same. No file is made, for a refused answer or
+// for the name finally taken, which has none.
 TEST_F(BadInputTest, AnswerThatIsNoUsableFileNameIsAskedAgain) {
   struct Case {
     const char* label;
@@ -70,7 +72,7 @@ TEST_F(BadInputTest, AnswerThatIsNoUsableFileNameIsAskedAgain) {
         creates ? std::vector<ScriptedPoll>{holding({scan::F8})} : std::vector<ScriptedPoll>{},
         answer.typing);
     EXPECT_EQ(session->state->levelName, creates ? "3" : "2");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"BKResources", "LEVEL02.RVL"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"BKResources"}));
     if (creates) {
       EXPECT_EQ(session->grid->mapH, 20);
       EXPECT_EQ(session->grid->mapV, 15);

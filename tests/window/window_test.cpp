@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "editor/startup.h"
+#include "editor/status_panel.h"
 #include "level/door_code.h"
 #include "level/level_commands.h"
 #include "level/level_doors.h"
@@ -276,8 +277,8 @@ class WindowTest : public EditorSessionTest {
   }
 
   // The level prompt as start-up shows it once this much has been typed; F9 and F8 clear the
-  // screen and show it in the same place. The run ends there, loading (and so creating) that
-  // level, so it runs in a scratch folder of its own.
+  // screen and show it in the same place. The run ends there, loading that level, so it runs in
+  // a scratch folder of its own.
   Screen levelPromptWith(std::string_view typed) {
     const std::filesystem::path scratch = folder_ / "prompt";
     if (!std::filesystem::exists(scratch)) {
@@ -973,13 +974,13 @@ TEST_F(WindowTest, TheCloseBoxEndsNeitherTheEditorNorALevelPrompt) {
   expectSameLevelFiles();
 }
 
-TEST_F(WindowTest, DigitsTypedWhileEditingStartTheNextLevelPrompt) {
+TEST_F(WindowTest, DigitsTypedWhileEditingNeverReachTheNextLevelPrompt) {
   writeLevel("1", 30, 30, 5);
+  writeLevel("3", 20, 20, 7);
   copyLevelsToWindowFolder();
-  // Digits 1, 2 and 3 mark the corners and copy; F9's prompt then begins with them, and Enter
-  // alone opens level 123 (a new, empty file).
+  // Digits 1 and 2 mark the corners; F9's prompt then opens empty, and 3 opens LEVEL03.
   HeadlessRun run;
-  run.type("1\r\r");
+  run.type("1\r");
   run.add(holding({}));
   const size_t firstPoll = run.mark();
   const auto press = [&](int h, int v, int key, int typedChar) {
@@ -989,19 +990,18 @@ TEST_F(WindowTest, DigitsTypedWhileEditingStartTheNextLevelPrompt) {
   };
   const Step digit1 = press(2, 2, scan::Digit1, '1');
   const Step digit2 = press(4, 3, scan::Digit2, '2');
-  const Step digit3 = press(4, 3, scan::Digit3, '3');
   run.add(holding({scan::F9}));
+  run.type("3\r");
   const size_t opened = run.settle();
   run.run();
-  EXPECT_EQ(run.session().state->levelName, "123");
-  const Screen promptWithDigits = levelPromptWith("123");
+  EXPECT_EQ(run.session().state->levelName, "3");
+  EXPECT_EQ(run.session().grid->mapH, 20);
 
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
   ASSERT_TRUE(holdKeyAt(cellX(2), cellY(2), "1", digit1, run));
   ASSERT_TRUE(holdKeyAt(cellX(4), cellY(3), "2", digit2, run));
-  ASSERT_TRUE(holdKeyAt(cellX(4), cellY(3), "3", digit3, run));
-  ASSERT_TRUE(holdKeyUntilShown("F9", promptWithDigits));
-  window_->typeLine("");
+  ASSERT_TRUE(holdKeyUntilShown("F9", levelPromptWith("")));
+  window_->typeLine("3");
   ASSERT_TRUE(shows(run.picture(opened)));
   EXPECT_TRUE(endsWithStatusZero());
   expectSameLevelFiles();
@@ -1009,9 +1009,9 @@ TEST_F(WindowTest, DigitsTypedWhileEditingStartTheNextLevelPrompt) {
 
 // A save that cannot happen (the level is a link that leads out of the working folder) shows its
 // line below the panels and says it once on the console; once the level is a plain file of the
-// folder, F5 saves it and the window is again exactly as before any save; a further save that
-// works changes no pixel.
-TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveChangesNoPixel) {
+// folder, F5 saves it and the window is again as before any save but for row 62, which tells of
+// the save; a further save that works changes no pixel.
+TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveSaysSoOnRow62) {
   namespace fs = std::filesystem;
   writeLevel("1", 30, 30, 5);
   const std::vector<uint8_t> level = readFile("LEVEL01.RVL");
@@ -1048,17 +1048,19 @@ TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveChangesNoPix
   ASSERT_TRUE(holdKeyUntil(
       "F5", [&] { return readFile((windowFolder() / "LEVEL01.RVL").string()) == level; },
       "the save"));
-  ASSERT_TRUE(shows(run.picture(firstPoll)));
+  Screen saved = run.picture(firstPoll);
+  drawNoticeLine(saved, kAdditionsNoticeRow, "saved LEVEL01.RVL (3,636 bytes)");
+  ASSERT_TRUE(shows(saved));
   // A save renames a new file into place, so a new inode shows that it has happened.
   const auto inode = [&] {
     struct stat info {};
     ::stat((windowFolder() / "LEVEL01.RVL").c_str(), &info);
     return info.st_ino;
   };
-  const ino_t saved = inode();
+  const ino_t savedInode = inode();
   ASSERT_TRUE(holdKeyUntil(
-      "F5", [&] { return inode() != saved; }, "the second save"));
-  EXPECT_TRUE(shows(run.picture(firstPoll)));
+      "F5", [&] { return inode() != savedInode; }, "the second save"));
+  EXPECT_TRUE(shows(saved));
   EXPECT_TRUE(endsWithStatusZero());
   EXPECT_EQ(window_->errorOutput(), line + "\n");
   EXPECT_EQ(readFile((folder_ / "outside" / "LEVEL01.RVL").string()), level);
@@ -1243,6 +1245,26 @@ TEST_F(WindowTest, ASignalToEndKeepsThePaintedLevelAndEndsWith128PlusIt) {
   }
 }
 
+// SIGTERM at the start-up prompt, with a name half typed, ends the editor with 143 before any
+// level is chosen: no file is made for the name, and no recovery is kept.
+TEST_F(WindowTest, ASignalAtTheStartUpPromptEndsTheEditorAndMakesNoFile) {
+  copyLevelsToWindowFolder();
+  const Screen typed7 = levelPromptWith("7");
+  startWindow();
+  ASSERT_TRUE(shows(levelPromptWith("")));
+  window_->focus();
+  pointAt(380, 560);
+  window_->typeText("7");
+  ASSERT_TRUE(shows(typed7));
+  window_->sendSignal(SIGTERM);
+  EXPECT_EQ(window_->waitForExit(kStepLimit), 143);
+  EXPECT_FALSE(window_->endedBySignal());
+  for (const auto& entry : std::filesystem::directory_iterator(windowFolder())) {
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".RVL")) << entry.path();
+  }
+  EXPECT_EQ(newestRecovery(windowFolder(), "LEVEL07.RVL"), std::vector<uint8_t>{});
+}
+
 // A save cut short by a crash leaves the level whole. The editor, saving our 256 x 256 sample over
 // and over with F5 held after a stroke, is killed, every other time (the last time too) once a
 // save's temporary file is there, in the middle of that save, and otherwise at moments spread over
@@ -1334,9 +1356,8 @@ TEST_F(WindowTest, KilledSavesLeaveTheOldOrTheNewLevelWhole) {
       kills, sawLoaded, sawPainted, leftTemporary);
 }
 
-// Escape pressed while editing is dropped rather than kept for the next prompt. Kept, it would back
-// F9's prompt out at once, and F9, still held, would open it again, empty: so a digit is typed
-// before it, which the prompt must still begin with.
+// Escape pressed while editing, with a digit before it, never reaches the next prompt: F9's prompt
+// opens empty and waits, once F9 is let go, for the name typed at it.
 TEST_F(WindowTest, EscapeWhileEditingLeavesTheNextPromptWaiting) {
   writeLevel("1", 30, 30, 5);
   writeLevel("2", 20, 20, 7);
@@ -1348,12 +1369,14 @@ TEST_F(WindowTest, EscapeWhileEditingLeavesTheNextPromptWaiting) {
   run.add(holding({scan::F9}));
   const size_t loaded = run.settle();
   run.run();
-  const Screen promptWithDigit = levelPromptWith("2");
+  const Screen emptyPrompt = levelPromptWith("");
 
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
   window_->pressKeys("2 Escape");
-  ASSERT_TRUE(holdKeyUntilShown("F9", promptWithDigit));
-  window_->typeLine("");
+  ASSERT_TRUE(holdKeyUntilShown("F9", emptyPrompt));
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(shows(emptyPrompt)) << "the prompt let go of";
+  window_->typeLine("2");
   ASSERT_TRUE(shows(run.picture(loaded)));
 }
 

@@ -26,8 +26,9 @@ struct Editor {
 MapViewMarks mapViewMarks(const EditorState& state);
 // drawMapView with the editor's level and marks.
 void redrawMapView(Editor& editor);
-// Shows text on the additions' notice row (empty text blanks it); with goesWithNextEdit, the next
-// edit blanks it again.
+// Shows text on the additions' notice row (empty text blanks it; a first line, after which the
+// text breaks, goes on the row above: drawAdditionsNotice); with goesWithNextEdit, the next edit
+// blanks it again.
 void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit = false);
 
 // The whole program on a platform: start-up, then the main loop until the program ends. Returns

@@ -31,6 +31,9 @@ class LevelPrompts {
   virtual std::optional<int> inputNumberOrEscape(std::string_view prompt) {
     return inputNumber(prompt);
   }
+  // True once the system has asked the program to end: a prompt then ends with what was typed
+  // so far, and the command it belongs to does nothing with it.
+  virtual bool endRequested() const { return false; }
 };
 
 constexpr int kLevelPromptRow = 40;
@@ -41,13 +44,15 @@ constexpr std::string_view kLevelPromptText = "Choice number level 1-9";
 constexpr std::string_view kWidthPromptText = "X=";
 constexpr std::string_view kHeightPromptText = "Y=";
 
-// Asks for a level name and loads that level.
+// Asks for a level name and loads that level (a name without a file gives the empty 0 x 0 level
+// and writes nothing). A request to end the program at the prompt loads nothing.
 void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
 // The same, except that Escape at the prompt backs out: false, and neither the grid nor the name
 // has changed.
 bool chooseLevelOrEscape(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
 // Asks for a level name, a width at "X=" and a height at "Y=" (each asked again until it is 0 to
-// 256), then makes the new level in memory; nothing is read or written on disk.
+// 256), then makes the new level in memory; nothing is read or written on disk. A request to end
+// the program at a prompt makes nothing.
 void createLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
 // The same, except that Escape at any of the three prompts backs out: false, and neither the grid
 // nor the name has changed.

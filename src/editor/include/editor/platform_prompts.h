@@ -21,6 +21,7 @@ class PlatformPrompts : public LevelPrompts {
   int inputNumber(std::string_view prompt) override;
   std::optional<std::string> inputLineOrEscape(std::string_view prompt) override;
   std::optional<int> inputNumberOrEscape(std::string_view prompt) override;
+  bool endRequested() const override { return platform_.terminationRequested().has_value(); }
 
  private:
   Platform& platform_;

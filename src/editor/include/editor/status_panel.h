@@ -34,6 +34,10 @@ constexpr int kAdditionsNoticeRow = 62;
 constexpr int kNoticeColumns = 50;
 // Prints the text on its notice row from column 1, cut to the row's width; empty text blanks it.
 void drawNoticeLine(Screen& screen, int row, std::string_view text);
+// The additions' notice: its last line on its own row; a line before it (a notice too long for
+// one row, such as the folder without BKResources) on the recovery-notice row above, unless that
+// row holds a recovery notice, which matters more. Rows the notice leaves free are blanked.
+void drawAdditionsNotice(Screen& screen, std::string_view text, std::string_view recoveryNotice);
 
 }  // namespace brimstack
 

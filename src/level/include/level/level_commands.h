@@ -24,7 +24,7 @@ constexpr size_t kMaxFileNameBytes = 255;
 bool isAcceptableLevelName(std::string_view name);
 
 // Makes an empty level of the grid's current mapH by mapV: clears the grid, builds its header,
-// draws its border. Cells beyond 128 keep what they held.
+// draws its border. Nothing of the level held before is left in either plane.
 void newLevel(LevelGrid& grid);
 // Saves the level under the name typed last, unless the last load refused that file; says why
 // when the file does not now hold the level.

@@ -65,10 +65,12 @@ std::string levelFileDamage(std::span<const uint8_t> file);
 // The bytes saveLevel writes: the header as held, then both planes, never a run record. Empty
 // when the size lies beyond the planes.
 std::vector<uint8_t> levelFileBytes(const LevelGrid& grid);
+// How many bytes levelFileBytes gives, without encoding them.
+size_t levelFileSize(const LevelGrid& grid);
 
 // Clears the grid, then reads the file of this level name from the working directory; a missing
-// file is created empty and gives a 0 by 0 level, as does a file that cannot be read (which also
-// sets fileRefused, so that the save command leaves it alone).
+// file gives a 0 by 0 level (and stays missing: nothing is written until a save), as does a file
+// that cannot be read (which also sets fileRefused, so that the save command leaves it alone).
 void loadLevel(LevelGrid& grid, const std::string& levelName);
 // Writes the level to the file of this level name in the working folder, replacing it whole or
 // not at all, and never through a link that leads out of the folder. Tells why when the file

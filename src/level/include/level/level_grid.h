@@ -12,10 +12,9 @@ namespace brimstack {
 // Every plane has indices 0..256 in both directions; a level uses 1..mapH by 1..mapV of them.
 constexpr int kPlaneSize = 257;
 constexpr int kMaxLevelSize = kPlaneSize - 1;
-// clearGrid empties only this corner of the planes; cells beyond it keep the previous level's.
-constexpr int kClearedSize = 128;
 
-using Plane = std::vector<std::array<int32_t, kPlaneSize>>;
+using PlaneColumn = std::array<int32_t, kPlaneSize>;
+using Plane = std::vector<PlaneColumn>;
 // The bytes at the start of a level file, carried unchanged from load to save (36 bytes when
 // built for a new level, fewer or none after loading a short file).
 using LevelHeader = std::vector<uint8_t>;
@@ -39,11 +38,11 @@ constexpr bool inPlanes(int h, int v) {
   return h >= 0 && h < kPlaneSize && v >= 0 && v < kPlaneSize;
 }
 
-// Zeroes cells 1..128 by 1..128 of both planes; row and column 0 and everything above 128 keep
-// their values, so a large level made after another shows the earlier one's cells there.
+// Zeroes every cell of both planes, row and column 0 included, so that nothing of the level held
+// before shows in the next one.
 void clearGrid(LevelGrid& grid);
-// The same for the cells of that corner outside 1..keptH by 1..keptV alone: what clearGrid and
-// then writing every cell of a keptH x keptV level leave, without writing those cells twice.
+// The same for every cell outside 1..keptH by 1..keptV alone: what clearGrid and then writing
+// every cell of a keptH x keptV level leave, without writing those cells twice.
 void clearGridOutside(LevelGrid& grid, int keptH, int keptV);
 // Writes the border tile into the two outermost rows and columns of the tile plane for the current
 // mapH and mapV. For a size of 1 the frame also reaches row or column 0 and one cell beyond the

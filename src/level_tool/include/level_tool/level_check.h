@@ -28,6 +28,7 @@ enum class ProblemKind {
   // The warnings (never in `problems`): the game runs the level, but a designer should look.
   DoorWarning,    // a door whose exit is most likely a slip
   UnknownObject,  // an object code that is neither an object the game knows nor a door
+  EmptyLevel,     // a 0-byte file: the empty level a name chosen and saved gives
 };
 
 struct Problem {
@@ -52,7 +53,8 @@ struct LevelReport {
   std::vector<Problem> problems;    // in the order of the kinds above, cells in file order
   // What is legal but most likely a slip, the level still sound: doors whose exit was never set,
   // is the door itself, another door or the border, then cells whose object code means nothing
-  // to the game (kept as they are). Each kind row by row.
+  // to the game (kept as they are), each kind row by row; or the file is 0 bytes, a level with
+  // no cells.
   std::vector<Problem> warnings;
 };
 

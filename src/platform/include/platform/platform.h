@@ -121,6 +121,10 @@ class Platform {
   // request to end the program backs out too, so that the program ends with the level it had.
   std::optional<std::string> inputLineOrEscape(std::string_view prompt);
   std::optional<int> inputNumberOrEscape(std::string_view prompt);
+  // Forgets the keys typed so far and not yet read: a level command calls it as it opens its
+  // prompts, so that digits pressed on the map (the copy corners) never start a level's name.
+  // Keys that arrive later, typed at the prompt, are read as usual.
+  virtual void dropTypedKeys() = 0;
 
  protected:
   // Waits for the next typed key (taking the queued ones first); negative when no input can ever

@@ -65,6 +65,8 @@ class HeadlessPlatform : public Platform {
   void endProgram(int status) override;
   bool running() const override { return !stopped_; }
   std::optional<int> terminationRequested() const override { return endSignal_; }
+  // The keys of the polls taken so far; what the script types at the prompts stays.
+  void dropTypedKeys() override { queue_.clear(); }
 
   const std::vector<std::string>& console() const { return console_; }
   // The lines given to reportProblem, in order.

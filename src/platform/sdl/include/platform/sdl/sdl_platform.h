@@ -55,6 +55,9 @@ class SdlPlatform : public Platform {
   // SIGINT, SIGTERM and SIGHUP (on Windows the console's events) once the window is open; before
   // that they end the program as they would any other.
   std::optional<int> terminationRequested() const override;
+  // The keys of the events pumped so far, up to the poll that saw F9 or F8 held; events still
+  // waiting in the system's queue are not pumped first, as they came after that poll.
+  void dropTypedKeys() override { queue_.clear(); }
 
   // For tests: what the window's surface holds, one pixel a value (0xRRGGBB), row by row; empty
   // without a window.
