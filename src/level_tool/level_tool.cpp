@@ -39,9 +39,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitError = 2;
 
-// Far beyond any Tiled map of a level (a 256 x 256 one is at most about 4 MiB, kept values and
-// source file included), and small enough that reading a larger file stops early and cheaply.
-constexpr size_t kMapInputLimit = size_t(16) << 20;
 constexpr size_t kProblemsPerKind = 20;
 
 constexpr const char* kProgram = "brimstack-level";
@@ -149,8 +146,9 @@ constexpr const char* kImportHelp =
     "layer format). In 'objects', paint with the symbol tiles; tile 878 places a door leading\n"
     "to (1, 1), tile 877 or an empty cell clears. A value kept in a layer's 'values' property\n"
     "stands while its cell still shows the tile export gave it. A door takes its exit from its\n"
-    "object in the object layer 'doors' (the cell under the object's centre) when it has one;\n"
-    "an object on no door cell, or with an exit that is not a cell of the level, is refused.\n"
+    "object in an object layer named 'doors' in any case, in a group too (the cell under the\n"
+    "object's centre) when it has one; an object on no door cell, or with an exit that is not a\n"
+    "cell of the level, is refused, and so are two such layers that give a door two exits.\n"
     "A map without a 'header' property, or of another size than its header, gets a new\n"
     "level's size fields.\n"
     "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
@@ -381,7 +379,7 @@ struct InputKind {
   const char* tooLarge;
 };
 constexpr InputKind kLevelInput = {kMaxLevelFileBytes, "more than any level file can hold"};
-constexpr InputKind kMapInput = {kMapInputLimit, "far more than any map of a level"};
+constexpr InputKind kMapInput = {kMaxTiledMapBytes, "far more than any map of a level"};
 
 // The whole file, or a message saying why not. Only regular files are read, without blocking, so
 // a folder, FIFO or device named as the input is refused at once.

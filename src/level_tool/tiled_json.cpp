@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "drawing/map_view.h"
 #include "drawing/screen_layout.h"
 #include "drawing/tile_atlas.h"
+#include "level/door_code.h"
 #include "level/level_doors.h"
 #include "level/level_file.h"
 #include "level_tool/level_check.h"
@@ -72,7 +74,7 @@ int tileGid(int32_t tile) {
 int objectGid(ObjectCode code) {
   const int overlay = symbolTileFor(code);
   if (overlay >= 0) return overlay + kFirstGid;
-  if (isDoorCode(code)) return kDoorOverlayTile + kFirstGid;
+  if (objectKindOf(code) == ObjectKind::Door) return kDoorOverlayTile + kFirstGid;
   return 0;
 }
 
@@ -320,9 +322,12 @@ void replacePlaceholder(std::string& text, const std::string& placeholder,
 // Far deeper than any Tiled map (a group layer in a group layer...), and shallow enough that
 // neither the parser nor the parsed value's destruction is troubled by it.
 constexpr int kMaxNesting = 64;
-// A 256 x 256 level's map holds about 2 x 65,536 values; a text holding many times that is no
-// level's map, and its parsed form would cost far more memory than its bytes.
-constexpr size_t kMaxValues = size_t(1) << 19;
+// The most values a level's map holds: export of a 256 x 256 level whose every cell is a door
+// writes 21 a cell (a cell of each tile layer, and a door object of 19: its ten fields and its
+// two properties of three) and a handful for the rest; 32 a cell leaves room for what Tiled adds
+// when it saves the map. A text holding more is no level's map, and its parsed form would cost
+// far more memory than its bytes.
+constexpr size_t kMaxValues = size_t{kMaxLevelSize} * size_t{kMaxLevelSize} * 32;
 
 // True when a double holds the number (as the parser reads it, with strtod): one beyond the
 // largest double (1e400, or 400 digits) would end the parse with the parser's own words.
@@ -808,15 +813,124 @@ class Importer {
     return fail(cell + " holds gid " + std::to_string(gid) + ", not a tile of the sheet");
   }
 
-  // The exits of layer 'doors' over the doors of the planes read so far: a designer relinks a
-  // door in Tiled by editing its object's two numbers. A map without the layer keeps its doors.
+  // The exits of the doors layers over the doors of the planes read so far: a designer relinks a
+  // door in Tiled by editing its object's two numbers. Every object layer named "doors" in any
+  // case counts, in groups too, since Tiled lets a designer rename, group or copy the layer; two
+  // that give one door different exits are refused, as either might be the edit meant. A map
+  // without such a layer keeps its doors.
   bool readDoors(const Json& map, LevelGrid& grid) {
+    std::vector<DoorsLayer> layers;
+    if (!findDoorsLayers(map, std::nullopt, layers)) return false;
+    nameDoorsLayers(layers);
+    std::map<std::pair<int, int>, DoorLink> links;  // door cell -> the first link given it
+    for (const DoorsLayer& layer : layers) {
+      std::vector<DoorLink> given;
+      if (!readDoorsLayer(layer, grid, given)) return false;
+      for (DoorLink& link : given) {
+        const auto [at, added] = links.emplace(std::pair{link.h, link.v}, link);
+        if (!added && (at->second.exitH != link.exitH || at->second.exitV != link.exitV)) {
+          return fail(disagreement(at->second, link));
+        }
+      }
+    }
+    for (const auto& [cell, link] : links) {
+      if (const auto code =
+              doorCodeForExit(static_cast<int>(link.exitH), static_cast<int>(link.exitV))) {
+        grid.objectPlane[cell.first][cell.second] = *code;
+      }
+    }
+    return true;
+  }
+
+ private:
+  // An object layer holding door objects, with the words that name it in messages.
+  struct DoorsLayer {
     const Json* layer = nullptr;
-    if (!findObjectLayer(map, kDoorsLayer, layer)) return false;
-    if (layer == nullptr) return true;
-    const std::string where = std::string("layer '") + kDoorsLayer + "'";
+    std::string path;   // its name after its groups' names, as Tiled's layer list nests them
+    std::string id;     // its "id" as the map gives it, or its place among its siblings
+    std::string label;  // 'path', or 'path' (id N) when another doors layer has that path
+    std::string where;  // "layer " + label
+  };
+
+  // The exit one door object gives its door.
+  struct DoorLink {
+    int h = 0;
+    int v = 0;
+    int64_t exitH = 0;
+    int64_t exitV = 0;
+    std::string object;  // the object's name in messages, its layer's included
+    std::string layer;   // its layer's label
+  };
+
+  static bool namedDoors(std::string_view name) {
+    constexpr std::string_view kDoors = kDoorsLayer;
+    return std::equal(name.begin(), name.end(), kDoors.begin(), kDoors.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+  }
+
+  // The doors layers among owner's "layers" and those of its groups, in the order Tiled lists
+  // them; false, with the reason, for a layer that is not one Tiled writes. The owner is the map,
+  // or the group of that path (its name after its groups' names).
+  bool findDoorsLayers(const Json& owner, const std::optional<std::string>& groupPath,
+                       std::vector<DoorsLayer>& out) {
+    const std::string group = groupPath ? "group '" + *groupPath + "'" : std::string();
+    const Json* layers = nullptr;
+    if (!field(owner, groupPath ? group : "map", "layers", Kind::Array, layers)) return false;
+    if (layers == nullptr) return true;
+    for (size_t i = 0; i < layers->size(); ++i) {
+      const Json& layer = (*layers)[i];
+      const std::string place = "layer " + std::to_string(i + 1);
+      const std::string where = groupPath ? group + " " + place : place;
+      if (!layer.is_object()) return fail(where + " is " + typeWords(layer) + ", not an object");
+      std::string layerType;
+      std::string layerName;
+      if (!text(layer, where, "type", layerType) || !text(layer, where, "name", layerName)) {
+        return false;
+      }
+      const std::string path = groupPath ? *groupPath + "/" + layerName : layerName;
+      if (layerType == "group" && !findDoorsLayers(layer, path, out)) return false;
+      if (layerType != "objectgroup" || !namedDoors(layerName)) continue;
+      const auto id = layer.find("id");
+      out.push_back({&layer,
+                     path,
+                     id != layer.end() && id->is_number_integer()
+                         ? "id " + id->dump()
+                         : place + (groupPath ? " of its group" : ""),
+                     {},
+                     {}});
+    }
+    return true;
+  }
+
+  // Each layer's label: its path alone, as the messages have always named layer 'doors', unless
+  // another doors layer has the same path.
+  static void nameDoorsLayers(std::vector<DoorsLayer>& layers) {
+    for (DoorsLayer& layer : layers) {
+      const bool shared = std::count_if(layers.begin(), layers.end(), [&](const DoorsLayer& o) {
+                            return o.path == layer.path;
+                          }) > 1;
+      layer.label = "'" + layer.path + "'" + (shared ? " (" + layer.id + ")" : "");
+      layer.where = "layer " + layer.label;
+    }
+  }
+
+  static std::string disagreement(const DoorLink& first, const DoorLink& second) {
+    const auto exit = [](const DoorLink& link) {
+      return "(" + std::to_string(link.exitH) + ", " + std::to_string(link.exitV) + ")";
+    };
+    return "layers " + first.layer + " and " + second.layer + " disagree: " + first.object +
+           " gives door cell (" + std::to_string(first.h) + ", " + std::to_string(first.v) +
+           ") exit " + exit(first) + ", " + second.object + " exit " + exit(second) +
+           "; delete one of the layers or make them agree";
+  }
+
+  // The links of one doors layer, each door object checked against the planes read so far.
+  bool readDoorsLayer(const DoorsLayer& doors, const LevelGrid& grid,
+                      std::vector<DoorLink>& links) {
+    const std::string& where = doors.where;
     const Json* objects = nullptr;
-    if (!field(*layer, where, "objects", Kind::Array, objects)) return false;
+    if (!field(*doors.layer, where, "objects", Kind::Array, objects)) return false;
     if (objects == nullptr) return true;
     std::map<std::pair<int, int>, std::string> taken;  // door cell -> the object on it
     for (size_t i = 0; i < objects->size(); ++i) {
@@ -827,69 +941,76 @@ class Importer {
       if (const auto id = object.find("id"); id != object.end() && id->is_number_integer()) {
         name = where + " object id " + id->dump();
       }
-      double x = 0;
-      double y = 0;
-      double width = 0;
-      double height = 0;
-      if (!position(object, name, "x", true, x) || !position(object, name, "y", true, y) ||
-          !position(object, name, "width", false, width) ||
-          !position(object, name, "height", false, height)) {
-        return false;
+      DoorLink link;
+      link.object = name;
+      link.layer = doors.label;
+      if (!doorCell(object, name, grid, link)) return false;
+      if (const auto [at, added] = taken.emplace(std::pair{link.h, link.v}, name); !added) {
+        return fail(name + " lies on door cell (" + std::to_string(link.h) + ", " +
+                    std::to_string(link.v) + "), which " + at->second + " links already");
       }
-      // The cell under the object's centre: a door object nudged off its cell's corner in Tiled
-      // still names the door it covers.
-      const double h = std::floor((x + width / 2) / kTileSize) + 1;
-      const double v = std::floor((y + height / 2) / kTileSize) + 1;
-      if (h < 1 || h > grid.mapH || v < 1 || v > grid.mapV) {
-        return fail(name + " at x " + object.at("x").dump() + ", y " + object.at("y").dump() +
-                    " lies off the map");
-      }
-      const int doorH = static_cast<int>(h);
-      const int doorV = static_cast<int>(v);
-      const std::string cell =
-          "cell (" + std::to_string(doorH) + ", " + std::to_string(doorV) + ")";
-      ObjectCode& code = grid.objectPlane[doorH][doorV];
-      if (!isDoorCode(code)) {
-        return fail(name + " lies on " + cell +
-                    ", which holds no door in layer 'objects': paint the door there (tile 878) "
-                    "or delete the object");
-      }
-      if (const auto [at, added] = taken.emplace(std::pair{doorH, doorV}, name); !added) {
-        return fail(name + " lies on door " + cell + ", which " + at->second + " links already");
-      }
-      int64_t exitH = 0;
-      int64_t exitV = 0;
-      if (!exitProperty(object, name, kExitH, exitH) ||
-          !exitProperty(object, name, kExitV, exitV)) {
-        return false;
-      }
-      // The exit the door holds already stands as it is (a file's door may lead outside, and the
-      // map gives it back byte for byte); a new one must be a cell of the level.
-      if (exitH == doorExitH(code) && exitV == doorExitV(code)) continue;
-      // A door's code is H * 256 + V up to 32767: H up to 127 and V up to 255 alone fit it.
-      const int lastH = std::min(grid.mapH, doorExitH(kLastDoorCode));
-      const int lastV = std::min(grid.mapV, 255);
-      if (exitH < 1 || exitH > lastH || exitV < 1 || exitV > lastV) {
-        std::string reason = ", outside the " + std::to_string(grid.mapH) + " x " +
-                             std::to_string(grid.mapV) + " level";
-        if (exitH >= 1 && exitH <= grid.mapH && exitV >= 1 && exitV <= grid.mapV) {
-          reason = ": a door's code holds an exit of at most (" + std::to_string(lastH) + ", " +
-                   std::to_string(lastV) + ")";
-        }
-        return fail(name + " (door " + cell + ") gives exit (" + std::to_string(exitH) + ", " +
-                    std::to_string(exitV) + ")" + reason + "; " + kExitH + " and " + kExitV +
-                    " count from 1, as the level file does");
-      }
-      code = doorCodeFor(static_cast<int>(exitH), static_cast<int>(exitV));
+      if (!doorExit(object, name, grid, link)) return false;
+      links.push_back(std::move(link));
     }
     return true;
   }
 
- private:
-  // The object layer of that name, or nothing.
-  bool findObjectLayer(const Json& map, const char* name, const Json*& out) {
-    size_t index = 0;
-    return findLayer(map, "objectgroup", name, out, index);
+  // The door under the object's centre: a door object nudged off its cell's corner in Tiled
+  // still names the door it covers.
+  bool doorCell(const Json& object, const std::string& name, const LevelGrid& grid,
+                DoorLink& link) {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    if (!position(object, name, "x", true, x) || !position(object, name, "y", true, y) ||
+        !position(object, name, "width", false, width) ||
+        !position(object, name, "height", false, height)) {
+      return false;
+    }
+    const double h = std::floor((x + width / 2) / kTileSize) + 1;
+    const double v = std::floor((y + height / 2) / kTileSize) + 1;
+    if (h < 1 || h > grid.mapH || v < 1 || v > grid.mapV) {
+      return fail(name + " at x " + object.at("x").dump() + ", y " + object.at("y").dump() +
+                  " lies off the map");
+    }
+    link.h = static_cast<int>(h);
+    link.v = static_cast<int>(v);
+    if (objectKindOf(grid.objectPlane[link.h][link.v]) != ObjectKind::Door) {
+      return fail(name + " lies on cell (" + std::to_string(link.h) + ", " +
+                  std::to_string(link.v) +
+                  "), which holds no door in layer 'objects': paint the door there (tile 878) "
+                  "or delete the object");
+    }
+    return true;
+  }
+
+  // The exit the object gives its door: the one the door holds already stands as it is (a
+  // file's door may lead outside, and the map gives it back byte for byte); a new one must be a
+  // cell of the level that a door's code can hold.
+  bool doorExit(const Json& object, const std::string& name, const LevelGrid& grid,
+                DoorLink& link) {
+    if (!exitProperty(object, name, kExitH, link.exitH) ||
+        !exitProperty(object, name, kExitV, link.exitV)) {
+      return false;
+    }
+    const DoorExit held = doorExitOf(grid.objectPlane[link.h][link.v]);
+    if (link.exitH == held.h && link.exitV == held.v) return true;
+    const int lastH = std::min(grid.mapH, kLastDoorExitH);
+    const int lastV = std::min(grid.mapV, kLastDoorExitV);
+    const int64_t exitH = link.exitH;
+    const int64_t exitV = link.exitV;
+    if (exitH >= 1 && exitH <= lastH && exitV >= 1 && exitV <= lastV) return true;
+    std::string reason =
+        ", outside the " + std::to_string(grid.mapH) + " x " + std::to_string(grid.mapV) + " level";
+    if (exitH >= 1 && exitH <= grid.mapH && exitV >= 1 && exitV <= grid.mapV) {
+      reason = ": a door's code holds an exit of at most (" + std::to_string(lastH) + ", " +
+               std::to_string(lastV) + ")";
+    }
+    return fail(name + " (door cell (" + std::to_string(link.h) + ", " + std::to_string(link.v) +
+                ")) gives exit (" + std::to_string(exitH) + ", " + std::to_string(exitV) + ")" +
+                reason + "; " + kExitH + " and " + kExitV +
+                " count from 1, as the level file does");
   }
 
   // The first layer of this type and name and its place in "layers", or nothing (out null);
@@ -1129,8 +1250,8 @@ void importMap(const Json& map, LayerData& layerData, TiledImport& result) {
   }
   // The size the editor will read from the header must be the map's.
   LevelReader sizeBytes{grid->header};
-  if (sizeBytes.byte(4) + 256 * sizeBytes.byte(5) != grid->mapH ||
-      sizeBytes.byte(6) + 256 * sizeBytes.byte(7) != grid->mapV) {
+  if ((sizeBytes.byte(4) | sizeBytes.byte(5) << 8) != grid->mapH ||
+      (sizeBytes.byte(6) | sizeBytes.byte(7) << 8) != grid->mapV) {
     grid->header = resizedHeader(grid->header, grid->mapH, grid->mapV);
     result.notes.push_back(
         "the map's size differs from its header's: wrote the size fields of a "

@@ -247,7 +247,10 @@ TEST_F(LevelToolDoorsTest, ExportWritesEachDoorAsAnObjectOnItsCell) {
 TEST_F(LevelToolDoorsTest, ImportTakesTheExitsOfTheDoorsLayer) {
   ASSERT_EQ(runTool({"export", "LEVEL01.RVL", "-o", "level.tmj"}).status, 0);
   auto map = nlohmann::json::parse(readText("level.tmj"));
-  setExit(doorObject(map, 0), 9, 25);    // relinked; 'values' still holds (7, 25)
+  setExit(doorObject(map, 0), 9, 25);  // relinked; 'values' still holds (7, 25)
+  // Nudged up and left: its corner lies in the cell before, its centre still over (51, 11).
+  doorObject(map, 0)["x"] = 50 * 16 - 5;
+  doorObject(map, 0)["y"] = 10 * 16 - 5;
   doorObject(map, 1)["x"] = 5 * 16 + 5;  // nudged, still over its door at (6, 25)
   setExit(doorObject(map, 1), 1, 30);
   // A door painted at (20, 28), with an object of its own.
@@ -314,6 +317,94 @@ TEST_F(LevelToolDoorsTest, ImportRefusesADoorObjectItCannotTake) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
     EXPECT_FALSE(std::filesystem::exists("BAD.RVL")) << c.name;
   }
+}
+
+TEST_F(LevelToolDoorsTest, ImportReadsEveryDoorsLayerAndRefusesTwoThatDisagree) {
+  ASSERT_EQ(runTool({"export", "LEVEL01.RVL", "-o", "level.tmj"}).status, 0);
+  const auto exported = nlohmann::json::parse(readText("level.tmj"));
+  // The exported doors layer under another name and id, its door at (51, 11) led to (exitH, 25).
+  const auto doors = [&](const char* name, int id, int exitH) {
+    nlohmann::json layer = exported["layers"][2];
+    layer["name"] = name;
+    layer["id"] = id;
+    setExit(layer["objects"][0], exitH, 25);
+    return layer;
+  };
+  const auto group = [](const char* name, const std::vector<nlohmann::json>& layers) {
+    return nlohmann::json{{"id", 20}, {"layers", layers}, {"name", name}, {"type", "group"}};
+  };
+  const struct {
+    const char* name;
+    std::vector<nlohmann::json> layers;  // after 'tiles' and 'objects'
+    int exitH;                           // of the door at (51, 11), when imported
+    const char* message;                 // when refused
+  } cases[] = {
+      {"in a group", {group("level", {doors("doors", 3, 9)})}, 9, ""},
+      {"renamed", {doors("Doors", 3, 9)}, 9, ""},
+      {"in a group in a group", {group("a", {group("b", {doors("DOORS", 3, 9)})})}, 9, ""},
+      {"doubled, agreeing", {doors("doors", 3, 9), doors("doors", 4, 9)}, 9, ""},
+      {"doubled, one as exported",
+       {doors("doors", 3, 7), doors("Doors", 4, 9)},
+       0,
+       "layers 'doors' and 'Doors' disagree: layer 'doors' object id 1 gives door cell (51, 11) "
+       "exit (7, 25), layer 'Doors' object id 1 exit (9, 25); delete one of the layers or make "
+       "them agree"},
+      {"doubled under one name",
+       {doors("doors", 3, 9), doors("doors", 4, 10)},
+       0,
+       "layers 'doors' (id 3) and 'doors' (id 4) disagree: layer 'doors' (id 3) object id 1 gives "
+       "door cell (51, 11) exit (9, 25), layer 'doors' (id 4) object id 1 exit (10, 25)"},
+      {"doubled, one in a group",
+       {doors("doors", 3, 9), group("level", {doors("doors", 4, 10)})},
+       0,
+       "layers 'doors' and 'level/doors' disagree: layer 'doors' object id 1 gives door cell (51, "
+       "11) exit (9, 25), layer 'level/doors' object id 1 exit (10, 25)"},
+      {"a group's layer no layer",
+       {group("level", {7})},
+       0,
+       "group 'level' layer 1 is a whole number, not an object"},
+      {"a nameless group's layer no layer",
+       {group("", {7})},
+       0,
+       "group '' layer 1 is a whole number, not an object"},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json map = exported;
+    map["layers"].erase(2);
+    for (const auto& layer : c.layers) map["layers"].push_back(layer);
+    writeMap("doors.tmj", map);
+    std::filesystem::remove("LEVEL0D.RVL");
+    const ToolRun run = runTool({"import", "doors.tmj", "-o", "LEVEL0D.RVL"});
+    if (std::string(c.message).empty()) {
+      ASSERT_EQ(run.status, 0) << c.name << "\n" << run.err;
+      LevelGrid grid;
+      loadLevel(grid, "D");
+      EXPECT_EQ(grid.objectPlane[51][11], doorCodeForExit(c.exitH, 25)) << c.name;
+      EXPECT_EQ(grid.objectPlane[6][25], doorCodeForExit(50, 11)) << c.name;
+      continue;
+    }
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_FALSE(std::filesystem::exists("LEVEL0D.RVL")) << c.name;
+  }
+}
+
+TEST_F(LevelToolDoorsTest, ALevelWhoseEveryCellIsADoorComesBackWhole) {
+  // The largest map export writes: 256 x 256 doors, each led somewhere of its own, over tiles
+  // beyond the sheet, so that both layers keep a value for every cell besides 65,536 objects.
+  std::vector<PlacedCode> tiles;
+  std::vector<PlacedCode> codes;
+  for (int v = 1; v <= kMaxLevelSize; ++v) {
+    for (int h = 1; h <= kMaxLevelSize; ++h) {
+      tiles.push_back({h, v, 60000 + h + v});
+      codes.push_back({h, v, *doorCodeForExit(h % kLastDoorExitH + 1, v % 256)});
+    }
+  }
+  writeFile("LEVEL0D.RVL", levelWith(kMaxLevelSize, kMaxLevelSize, tiles, codes));
+  ASSERT_EQ(runTool({"export", "LEVEL0D.RVL", "-o", "doors.tmj"}).status, 0);
+  const ToolRun run = runTool({"import", "doors.tmj", "-o", "BACK.RVL"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile("BACK.RVL"), readFile("LEVEL0D.RVL"));
 }
 
 }  // namespace

@@ -895,7 +895,7 @@ TEST_F(LevelToolTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
 
 TEST_F(LevelToolTest, ImportRefusesMapsOfTheWrongShapeWithAMessage) {
   std::string tooMany = "[0";
-  for (int i = 0; i < 1 << 19; ++i) tooMany += ",0";
+  for (int i = 0; i < 1 << 21; ++i) tooMany += ",0";
   tooMany += "]";
   // A 1 x 1 map's start, for the fields after it.
   const std::string map = R"({"width":1,"height":1,)";
@@ -924,7 +924,7 @@ TEST_F(LevelToolTest, ImportRefusesMapsOfTheWrongShapeWithAMessage) {
       {"property value a number", map + R"("properties":[{"name":"header","value":7}]})",
        "map property 'header' field 'value' is a whole number, not a string"},
       {"nested too deep", std::string(size_t(1) << 20, '['), "nested deeper than 64"},
-      {"too many values", tooMany, "holds more than 524288 values"},
+      {"too many values", tooMany, "holds more than 2097152 values"},
       // Brackets and an escaped quote inside a string are not nesting.
       {"brackets in a string", map + R"("about":"\"[[[)" + std::string(100, '[') + R"("})",
        "no tile layer named 'tiles'"},

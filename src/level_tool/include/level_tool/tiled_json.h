@@ -3,6 +3,7 @@
 #ifndef BRIMSTACK_LEVEL_TOOL_TILED_JSON_H
 #define BRIMSTACK_LEVEL_TOOL_TILED_JSON_H
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,6 +30,11 @@ struct TiledTileset {
 // whole in the map property "source-file".
 std::string tiledMapJson(const LevelGrid& grid, std::span<const uint8_t> levelFile,
                          const TiledTileset& tileset);
+
+// The longest map text import takes: export of a 256 x 256 level whose every cell is a door
+// writes about 33 MiB (some 500 bytes a door object), and the kept values and source file add at
+// most a few MiB; the rest leaves room for Tiled's own layout when it saves the map.
+constexpr size_t kMaxTiledMapBytes = size_t{64} << 20;
 
 struct TiledImport {
   std::string error;               // empty when levelFile holds the level
