@@ -397,7 +397,7 @@ TEST_F(LevelToolDoorsTest, ALevelWhoseEveryCellIsADoorComesBackWhole) {
   for (int v = 1; v <= kMaxLevelSize; ++v) {
     for (int h = 1; h <= kMaxLevelSize; ++h) {
       tiles.push_back({h, v, 60000 + h + v});
-      codes.push_back({h, v, *doorCodeForExit(h % kLastDoorExitH + 1, v % 256)});
+      codes.push_back({h, v, *doorCodeForExit(h % kLastDoorExitH + 1, v % (kLastDoorExitV + 1))});
     }
   }
   writeFile("LEVEL0D.RVL", levelWith(kMaxLevelSize, kMaxLevelSize, tiles, codes));
