@@ -208,8 +208,9 @@ constexpr const char* kRecoverHelp =
     "                    each file, damaged ones included: its size, when it was written, and\n"
     "                    whether it holds the same as the file\n"
     "  --pick N          the N-th newest recovery of FILE (as --list numbers them) instead\n"
-    "  --force           takes a recovery that is not a sound level file all the same\n"
-    "  --drop            removes the recovery instead, on purpose\n";
+    "  --force           takes a recovery that is not a sound level file all the same (one cut\n"
+    "                    short holds no level, and cannot be taken)\n"
+    "  --drop            removes the recovery instead, on purpose: the one way a recovery goes\n";
 
 int fail(const std::string& message) {
   std::cerr << kProgram << ": " << message << "\n";
