@@ -2,6 +2,9 @@
 // other editors on the same level, and bringing kept work back with Ctrl+R.
 #include "editor/unsaved_work.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "editor/editor.h"
 #include "editor/level_overview.h"
 #include "editor/status_panel.h"
@@ -36,6 +39,7 @@ void startLevelBaseline(Editor& editor) {
   work.baseline = levelFileBytes(editor.grid);
   work.editPending = false;
   work.keptThisRun = false;
+  work.handled.clear();
   work.notice.clear();
 }
 
@@ -57,8 +61,16 @@ void levelChosen(Editor& editor) {
   if (addition.empty()) addition = doorsNeedingALookNotice(editor.grid);
   showAdditionsNotice(editor, addition);
 
+  // Work an ended run kept is news unless the level as loaded holds it already (it was saved,
+  // or brought back and saved); one that cannot be read is told rather than missed.
   const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, editor.state.unsaved.run, file);
-  if (kept.empty() || !isNewerThanLevel(kept.front())) return;
+  const bool news = std::any_of(kept.begin(), kept.end(), [&](const KeptWork& work) {
+    const KeptBytes bytes = readKeptWork(working, work);
+    return !bytes.read ||
+           !std::equal(bytes.bytes.begin(), bytes.bytes.end(),
+                       editor.state.unsaved.baseline.begin(), editor.state.unsaved.baseline.end());
+  });
+  if (!news) return;
   editor.platform.reportProblem("unsaved work of " + file +
                                 " is kept from before; Ctrl+R or brimstack-level recover " + file +
                                 " brings it back");
@@ -123,22 +135,104 @@ void levelSaved(Editor& editor) {
   if (!work.notice.empty()) showNotice(editor, {});
 }
 
+namespace {
+
+// The kept work Ctrl+R brings, and the damaged one it passed over to get there.
+struct KeptChoice {
+  std::optional<KeptWork> chosen;
+  FileBytes bytes;
+  std::optional<KeptWork> damaged;
+  std::string damage;
+  bool damagedHoldsBytes = false;
+};
+
+KeptChoice chooseKeptWork(const Editor& editor, const std::vector<uint8_t>& state) {
+  const UnsavedWork& work = editor.state.unsaved;
+  KeptChoice choice;
+  const std::vector<KeptWork> ended =
+      keptWorkOfEndedRuns(workingOf(editor), work.run, fileOf(editor));
+  for (const KeptWork& kept : ended) {
+    if (std::any_of(work.handled.begin(), work.handled.end(),
+                    [&](const UnsavedWork::Handled& h) { return h.name == kept.name; })) {
+      continue;
+    }
+    KeptBytes bytes = readKeptWork(workingOf(editor), kept);
+    std::string problem = bytes.read ? levelFileDamage(bytes.bytes) : bytes.reason;
+    if (problem.empty()) problem = kept.damage;
+    if (!problem.empty()) {
+      if (!choice.damaged) {
+        choice.damaged = kept;
+        choice.damage = problem;
+        choice.damagedHoldsBytes = bytes.read;
+      }
+      continue;
+    }
+    // The level holds it already: bringing it would change nothing.
+    if (std::equal(bytes.bytes.begin(), bytes.bytes.end(), state.begin(), state.end())) continue;
+    choice.chosen = kept;
+    choice.bytes = std::move(bytes.bytes);
+    break;
+  }
+  return choice;
+}
+
+// Its number as `brimstack-level recover --list` and --pick count them.
+size_t listNumberOf(const Editor& editor, const KeptWork& kept) {
+  const std::vector<KeptWork> all = listKeptWork(workingOf(editor), fileOf(editor)).kept;
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (all[k].name == kept.name) return k + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void bringBackKeptWork(Editor& editor) {
   const std::string file = fileOf(editor);
   const std::string& working = workingOf(editor);
-  const std::vector<KeptWork> kept = keptWorkOfEndedRuns(working, editor.state.unsaved.run, file);
-  if (kept.empty()) {
-    showAdditionsNotice(editor, "no kept work of " + file);
+  UnsavedWork& work = editor.state.unsaved;
+  const std::vector<uint8_t> state = levelFileBytes(editor.grid);
+  const KeptChoice choice = chooseKeptWork(editor, state);
+
+  std::string skipped;  // the damaged one passed over, for the console
+  size_t damagedNumber = 0;
+  if (choice.damaged) {
+    damagedNumber = listNumberOf(editor, *choice.damaged);
+    const std::string pick = " --pick " + std::to_string(damagedNumber) + " " + file;
+    skipped = "kept work " + std::to_string(damagedNumber) + " of " + file + " is damaged (" +
+              choice.damage + "); " +
+              (choice.damagedHoldsBytes ? "brimstack-level recover --force" + pick + " takes it"
+                                        : "it holds no level to take; brimstack-level recover "
+                                          "--drop" +
+                                              pick + " drops it");
+  }
+  if (!choice.chosen) {
+    if (choice.damaged) {
+      editor.platform.reportProblem("cannot bring back the " + skipped);
+      showAdditionsNotice(editor, "kept work of " + file + " is damaged");
+    } else {
+      showAdditionsNotice(
+          editor, (work.handled.empty() ? "no kept work of " : "no other kept work of ") + file);
+    }
     return;
   }
-  const KeptBytes bytes = readKeptWork(working, kept.front());
-  std::string problem = bytes.read ? levelFileDamage(bytes.bytes) : bytes.reason;
-  if (!problem.empty()) {
-    editor.platform.reportProblem("cannot bring back the kept work of " + file + ": " + problem +
-                                  "; brimstack-level recover --force " + file + " takes it");
-    showAdditionsNotice(editor, "kept work of " + file + " is damaged");
-    return;
+
+  // This run's state first goes into a file of its own, unless the file loaded or a recovery this
+  // run has handled holds it: so a kill at any moment from here on finds it there.
+  const bool inAFile = state == work.baseline ||
+                       std::any_of(work.handled.begin(), work.handled.end(),
+                                   [&](const UnsavedWork::Handled& h) { return h.bytes == state; });
+  if (!inAFile) {
+    const KeptCopy copy = keepCopy(working, work.run, file, state);
+    if (!copy.outcome) {
+      editor.platform.reportProblem("kept work of " + file + " is not brought back: the level " +
+                                    "as it is cannot be kept first (" + copy.outcome.reason + ")");
+      showAdditionsNotice(editor, "Ctrl+R: the level as it is cannot be kept");
+      return;
+    }
+    work.handled.push_back({copy.name, state});
   }
+
   // One undo step: Ctrl+Z gives the level as it was, its size and header included.
   LevelGrid& grid = editor.grid;
   EditHistory& history = editor.state.history;
@@ -149,22 +243,26 @@ void bringBackKeptWork(Editor& editor) {
   }
   // A level whose file could not be read stays marked so: F5 still leaves that file alone.
   const bool refused = grid.fileRefused;
-  readLevelBytes(grid, bytes.bytes);
+  readLevelBytes(grid, choice.bytes);
   clearGridOutside(grid, grid.mapH, grid.mapV);
   grid.fileRefused = refused;
   history.end(grid);
 
-  // The work is this run's now: a good F5 removes it, as it removes any of this run's.
-  UnsavedWork& work = editor.state.unsaved;
-  if (const WriteOutcome adopted = adoptKeptWork(working, kept.front(), work.run); adopted) {
-    work.keptThisRun = true;
-  } else {
-    editor.platform.reportProblem("the kept work of " + file +
-                                  " stays where it was: " + adopted.reason);
-  }
+  // The recovery brought stays as it is (another run made it); this run keeps the level in its
+  // own once it has been quiet, as after any edit.
+  work.handled.push_back({choice.chosen->name, {choice.bytes.begin(), choice.bytes.end()}});
   noteEdit(editor);
   if (!work.notice.empty() && !work.keepProblemTold) showNotice(editor, {});
-  showAdditionsNotice(editor, "kept work of " + file + " brought back");
+  if (choice.damaged) {
+    editor.platform.reportProblem(skipped + "; the next newest, " +
+                                  std::to_string(listNumberOf(editor, *choice.chosen)) +
+                                  ", is brought back");
+    showAdditionsNotice(editor, "kept work " + std::to_string(damagedNumber) + " damaged; " +
+                                    std::to_string(listNumberOf(editor, *choice.chosen)) +
+                                    " brought back");
+  } else {
+    showAdditionsNotice(editor, "kept work of " + file + " brought back");
+  }
 }
 
 }  // namespace brimstack

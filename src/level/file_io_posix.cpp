@@ -656,6 +656,51 @@ bool processIsRunning(uint64_t pid) {
          errno != ESRCH;
 }
 
+namespace {
+
+// The start of a small file of /proc, read through the seam; empty when it cannot be read.
+std::string procText(const std::string& path) {
+  Descriptor fd(
+      systemCall("open", path, [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+  if (fd.get() < 0) return {};
+  std::string text;
+  char chunk[512];
+  while (text.size() < 4096) {
+    const ssize_t got =
+        systemCall("read", path, [&] { return ::read(fd.get(), chunk, sizeof chunk); });
+    if (got <= 0) break;
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  return text;
+}
+
+}  // namespace
+
+ProcessStart processStartOf(uint64_t pid) {
+  ProcessStart process;
+  process.running = processIsRunning(pid);
+  if (!process.running) return process;
+  // /proc/<pid>/stat: "pid (name) state ...", the name in parentheses may hold anything, so the
+  // fields are counted from its last ')'; the start, in clock ticks since boot, is field 22.
+  const std::string stat = procText("/proc/" + std::to_string(pid) + "/stat");
+  const size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) return process;
+  size_t at = nameEnd + 1;
+  std::string field;
+  for (int number = 3; number <= 22; ++number) {
+    while (at < stat.size() && stat[at] == ' ') ++at;
+    const size_t end = std::min(stat.find(' ', at), stat.size());
+    field = stat.substr(at, end - at);
+    at = end;
+  }
+  if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) return process;
+  // Ticks count from the boot: the boot's id tells a process of an earlier boot apart.
+  std::string boot = procText("/proc/sys/kernel/random/boot_id");
+  while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' ')) boot.pop_back();
+  process.start = boot + "/" + field;
+  return process;
+}
+
 bool isReservedInFileNames(char c) { return c == '/' || c == '\\'; }
 
 bool isDroppedAtEndOfFileNames(char) { return false; }

@@ -1052,6 +1052,29 @@ bool processIsRunning(uint64_t pid) {
   return !ended;
 }
 
+ProcessStart processStartOf(uint64_t pid) {
+  ProcessStart process;
+  process.running = processIsRunning(pid);
+  if (!process.running) return process;
+  const HANDLE handle = systemCall<HANDLE>("OpenProcess", {}, nullptr, [&] {
+    return ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  });
+  if (handle == nullptr) return process;  // another user's: running, its start not told
+  FILETIME created{};
+  FILETIME exited{};
+  FILETIME kernel{};
+  FILETIME user{};
+  if (succeeded("GetProcessTimes", {},
+                [&] { return ::GetProcessTimes(handle, &created, &exited, &kernel, &user); })) {
+    // The creation time in 100 ns steps: one process's all its life, a later one's differs.
+    const uint64_t ticks =
+        (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    process.start = std::to_string(ticks);
+  }
+  ::CloseHandle(handle);
+  return process;
+}
+
 bool isReservedInFileNames(char c) {
   return std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos;
 }

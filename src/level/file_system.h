@@ -34,6 +34,17 @@ struct StateFolder {
 };
 StateFolder userStateFolder();
 
+// Whether a process of this id runs, and when it started in the system's own terms: text that
+// is the same for one process all its life and differs for a later process given the same id
+// (on Linux the boot's id and the clock tick of the start, on Windows the creation time). start
+// is empty when it cannot be told (another user's process on Windows, no /proc), and then
+// nothing may be concluded from it.
+struct ProcessStart {
+  bool running = false;
+  std::string start;
+};
+ProcessStart processStartOf(uint64_t pid);
+
 // A folder's handle (descriptor or HANDLE) duplicated, kNone when the system gives none; and
 // closed. Folder's copy and end, per system.
 intptr_t duplicateFolderHandle(intptr_t handle);

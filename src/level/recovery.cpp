@@ -210,7 +210,26 @@ ReadRecord readRecord(const Store& store, const std::string& working, const std:
 }
 
 KeptWork keptWorkOf(const StoreFile& file) {
-  return KeptWork{file.entry.name, file.levelFile, file.entry.modified, file.entry.size, file.run};
+  return KeptWork{file.entry.name, file.levelFile, file.entry.modified,
+                  file.entry.size, file.run,       {}};
+}
+
+// The level whose digest a damaged recovery's name gives, from the names known: those of the
+// sound recoveries and of the working folder's files. Empty when none has it.
+std::string levelOfDigest(const std::string& digest, const std::vector<std::string>& known) {
+  for (const std::string& name : known) {
+    if (digestOf(name) == digest) return name;
+  }
+  return {};
+}
+
+// The names of the working folder's files, for telling which level a damaged recovery was of.
+std::vector<std::string> workingFolderNames(const std::string& working) {
+  std::vector<std::string> names;
+  const FolderOpening folder = openFolder(working);
+  if (!folder.folder.isOpen()) return names;
+  for (const FolderEntry& entry : listFilesIn(folder.folder)) names.push_back(entry.name);
+  return names;
 }
 
 void sortNewestFirst(std::vector<KeptWork>& kept) {
@@ -231,11 +250,18 @@ std::string recoveryFolder() {
   return utf8Path(pathFromUtf8(state.path) / "brimstack-editor" / "recovery");
 }
 
-RecoveryRun startRecoveryRun() {
+namespace {
+
+uint64_t nowMs() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return RecoveryRun{
-      currentProcessId(),
-      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count())};
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+}  // namespace
+
+RecoveryRun startRecoveryRun() {
+  const uint64_t pid = currentProcessId();
+  return RecoveryRun{pid, nowMs(), processStartOf(pid).start};
 }
 
 KeptWorkList listKeptWork(const std::string& working, const std::string& levelFile) {
@@ -247,39 +273,58 @@ KeptWorkList listKeptWork(const std::string& working, const std::string& levelFi
     return list;
   }
   std::string unlisted;
+  std::vector<std::pair<KeptWork, std::string>> unnamed;  // damaged, with their level's digest
+  std::vector<std::string> known;
   for (const StoreFile& file : storeFiles(store, working, levelFile, kKeptSuffix, &unlisted)) {
     KeptWork kept = keptWorkOf(file);
     if (!file.legacy) {
-      // The level's name is inside the file: read it from there (and skip what is not ours).
-      // One of the level asked for that cannot be read is listed all the same, so that reading
-      // it tells why rather than "none is kept".
+      // The level's name is inside the file: read it from there (and skip what is another
+      // folder's). One that cannot be read is listed all the same, as damaged, so that every
+      // command counts it and reading it tells why rather than "none is kept".
       const ReadRecord read = readRecord(store, working, file.entry.name, levelFile);
+      if (read.foreign) continue;
+      if (read.record && digestOf(read.record->levelFile) != file.levelDigest) continue;
       if (read.record) {
-        // A record must say what its name says: its run, and the level its digest is of.
-        if (!(read.record->run == file.run) ||
-            digestOf(read.record->levelFile) != file.levelDigest) {
-          continue;
-        }
         kept.levelFile = read.record->levelFile;
         kept.bytes = read.record->levelBytes.size();
-      } else if (read.foreign || levelFile.empty()) {
-        continue;
+        kept.run.processStart = read.record->run.processStart;
+        // A record must say what its name says; one that does not is kept, but not trusted.
+        if (!(read.record->run == file.run)) kept.damage = "its name and its contents disagree";
+        known.push_back(kept.levelFile);
+      } else {
+        kept.damage = read.reason;
+        if (levelFile.empty()) {
+          unnamed.emplace_back(std::move(kept), file.levelDigest);
+          continue;
+        }
       }
     }
     list.kept.push_back(std::move(kept));
   }
   if (!unlisted.empty()) list.reason = "the recovery folder cannot be read: " + unlisted;
+  if (!unnamed.empty()) {
+    const std::vector<std::string> files = workingFolderNames(working);
+    known.insert(known.end(), files.begin(), files.end());
+    for (auto& [kept, digest] : unnamed) {
+      kept.levelFile = levelOfDigest(digest, known);
+      list.kept.push_back(std::move(kept));
+    }
+  }
   sortNewestFirst(list.kept);
   return list;
 }
 
 namespace {
 
-// Whether another run is over: a process that has ended, or one of our own process id that is
-// not us (the id was handed out again after that run ended).
+// Whether another run is over: no process of its id runs, or the one that does started at
+// another time than the run's (the id was handed out again after that run ended), or it is of our
+// own process id and not us. A run whose start is not known is taken as running while its id is.
 bool hasEnded(const RecoveryRun& other, const RecoveryRun& run) {
   if (other.pid == run.pid) return !(other == run);
-  return !processIsRunning(other.pid);
+  const ProcessStart process = processStartOf(other.pid);
+  if (!process.running) return true;
+  if (other.processStart.empty() || process.start.empty()) return false;
+  return process.start != other.processStart;
 }
 
 }  // namespace
@@ -291,15 +336,6 @@ std::vector<KeptWork> keptWorkOfEndedRuns(const std::string& working, const Reco
     if (kept.run.pid == 0 || hasEnded(kept.run, run)) ended.push_back(std::move(kept));
   }
   return ended;
-}
-
-bool isNewerThanLevel(const KeptWork& kept) {
-  // A level file that cannot be looked at is no newer than the recovery: the user should hear.
-  const std::optional<FileTime> level = modificationTimeOf(kept.levelFile);
-  if (!level) return true;
-  // The same time says nothing of which came last (file times tick in milliseconds on some file
-  // systems); the user hears of it rather than missing it.
-  return kept.written >= *level;
 }
 
 KeptBytes readKeptWork(const std::string& working, const KeptWork& kept) {
@@ -351,22 +387,35 @@ void removeRecovery(const std::string& working, const RecoveryRun& run,
   }
 }
 
-WriteOutcome adoptKeptWork(const std::string& working, const KeptWork& kept,
-                           const RecoveryRun& run) {
-  if (kept.name == runFileName(working, run, kept.levelFile, kKeptSuffix)) {
-    return WriteOutcome{true, {}};
+KeptCopy keepCopy(const std::string& working, const RecoveryRun& run, const std::string& levelFile,
+                  std::span<const uint8_t> bytes) {
+  KeptCopy copy;
+  if (!isLevelFileName(levelFile)) {
+    copy.outcome = WriteOutcome{false, kNotAFileName};
+    return copy;
   }
-  // The file names its run inside (an earlier version's holds the bare level), so it becomes
-  // ours by being written again as ours; the other goes only once that is done, so that the work
-  // is in one of the two files at every moment.
-  const KeptBytes bytes = readKeptWork(working, kept);
-  if (!bytes.read) return WriteOutcome{false, bytes.reason};
-  if (WriteOutcome written = writeRecovery(working, run, kept.levelFile, bytes.bytes); !written) {
-    return written;
+  const Store store = openStore(true);
+  if (!store.isOpen()) {
+    copy.outcome = WriteOutcome{false, store.reason};
+    return copy;
   }
-  const Store store = openStore(false);
-  if (store.isOpen()) removeFileIn(store.folder, kept.name);
-  return WriteOutcome{true, {}};
+  // A start no file of the store is named by, for run's process: never run's own, so that the
+  // copy and run's recovery never meet, and no earlier one's.
+  std::vector<std::string> taken;
+  for (const FolderEntry& entry : listFilesIn(store.folder)) taken.push_back(entry.name);
+  RecoveryRun as = run;
+  as.startMs = std::max(nowMs(), run.startMs + 1);
+  while (std::find(taken.begin(), taken.end(), runFileName(working, as, levelFile, kKeptSuffix)) !=
+             taken.end() ||
+         as == run) {
+    ++as.startMs;
+  }
+  copy.name = runFileName(working, as, levelFile, kKeptSuffix);
+  copy.outcome =
+      replaceFileIn(store.folder, copy.name, encodeRecoveryRecord(working, levelFile, as, bytes),
+                    WriteScope::StateFolder);
+  if (!copy.outcome) copy.name.clear();
+  return copy;
 }
 
 WriteOutcome dropKeptWork(const std::string&, const KeptWork& kept) {
@@ -403,11 +452,17 @@ std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working, cons
   if (!store.isOpen()) return others;
   for (const StoreFile& file : storeFiles(store, working, levelFile, kOpenSuffix)) {
     if (file.run == run) continue;
-    if (hasEnded(file.run, run)) {
+    // The mark tells when its process started; one that cannot be read tells nothing more than
+    // its name.
+    const ReadRecord read = readRecord(store, working, file.entry.name, levelFile);
+    RecoveryRun marked = file.run;
+    if (read.record && read.record->run == file.run) {
+      marked.processStart = read.record->run.processStart;
+    }
+    if (hasEnded(marked, run)) {
       removeFileIn(store.folder, file.entry.name);  // stale: its editor has ended
       continue;
     }
-    const ReadRecord read = readRecord(store, working, file.entry.name, levelFile);
     if (!read.record || !(read.record->run == file.run)) continue;
     if (std::find(others.begin(), others.end(), file.run.pid) == others.end()) {
       others.push_back(file.run.pid);
@@ -417,11 +472,11 @@ std::vector<uint64_t> otherEditorsWithLevelOpen(const std::string& working, cons
   return others;
 }
 
-// The order keeps both versions whatever fails or is killed on the way:
+// The order keeps every version whatever fails or is killed on the way:
 //   1. the level file's bytes are kept as a new recovery of this run (the newest);
-//   2. the level file is replaced by the recovery's bytes;
-//   3. the recovery taken is removed.
-// Stopped after 1 or 2, a recovery too many is kept, never one too few.
+//   2. the level file is replaced by the recovery's bytes.
+// The recovery taken stays: another run made it, and only the user drops it. Stopped after 1, a
+// recovery too many is kept, never one too few.
 RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
                             const RecoverRequest& request, const LevelJudge& judge) {
   const std::string& levelFile = request.levelFile;
@@ -435,8 +490,11 @@ RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
   }
   const KeptWork& taken = list.kept[request.pick - 1];
   const KeptBytes kept = readKeptWork(working.path(), taken);
-  if (!kept.read) return notRecovered(kept.reason);
+  if (!kept.read) {
+    return notRecovered(kept.reason + ": it holds no level to take, with --force or without");
+  }
   std::string damage = judge ? judge(kept.bytes) : std::string();
+  if (damage.empty()) damage = taken.damage;
   if (!damage.empty() && !request.force) {
     return notRecovered("its recovery is damaged: " + damage + " (--force takes it all the same)");
   }
@@ -452,25 +510,22 @@ RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
   const bool sameBytes = replaces && std::equal(level.bytes.begin(), level.bytes.end(),
                                                 kept.bytes.begin(), kept.bytes.end());
   const bool keepsCopy = replaces && !sameBytes;
-  // The copy is a recovery of its own: never written over one that is kept already (a run that
-  // recovers twice in the same millisecond, or one whose recovery is being taken).
-  RecoveryRun copyRun = run;
-  while (std::any_of(list.kept.begin(), list.kept.end(), [&](const KeptWork& work) {
-    return work.name == runFileName(working.path(), copyRun, levelFile, kKeptSuffix);
-  })) {
-    ++copyRun.startMs;
-  }
+  KeptCopy copy;
   if (keepsCopy) {
-    if (WriteOutcome copied = writeRecovery(working.path(), copyRun, levelFile, level.bytes);
-        !copied) {
-      return notRecovered("the file cannot be kept in the recovery folder (" + copied.reason + ")");
+    copy = keepCopy(working.path(), run, levelFile, level.bytes);
+    if (!copy.outcome) {
+      return notRecovered("the file cannot be kept in the recovery folder (" + copy.outcome.reason +
+                          ")");
     }
   }
   if (WriteOutcome restored =
           replaceFileIn(working, levelFile, kept.bytes, WriteScope::WorkingFolder);
       !restored) {
-    // The level file is as it was, so its copy is not needed.
-    if (keepsCopy) removeRecovery(working.path(), copyRun, levelFile);
+    // The level file is as it was, so its copy, made just now by this run, is not needed.
+    if (keepsCopy) {
+      const Store store = openStore(false);
+      if (store.isOpen()) removeFileIn(store.folder, copy.name);
+    }
     return notRecovered(restored.reason);
   }
   RecoverOutcome outcome{true, {}};
@@ -480,9 +535,6 @@ RecoverOutcome recoverLevel(const Folder& working, const RecoveryRun& run,
     outcome.reason = "the file held the same already";
   } else {
     outcome.reason = "there was no file to replace";
-  }
-  if (const WriteOutcome dropped = dropKeptWork(working.path(), taken); !dropped) {
-    outcome.reason += "; " + dropped.reason + ", so it is kept too";
   }
   if (!damage.empty()) outcome.reason += "; taken although damaged: " + damage;
   return outcome;

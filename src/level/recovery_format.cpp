@@ -8,7 +8,9 @@ namespace brimstack {
 namespace {
 
 constexpr std::string_view kMagic = "BRIMKEPT";
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
+// Records written before the process start was kept.
+constexpr uint8_t kVersionWithoutStart = 1;
 
 void putNumber(std::vector<uint8_t>& out, uint64_t value, int bytes) {
   for (int k = 0; k < bytes; ++k) out.push_back(static_cast<uint8_t>(value >> (8 * k)));
@@ -50,8 +52,8 @@ std::vector<uint8_t> encodeRecoveryRecord(const std::string& workingFolder,
                                           const std::string& levelFile, const RecoveryRun& run,
                                           std::span<const uint8_t> levelBytes) {
   std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
-  out.reserve(kMagic.size() + 1 + 4 + workingFolder.size() + levelFile.size() + 16 +
-              levelBytes.size());
+  out.reserve(kMagic.size() + 1 + 4 + workingFolder.size() + levelFile.size() + 16 + 2 +
+              run.processStart.size() + levelBytes.size());
   out.push_back(kVersion);
   // Real paths and file names are far below 65536 bytes; a longer one is cut rather than
   // wrapped, and then names no folder, so the record is never taken for another folder's.
@@ -59,6 +61,7 @@ std::vector<uint8_t> encodeRecoveryRecord(const std::string& workingFolder,
   putText(out, std::string_view(levelFile).substr(0, 0xFFFF));
   putNumber(out, run.pid, 8);
   putNumber(out, run.startMs, 8);
+  putText(out, std::string_view(run.processStart).substr(0, 0xFFFF));
   out.insert(out.end(), levelBytes.begin(), levelBytes.end());
   return out;
 }
@@ -73,13 +76,14 @@ std::optional<RecoveryRecord> parseRecoveryRecord(std::span<const uint8_t> file,
     reason = "not a recovery file";
     return std::nullopt;
   }
-  if (!cursor.take(1, version) || version[0] != kVersion) {
+  if (!cursor.take(1, version) || (version[0] != kVersion && version[0] != kVersionWithoutStart)) {
     reason = "a recovery file of another version";
     return std::nullopt;
   }
   RecoveryRecord record;
   if (!cursor.text(record.workingFolder) || !cursor.text(record.levelFile) ||
-      !cursor.number(8, record.run.pid) || !cursor.number(8, record.run.startMs)) {
+      !cursor.number(8, record.run.pid) || !cursor.number(8, record.run.startMs) ||
+      (version[0] == kVersion && !cursor.text(record.run.processStart))) {
     reason = "cut short";
     return std::nullopt;
   }

@@ -202,13 +202,15 @@ constexpr const char* kRecoverHelp =
     "Each run of the editor keeps its own, so a level may have several. Run in the level's\n"
     "folder, 'recover FILE' writes the newest recovery of FILE (a file name in the working\n"
     "folder, such as LEVEL01.RVL) over the file, and first keeps the file it replaces as the\n"
-    "newest recovery in turn: recovering twice gives the file back as it was.\n"
+    "newest recovery in turn: recovering twice gives the file back as it was. The recovery\n"
+    "taken stays until it is dropped.\n"
     "  --list            every recovery kept for the working folder, numbered newest first for\n"
-    "                    each file: its size, when it was written, and whether it is newer than\n"
-    "                    the file\n"
+    "                    each file, damaged ones included: its size, when it was written, and\n"
+    "                    whether it holds the same as the file\n"
     "  --pick N          the N-th newest recovery of FILE (as --list numbers them) instead\n"
-    "  --force           takes a recovery that is not a sound level file all the same\n"
-    "  --drop            removes the recovery instead, on purpose\n";
+    "  --force           takes a recovery that is not a sound level file all the same (one cut\n"
+    "                    short holds no level, and cannot be taken)\n"
+    "  --drop            removes the recovery instead, on purpose: the one way a recovery goes\n";
 
 int fail(const std::string& message) {
   std::cerr << kProgram << ": " << message << "\n";
@@ -725,15 +727,18 @@ std::string localTime(int64_t seconds) {
   return text;
 }
 
-bool levelFileExists(const std::string& name) {
-  std::error_code ignored;
-  return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
-}
-
-// How a recovery stands against its level file.
-const char* standingOf(const KeptWork& kept) {
-  if (!levelFileExists(kept.levelFile)) return "the file is missing";
-  return isNewerThanLevel(kept) ? "newer than the file" : "older than the file";
+// How a recovery stands against its level file: by what each holds, not by their times, which a
+// clock set back puts in the wrong order.
+std::string standingOf(const Folder& working, const KeptWork& kept) {
+  const KeptBytes bytes = readKeptWork(working.path(), kept);
+  if (!bytes.read) return "damaged (" + bytes.reason + "), nothing to take";
+  std::string damage = levelFileDamage(bytes.bytes);
+  if (damage.empty()) damage = kept.damage;
+  if (!damage.empty()) return "damaged (" + damage + "), --force takes it";
+  const FileStart level = readFileIn(working, kept.levelFile, kMaxLevelFileBytes + 1);
+  if (level.outcome == ReadOutcome::Missing) return "the file is missing";
+  if (level.outcome != ReadOutcome::Read) return "the file cannot be read";
+  return level.bytes == bytes.bytes ? "the same as the file" : "not the same as the file";
 }
 
 // The working folder, held open for the whole command.
@@ -757,8 +762,10 @@ int listRecoveryFiles(const Folder& working) {
   for (size_t k = 0; k < list.kept.size(); ++k) {
     const KeptWork& kept = list.kept[k];
     number = k > 0 && list.kept[k - 1].levelFile == kept.levelFile ? number + 1 : 1;
-    std::cout << kept.levelFile << " " << number << ": " << kept.bytes << " bytes, written "
-              << localTime(kept.written.seconds) << ", " << standingOf(kept) << "\n";
+    // A damaged one whose level no name tells is shown by its file, for the user to look at.
+    const std::string level = kept.levelFile.empty() ? "(" + kept.name + ")" : kept.levelFile;
+    std::cout << level << " " << number << ": " << kept.bytes << " bytes, written "
+              << localTime(kept.written.seconds) << ", " << standingOf(working, kept) << "\n";
   }
   return kExitOk;
 }

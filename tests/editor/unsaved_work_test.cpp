@@ -100,7 +100,7 @@ TEST_F(UnsavedWorkTest, RecoveryIsKeptAfterAQuietSpellAndWheneverTheLevelIsDropp
   }
 }
 
-// Work kept by an earlier run that is newer than its level's file is told when that level is
+// Work kept by an earlier run that its level's file does not hold is told when that level is
 // chosen, at start-up, by F9 or by F8 with its name: one console line and Ctrl+R on the notice
 // row. Nothing the next run does removes it: not its edits, not its good F5.
 TEST_F(UnsavedWorkTest, KeptWorkIsToldWhenItsLevelIsChosenAndNoOtherRunRemovesIt) {
@@ -108,7 +108,7 @@ TEST_F(UnsavedWorkTest, KeptWorkIsToldWhenItsLevelIsChosenAndNoOtherRunRemovesIt
   runScript({at(kPaintX, kPaintY, kLeftButton), holding({}), holding({scan::F10})});
   ASSERT_EQ(keptOf("LEVEL01.RVL").size(), 1u);
   const KeptWork earlier = keptOf("LEVEL01.RVL").front();
-  ASSERT_TRUE(isNewerThanLevel(earlier));
+  ASSERT_NE(newestKeptBytes("LEVEL01.RVL"), readFile("LEVEL01.RVL"));
 
   const std::string told =
       "unsaved work of LEVEL01.RVL is kept from before; Ctrl+R or brimstack-level recover "
@@ -150,8 +150,8 @@ TEST_F(UnsavedWorkTest, KeptWorkIsToldWhenItsLevelIsChosenAndNoOtherRunRemovesIt
   EXPECT_EQ(after.front().name, earlier.name);
 }
 
-// Ctrl+R takes the newest work of an earlier run into the level as one undo step; it is then this
-// run's, so that a good F5 removes it.
+// Ctrl+R takes the newest work of an earlier run into the level as one undo step; the recovery it
+// came from stays where it was, also after a good F5, and is no news once the file holds it.
 TEST_F(UnsavedWorkTest, CtrlRBringsKeptWorkBackAsOneUndoStep) {
   writeLevel("1", 20, 20, 5);
   runScript({at(kPaintX, kPaintY, kLeftButton), holding({}), holding({scan::F10})});
@@ -165,9 +165,9 @@ TEST_F(UnsavedWorkTest, CtrlRBringsKeptWorkBackAsOneUndoStep) {
             noticeRow("kept work of LEVEL01.RVL brought back"));
   EXPECT_EQ(textAt(session->platform.screen(), kRecoveryNoticeRow, 1, kNoticeColumns),
             noticeRow(""));
+  const KeptWork earlier = keptOf("LEVEL01.RVL").front();
   ASSERT_EQ(keptOf("LEVEL01.RVL").size(), 1u);
-  EXPECT_EQ(keptOf("LEVEL01.RVL").front().run, session->state->unsaved.run)
-      << "the work is this run's now";
+  EXPECT_NE(earlier.run, session->state->unsaved.run) << "the earlier run's, where it was";
 
   session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({}),
                        withShortcut(Shortcut::Undo), holding({})});
@@ -175,7 +175,8 @@ TEST_F(UnsavedWorkTest, CtrlRBringsKeptWorkBackAsOneUndoStep) {
 
   session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({}),
                        holding({scan::F5}), holding({scan::F10})});
-  EXPECT_TRUE(keptOf("LEVEL01.RVL").empty()) << "saved, the adopted work goes with this run's own";
+  ASSERT_EQ(keptOf("LEVEL01.RVL").size(), 1u) << "saved, only this run's own goes";
+  EXPECT_EQ(keptOf("LEVEL01.RVL").front().name, earlier.name);
 
   session = runScript({holding({}), withShortcut(Shortcut::RecoverKeptWork), holding({})});
   EXPECT_EQ(textAt(session->platform.screen(), kAdditionsNoticeRow, 1, kNoticeColumns),

@@ -236,6 +236,21 @@ TEST_F(FileLayerTest, FilesInAFolderAreItsRegularFilesByTheirPlainNames) {
   EXPECT_TRUE(fs::is_empty("sub"));
 }
 
+// A process's start is its creation time: the same at every look for as long as it runs, and
+// nothing for an id no process has.
+TEST_F(FileLayerTest, AProcessStartIsItsCreationTime) {
+  const ProcessStart self = processStartOf(currentProcessId());
+  EXPECT_TRUE(self.running);
+  ASSERT_FALSE(self.start.empty());
+  EXPECT_EQ(self.start.find_first_not_of("0123456789"), std::string::npos) << self.start;
+  EXPECT_EQ(processStartOf(currentProcessId()).start, self.start);
+  for (const uint64_t none : {uint64_t{0}, uint64_t{1} << 33}) {
+    const ProcessStart nobody = processStartOf(none);
+    EXPECT_FALSE(nobody.running) << none;
+    EXPECT_TRUE(nobody.start.empty()) << none;
+  }
+}
+
 // A temporary file of a write that was killed is removed by the next write into the working or
 // the state folder, never by a tool's output (whose folder is the user's, not ours to sweep).
 // Windows gives pids out again, so this process's own pid stands for one that ended.

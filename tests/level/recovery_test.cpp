@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "file_system.h"
 #include "level/file_io.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
@@ -128,8 +129,8 @@ TEST_F(RecoveryTest, NamesFitAnyLevelNameTheEditorCanSave) {
 
 // Every run a record can name is found again by its file's name, up to the largest numbers.
 TEST_F(RecoveryTest, RunsOfEveryNumberAreFoundByTheirNames) {
-  for (const RecoveryRun run : {RecoveryRun{UINT64_MAX, UINT64_MAX},
-                                RecoveryRun{UINT64_MAX - 5, UINT64_MAX - 9}, RecoveryRun{1, 0}}) {
+  for (const RecoveryRun& run : {RecoveryRun{UINT64_MAX, UINT64_MAX},
+                                 RecoveryRun{UINT64_MAX - 5, UINT64_MAX - 9}, RecoveryRun{1, 0}}) {
     ASSERT_TRUE(writeRecovery(working(), run, "LEVEL01.RVL", kNew));
     const std::vector<KeptWork> found = kept("LEVEL01.RVL");
     ASSERT_EQ(found.size(), 1u) << run.pid << "-" << run.startMs;
@@ -151,19 +152,60 @@ TEST_F(RecoveryTest, WorkOfEndedRunsIsWhatWasKeptBefore) {
   ASSERT_EQ(before.size(), 2u);
   for (const KeptWork& work : before) EXPECT_TRUE(work.run == ended || work.run == kRunA);
 
-  // Taken into this run: it is then this run's, and the ended run's file is gone.
-  const KeptWork taken = before[0].run == ended ? before[0] : before[1];
-  ASSERT_TRUE(adoptKeptWork(working(), taken, kRunB));
+  // A copy kept beside this run's own is a recovery of its own: written over nothing, ended work
+  // from then on even for this run, and this run's own recovery stays as it was.
+  for (const Bytes* bytes : {&kNew, &kNew}) {
+    const KeptCopy copy = keepCopy(working(), kRunB, "LEVEL01.RVL", *bytes);
+    ASSERT_TRUE(copy.outcome) << copy.outcome.reason;
+    EXPECT_NE(copy.name, keptName(kRunB, "LEVEL01.RVL"));
+  }
   before = keptWorkOfEndedRuns(working(), kRunB, "LEVEL01.RVL");
-  ASSERT_EQ(before.size(), 1u);
-  EXPECT_EQ(before[0].run, kRunA);
+  ASSERT_EQ(before.size(), 4u) << "both copies are kept work";
   const std::vector<KeptWork> all = kept("LEVEL01.RVL");
-  ASSERT_EQ(all.size(), 3u);
+  ASSERT_EQ(all.size(), 6u);
   for (const KeptWork& work : all) {
     if (work.run == kRunB) {
-      EXPECT_EQ(keptBytes(work), kNew) << "the adopted work is ours now";
+      EXPECT_EQ(keptBytes(work), kOld) << "this run's own is untouched";
+    } else if (work.run == ended) {
+      EXPECT_EQ(keptBytes(work), kNew) << "the ended run's is untouched";
     }
   }
+}
+
+// A process id handed out again: the run that kept the work ended, however its id is used now.
+// The process start each record tells is what decides; a record that tells none (an earlier
+// version's) is taken as running while its id is, and listed all the same.
+TEST_F(RecoveryTest, AReusedProcessIdIsAnEndedRun) {
+  const RunningProcess other;
+  const std::string start = processStartOf(other.pid()).start;
+  ASSERT_FALSE(start.empty()) << "this system tells when a process started";
+  const uint64_t parent = static_cast<uint64_t>(::getppid());
+  const struct {
+    const char* label;
+    RecoveryRun run;
+    bool ended;
+  } cases[] = {
+      {"the live process", {other.pid(), 5, start}, false},
+      {"its id, another start", {other.pid(), 6, start + "0"}, true},
+      {"the test's parent, another start", {parent, 7, "0/1"}, true},
+      {"no start told", {parent, 8, ""}, false},
+      {"no process", {endedProcess(), 9, start}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(writeRecovery(working(), c.run, "LEVEL01.RVL", kNew));
+    markLevelOpen(working(), c.run, "LEVEL01.RVL");
+    const std::vector<KeptWork> ended = keptWorkOfEndedRuns(working(), kRunA, "LEVEL01.RVL");
+    EXPECT_EQ(ended.size(), c.ended ? 1u : 0u);
+    const std::vector<uint64_t> open = otherEditorsWithLevelOpen(working(), kRunA, "LEVEL01.RVL");
+    EXPECT_EQ(open.size(), c.ended ? 0u : 1u) << "a reused id is no editor";
+    EXPECT_EQ(fs::exists(inStore(keptName(c.run, "LEVEL01.RVL", ".open"))), !c.ended);
+    ASSERT_EQ(kept("LEVEL01.RVL").size(), 1u) << "listed, ended or not";
+    EXPECT_EQ(kept("LEVEL01.RVL")[0].run.processStart, c.run.processStart);
+    removeRecovery(working(), c.run, "LEVEL01.RVL");
+    unmarkLevelOpen(working(), c.run, "LEVEL01.RVL");
+  }
+  EXPECT_EQ(startRecoveryRun().processStart, processStartOf(currentProcessId()).start);
 }
 
 TEST_F(RecoveryTest, AnEarlierVersionsRecoveryIsFoundUnlessItsFolderIsAnothers) {
@@ -297,32 +339,6 @@ TEST_F(RecoveryTest, NothingInTheStoreIsFollowedAndTemporariesOfKilledWritesAreS
   EXPECT_FALSE(fs::exists(abandoned)) << "a killed write's temporary is swept";
 }
 
-TEST_F(RecoveryTest, NewerComparesModificationTimesToTheNanosecond) {
-  const struct {
-    long recovery;
-    std::optional<long> level;  // no level file when unset
-    bool newer;
-  } cases[] = {
-      {500, 400, true},
-      {400, 500, false},
-      {500, 500, true},  // the same time cannot tell which came last: the user hears of it
-      {500, std::nullopt, true},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew));
-    setTime(inStore(keptName(kRunA, "LEVEL01.RVL")), 1000, c.recovery);
-    fs::remove("LEVEL01.RVL");
-    if (c.level) {
-      writeFile("LEVEL01.RVL", kOld);
-      setTime("LEVEL01.RVL", 1000, *c.level);
-    }
-    const std::vector<KeptWork> found = kept("LEVEL01.RVL");
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(isNewerThanLevel(found[0]), c.newer)
-        << c.recovery << " against " << c.level.value_or(-1);
-  }
-}
-
 TEST_F(RecoveryTest, OpenMarksOfOtherRunningEditorsAreToldAndStaleOnesIgnored) {
   const std::string here = working();
   const RunningProcess other([&] {
@@ -347,14 +363,16 @@ TEST_F(RecoveryTest, RecoverTakesTheNewestAndKeepsTheFileItReplacesAsTheNewest) 
   writeFile("LEVEL01.RVL", kOld);
   ASSERT_TRUE(writeRecovery(working(), kRunA, "LEVEL01.RVL", kNew));
   setTime(inStore(keptName(kRunA, "LEVEL01.RVL")), 1000);
+  size_t keptCount = 1;
   for (const Bytes* level : {&kNew, &kOld, &kNew}) {
     const RecoverOutcome outcome = recover({"LEVEL01.RVL"});
     ASSERT_TRUE(outcome.recovered) << outcome.reason;
     EXPECT_EQ(outcome.reason, "the file it replaced is kept as its newest recovery");
     EXPECT_EQ(readFile("LEVEL01.RVL"), *level);
     const std::vector<KeptWork> left = kept("LEVEL01.RVL");
-    ASSERT_EQ(left.size(), 1u) << "the recovery taken goes";
+    ASSERT_EQ(left.size(), ++keptCount) << "the recovery taken stays";
     EXPECT_EQ(keptBytes(left[0]), *level == kNew ? kOld : kNew);
+    EXPECT_EQ(keptBytes(left.back()), kNew) << "the first stays as it was";
     EXPECT_EQ(entries(), std::vector<std::string>{"LEVEL01.RVL"});
   }
 }
@@ -383,9 +401,9 @@ TEST_F(RecoveryTest, RecoverPicksDropsAndForces) {
   ASSERT_TRUE(outcome.recovered) << outcome.reason;
   EXPECT_EQ(readFile("LEVEL01.RVL"), kThird);
 
-  // Now: the copy of kOld (newest), kNew, the damaged one.
+  // Now: the copy of kOld (newest), kNew, the damaged one, kThird (taken, and kept).
   std::vector<KeptWork> left = kept("LEVEL01.RVL");
-  ASSERT_EQ(left.size(), 3u);
+  ASSERT_EQ(left.size(), 4u);
   EXPECT_EQ(keptBytes(left[0]), kOld);
   EXPECT_TRUE(dropKeptWork(working(), left[1]));
   outcome = recover({"LEVEL01.RVL", 2, true});
@@ -442,20 +460,35 @@ TEST_F(RecoveryTest, RecoverWithoutALevelFileMovesTheRecoveryIn) {
   ASSERT_TRUE(outcome.recovered) << outcome.reason;
   EXPECT_EQ(outcome.reason, "there was no file to replace");
   EXPECT_EQ(readFile("LEVEL01.RVL"), kNew);
-  EXPECT_TRUE(kept("LEVEL01.RVL").empty());
+  EXPECT_EQ(kept("LEVEL01.RVL").size(), 1u) << "the recovery taken stays";
 }
 
 TEST(RecoveryRecordTest, ReadsBackWhatItWritesAndRefusesTheRest) {
   const Bytes level = oneCellLevel(5);
   const std::vector<uint8_t> record =
-      encodeRecoveryRecord("/work/folder", "LEVEL01.RVL", {42, 7}, level);
+      encodeRecoveryRecord("/work/folder", "LEVEL01.RVL", {42, 7, "boot/99"}, level);
   std::string reason;
   const std::optional<RecoveryRecord> parsed = parseRecoveryRecord(record, reason);
   ASSERT_TRUE(parsed) << reason;
   EXPECT_EQ(parsed->workingFolder, "/work/folder");
   EXPECT_EQ(parsed->levelFile, "LEVEL01.RVL");
   EXPECT_EQ(parsed->run, (RecoveryRun{42, 7}));
+  EXPECT_EQ(parsed->run.processStart, "boot/99");
   EXPECT_EQ(Bytes(parsed->levelBytes.begin(), parsed->levelBytes.end()), level);
+
+  // A record of the version before the process start was kept, written out byte by byte.
+  std::vector<uint8_t> older = {'B', 'R', 'I', 'M', 'K', 'E', 'P', 'T', 1, 2,
+                                0,   '/', 'w', 3,   0,   'L', 'V', 'L', 42};
+  older.insert(older.end(), 7, 0);
+  older.insert(older.end(), {7, 0, 0, 0, 0, 0, 0, 0});
+  older.insert(older.end(), level.begin(), level.end());
+  const std::optional<RecoveryRecord> old = parseRecoveryRecord(older, reason);
+  ASSERT_TRUE(old) << reason;
+  EXPECT_EQ(old->workingFolder, "/w");
+  EXPECT_EQ(old->levelFile, "LVL");
+  EXPECT_EQ(old->run, (RecoveryRun{42, 7}));
+  EXPECT_EQ(old->run.processStart, "");
+  EXPECT_EQ(Bytes(old->levelBytes.begin(), old->levelBytes.end()), level);
 
   const struct {
     std::vector<uint8_t> bytes;
@@ -471,7 +504,7 @@ TEST(RecoveryRecordTest, ReadsBackWhatItWritesAndRefusesTheRest) {
     EXPECT_EQ(reason, c.reason);
   }
   std::vector<uint8_t> otherVersion = record;
-  otherVersion[8] = 2;
+  otherVersion[8] = 9;
   EXPECT_FALSE(parseRecoveryRecord(otherVersion, reason));
   EXPECT_EQ(reason, "a recovery file of another version");
 }

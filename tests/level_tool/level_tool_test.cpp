@@ -31,6 +31,7 @@
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
 #include "support/png_picture.h"
+#include "support/recovery_names.h"
 #include "support/tool_run.h"
 
 namespace brimstack {
@@ -692,8 +693,10 @@ TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {
   for (const char* name : {"LEVEL02.RVL", "LEVEL0M.RVL"}) {
     ASSERT_TRUE(writeRecovery(working, {1, 1}, name, recovery));
   }
-  setTime("LEVEL01.RVL", earlier + 1);
-  setTime("LEVEL02.RVL", later);
+  writeFile("LEVEL02.RVL", recovery);
+  // The files' times say nothing: a file dated after its recovery may hold less.
+  setTime("LEVEL01.RVL", later + 1);
+  setTime("LEVEL02.RVL", earlier - 1);
   setTime(keptPath("LEVEL02.RVL", 0), earlier);
   setTime(keptPath("LEVEL0M.RVL", 0), later);
   const ToolRun list = runTool({"recover", "--list"});
@@ -702,9 +705,9 @@ TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {
     return std::string(name) + " " + std::to_string(number) + ": 84 bytes, written " +
            localTime(written) + ", " + standing + "\n";
   };
-  EXPECT_EQ(list.out, line("LEVEL01.RVL", 1, later, "newer than the file") +
-                          line("LEVEL01.RVL", 2, earlier, "older than the file") +
-                          line("LEVEL02.RVL", 1, earlier, "older than the file") +
+  EXPECT_EQ(list.out, line("LEVEL01.RVL", 1, later, "not the same as the file") +
+                          line("LEVEL01.RVL", 2, earlier, "not the same as the file") +
+                          line("LEVEL02.RVL", 1, earlier, "the same as the file") +
                           line("LEVEL0M.RVL", 1, later, "the file is missing"));
 
   ToolRun run = runTool({"recover", "LEVEL01.RVL"});
@@ -715,17 +718,17 @@ TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {
   const KeptBytes newest = readKeptWork(working, listKeptWork(working, "LEVEL01.RVL").kept.at(0));
   EXPECT_EQ(Bytes(newest.bytes.begin(), newest.bytes.end()), sample)
       << "the replaced file is the newest recovery";
-  // The older run's recovery is now the second: --pick 2 takes it.
-  run = runTool({"recover", "LEVEL01.RVL", "--pick", "2"});
+  // The one taken stays, second now; the older run's is third: --pick 3 takes it.
+  run = runTool({"recover", "LEVEL01.RVL", "--pick", "3"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile("LEVEL01.RVL"), other);
   run = runTool({"recover", "LEVEL01.RVL", "--pick", "9"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("there is no recovery 9 of LEVEL01.RVL (2 kept)"), std::string::npos)
+  EXPECT_NE(run.err.find("there is no recovery 9 of LEVEL01.RVL (4 kept)"), std::string::npos)
       << run.err;
   run = runTool({"recover", "--drop", "LEVEL01.RVL", "--pick", "2"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(listKeptWork(working, "LEVEL01.RVL").kept.size(), 1u);
+  EXPECT_EQ(listKeptWork(working, "LEVEL01.RVL").kept.size(), 3u);
   EXPECT_EQ(readFile("LEVEL01.RVL"), other) << "a drop leaves the level alone";
 
   EXPECT_EQ(runTool({"recover", "LEVEL0M.RVL"}).out,
@@ -746,6 +749,66 @@ TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("taken although damaged"), std::string::npos) << run.out;
   EXPECT_EQ(readFile("LEVEL02.RVL"), Bytes(10, 0));
+}
+
+// A damaged recovery beside sound ones: --list shows it as damaged, and --list, --pick and --drop
+// count it alike, so that a number always names the same recovery; one that holds no level
+// cannot be taken, and says so, with --force too.
+TEST_F(LevelToolTest, RecoverCountsADamagedRecoveryAsEveryCommandDoes) {
+  const std::string working = std::filesystem::canonical(".").string();
+  const Bytes level = readFile("LEVEL01.RVL");
+  const auto keep = [&](uint64_t start, const Bytes& bytes, std::time_t written) {
+    ASSERT_TRUE(writeRecovery(working, {1, start}, "LEVEL01.RVL", plainLevel(7)));
+    const std::string path = recoveryFolder() + "/" + recoveryDigestOf(working) + "-" +
+                             recoveryDigestOf("LEVEL01.RVL") + "-1-" + std::to_string(start) +
+                             ".kept";
+    if (!bytes.empty()) writeFile(path, bytes);
+    const timespec times[2] = {{written, 0}, {written, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  };
+  keep(1, {}, 1700000000);                                              // 3: sound, the oldest
+  keep(2, {'B', 'R', 'I', 'M', 'K', 'E', 'P', 'T', 2, 9}, 1700000100);  // 2: cut short
+  keep(3, {}, 1700000200);                                              // 1: sound, the newest
+  const std::vector<KeptWork> before = listKeptWork(working, "LEVEL01.RVL").kept;
+  ASSERT_EQ(before.size(), 3u);
+
+  const ToolRun list = runTool({"recover", "--list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < list.out.size();) {
+    const size_t end = std::min(list.out.find('\n', at), list.out.size());
+    lines.push_back(list.out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 3u) << list.out;
+  EXPECT_EQ(lines[1].find("LEVEL01.RVL 2: 10 bytes, written "), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(", damaged (its recovery " + before[1].name +
+                          " is damaged (cut short)), nothing to take"),
+            std::string::npos)
+      << lines[1];
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"recover", "LEVEL01.RVL", "--pick", "2"},
+        std::vector<std::string>{"recover", "LEVEL01.RVL", "--pick", "2", "--force"}}) {
+    const ToolRun taken = runTool(args);
+    EXPECT_EQ(taken.status, 2);
+    EXPECT_NE(taken.err.find("it holds no level to take, with --force or without"),
+              std::string::npos)
+        << taken.err;
+  }
+  EXPECT_EQ(readFile("LEVEL01.RVL"), level);
+
+  // --drop --pick 3 drops what the list called 3, and then 2 the damaged one.
+  ToolRun dropped = runTool({"recover", "--drop", "LEVEL01.RVL", "--pick", "3"});
+  EXPECT_EQ(dropped.status, 0) << dropped.err;
+  std::vector<KeptWork> left = listKeptWork(working, "LEVEL01.RVL").kept;
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].name, before[0].name);
+  EXPECT_EQ(left[1].name, before[1].name);
+  dropped = runTool({"recover", "--drop", "LEVEL01.RVL", "--pick", "2"});
+  EXPECT_EQ(dropped.status, 0) << dropped.err;
+  left = listKeptWork(working, "LEVEL01.RVL").kept;
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].name, before[0].name);
 }
 
 TEST_F(LevelToolTest, RecoverWithNoPlaceForRecoveriesSaysSo) {

@@ -1,12 +1,16 @@
 // A child process saves a large level over and over and is killed at random moments: the level
 // file is always one of the two versions, whole, and the temporary files that killed saves leave
-// do not pile up. BRIMSTACK_KILLS sets the number of kills (200 unless set).
+// do not pile up. A child editor that presses Ctrl+R over unsaved edits, twice, and then runs
+// `recover` twice is killed at random moments too: every version it ever had in a file is still
+// in one. BRIMSTACK_KILLS sets the number of kills (200 unless set; half of it for the editor).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor.h"
+#include "level/file_io.h"
 #include "level/level_file.h"
+#include "level/recovery.h"
+#include "platform/key_codes.h"
+#include "support/editor_session.h"
+#include "support/kept_work.h"
 #include "support/level_test_folder.h"
+#include "support/running_process.h"
 
 namespace brimstack {
 namespace {
@@ -112,6 +123,143 @@ TEST_F(KillTest, KilledSavesLeaveTheOldOrTheNewFileWholeAndNoTemporariesPileUp) 
       "kills: %d survived (a save of %ld us); old or new file: %d first, %d second; "
       "killed while writing its temporary file: %d\n",
       kills, saveMicroseconds, sawFirst, sawSecond, leftTemporary);
+}
+
+using KillEditorTest = EditorSessionTest;
+
+// The level bytes of every sound recovery of LEVEL01.RVL, and whose run wrote each.
+struct KeptVersions {
+  std::vector<std::vector<uint8_t>> bytes;
+  std::vector<uint64_t> pids;
+};
+KeptVersions keptVersions() {
+  KeptVersions versions;
+  for (const KeptWork& kept : keptOf("LEVEL01.RVL")) {
+    const KeptBytes read = readKeptWork(realFolder(), kept);
+    if (!read.read) continue;
+    versions.bytes.emplace_back(read.bytes.begin(), read.bytes.end());
+    versions.pids.push_back(kept.run.pid);
+  }
+  return versions;
+}
+
+TEST_F(KillEditorTest, KilledCtrlRAndRecoverLeaveEveryVersionInSomeFile) {
+  const auto loaded = largeLevel(1);
+  const auto older = largeLevel(2);
+  const auto newer = largeLevel(3);
+  ASSERT_TRUE(saveLevel(*loaded, "1"));
+  const std::vector<uint8_t> loadedBytes = readFile("LEVEL01.RVL");
+  const std::vector<uint8_t> olderBytes = levelFileBytes(*older);
+  const std::vector<uint8_t> newerBytes = levelFileBytes(*newer);
+
+  // The child: a paint, Ctrl+R (the newer comes in), a paint, Ctrl+R (the older), F10; then
+  // `recover` twice. What the paints make is only ever in memory until Ctrl+R keeps it.
+  const ScriptedPoll paint = at(mapCellX(2), mapCellY(2), kLeftButton);
+  ScriptedPoll ctrlR = holding({});
+  ctrlR.shortcuts = {Shortcut::RecoverKeptWork};
+  const std::vector<ScriptedPoll> polls = {
+      holding({}), paint,       holding({}), ctrlR,       holding({}),
+      paint,       holding({}), ctrlR,       holding({}), holding({scan::F10})};
+  // A paint sets the tile of cell (2, 2) to the tile picked, whatever the level.
+  const auto painted = [&](const LevelGrid& level) {
+    auto session = runScript({holding({}), paint, holding({})});
+    auto edited = std::make_unique<LevelGrid>(level);
+    edited->tilePlane[2][2] = session->grid->tilePlane[2][2];
+    return levelFileBytes(*edited);
+  };
+  const std::vector<uint8_t> firstEdit = painted(*loaded);
+  const std::vector<uint8_t> secondEdit = painted(*newer);
+  ASSERT_NE(firstEdit, loadedBytes);
+  ASSERT_NE(secondEdit, newerBytes);
+
+  const auto setUp = [&] {
+    writeFile("LEVEL01.RVL", loadedBytes);
+    std::filesystem::remove_all(stateFolder_ / "brimstack-editor");
+    const RecoveryRun olderRun{endedProcess(), 1};
+    const RecoveryRun newerRun{endedProcess(), 2};
+    ASSERT_TRUE(writeRecovery(realFolder(), olderRun, "LEVEL01.RVL", olderBytes));
+    ASSERT_TRUE(writeRecovery(realFolder(), newerRun, "LEVEL01.RVL", newerBytes));
+    for (const KeptWork& kept : keptOf("LEVEL01.RVL")) {
+      const time_t written = kept.run == olderRun ? 1000 : 2000;
+      const timespec times[2] = {{written, 0}, {written, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (recoveryFolder() + "/" + kept.name).c_str(), times, 0), 0);
+    }
+  };
+  const auto child = [&]() -> pid_t {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    Session session;
+    session.platform.typeAtPrompt("1\r");
+    for (const ScriptedPoll& poll : polls) session.platform.addPoll(poll);
+    runEditor(session.platform, *session.state, *session.grid, *session.atlas);
+    FolderOpening working = openFolder(".");
+    for (int k = 0; k < 2; ++k) {
+      recoverLevel(working.folder, startRecoveryRun(), {"LEVEL01.RVL"}, levelFileDamage);
+    }
+    ::_exit(0);
+  };
+
+  // How long the child takes from its start to its end: the kills fall anywhere in it.
+  setUp();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t timed = child();
+  ASSERT_GE(timed, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(timed, &status, 0), timed);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const long childMicroseconds =
+      static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count());
+  {
+    const KeptVersions after = keptVersions();
+    for (const std::vector<uint8_t>* version : {&firstEdit, &secondEdit}) {
+      ASSERT_NE(std::find(after.bytes.begin(), after.bytes.end(), *version), after.bytes.end())
+          << "a whole run keeps each edit Ctrl+R replaced (" << after.bytes.size() << " kept, edit "
+          << (version == &firstEdit ? 1 : 2) << ")";
+    }
+  }
+
+  std::mt19937 random(20270102);
+  std::uniform_int_distribution<long> delay(0, childMicroseconds);
+  const int kills = std::max(killCount() / 2, 1);
+  int sawEdits = 0;
+  int sawRecovered = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    setUp();
+    const pid_t killed = child();
+    ASSERT_GE(killed, 0);
+    sleepMicroseconds(delay(random));
+    ::kill(killed, SIGKILL);
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+
+    const KeptVersions kept = keptVersions();
+    std::vector<std::vector<uint8_t>> inFiles = kept.bytes;
+    const std::vector<uint8_t> level = readFile("LEVEL01.RVL");
+    inFiles.push_back(level);
+    const auto inAFile = [&](const std::vector<uint8_t>& version) {
+      return std::find(inFiles.begin(), inFiles.end(), version) != inFiles.end();
+    };
+    for (const std::vector<uint8_t>* version : {&loadedBytes, &olderBytes, &newerBytes}) {
+      ASSERT_TRUE(inAFile(*version)) << "after kill " << kill << " a version is in no file";
+    }
+    // The child's first recovery is of its first edit; once it has written one, or once a
+    // `recover` has changed the level file, that edit is in a file for good.
+    const bool wroteOne = std::find(kept.pids.begin(), kept.pids.end(),
+                                    static_cast<uint64_t>(killed)) != kept.pids.end();
+    if (wroteOne || level != loadedBytes) {
+      ASSERT_TRUE(inAFile(firstEdit)) << "after kill " << kill << " the first edit is lost";
+      ++sawEdits;
+    }
+    if (level != loadedBytes) {
+      ASSERT_TRUE(inAFile(secondEdit)) << "after kill " << kill << " the second edit is lost";
+      ++sawRecovered;
+    }
+  }
+  std::printf(
+      "kills: %d of an editor pressing Ctrl+R and recovering (%ld us); its edits kept after %d, "
+      "the level recovered after %d\n",
+      kills, childMicroseconds, sawEdits, sawRecovered);
 }
 
 }  // namespace

@@ -416,8 +416,18 @@ std::string checkRecoveryStore(std::span<const uint8_t> input) {
   for (const std::vector<uint8_t>& file : files) {
     std::string reason;
     if (const auto record = parseRecoveryRecord(file, reason)) {
-      if (encodeRecoveryRecord(record->workingFolder, record->levelFile, record->run,
-                               record->levelBytes) != file) {
+      const std::vector<uint8_t> again = encodeRecoveryRecord(
+          record->workingFolder, record->levelFile, record->run, record->levelBytes);
+      // A record of the current version encodes back to its bytes; an earlier version's to a
+      // record of the current one that says the same.
+      std::string whyNot;
+      const auto reread = parseRecoveryRecord(again, whyNot);
+      if ((file.size() > 8 && file[8] == again[8] && again != file) || !reread ||
+          reread->workingFolder != record->workingFolder ||
+          reread->levelFile != record->levelFile || !(reread->run == record->run) ||
+          reread->run.processStart != record->run.processStart ||
+          !std::equal(reread->levelBytes.begin(), reread->levelBytes.end(),
+                      record->levelBytes.begin(), record->levelBytes.end())) {
         return "a record does not encode back to its bytes";
       }
     } else if (reason.empty()) {
@@ -447,7 +457,8 @@ std::string checkRecoveryStore(std::span<const uint8_t> input) {
     }
   }
   for (const KeptWork& kept : all.kept) {
-    if (kept.levelFile != level) {
+    // A damaged one whose level no name tells is listed without one.
+    if (kept.levelFile != level && !(kept.levelFile.empty() && !kept.damage.empty())) {
       return "a recovery of a level no file names: " + kept.levelFile;
     }
   }

@@ -29,6 +29,14 @@ struct UnsavedWork {
   uint64_t lastEditMs = 0;
   // A recovery of this level was written in this run (and may be removed again).
   bool keptThisRun = false;
+  // Recoveries of this level that this run brought in with Ctrl+R, or made of its own state
+  // before one, with the level bytes they hold: the next Ctrl+R offers none of them again, and a
+  // state one of them holds is not kept twice.
+  struct Handled {
+    std::string name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Handled> handled;
   // A recovery write that failed has been told; told again only after one works.
   bool keepProblemTold = false;
   // The line on the recovery-notice row (status_panel.h): how to bring kept work back, or why the
@@ -39,9 +47,10 @@ struct UnsavedWork {
 // A level was just loaded or created: it is its own baseline, with nothing pending.
 void startLevelBaseline(Editor& editor);
 // A level was chosen (start-up, F9, F8): it is marked open in this run (the level before it no
-// longer is). When work of an earlier run is kept that is newer than the level's file, says so:
-// one console line, and on the notice row how to bring it back. When another editor has the
-// level open, says so on the console and on the additions' row.
+// longer is). When work of an ended run is kept that the level as loaded does not hold, says so:
+// one console line, and on the notice row how to bring it back. That the run ended with it
+// unsaved is what tells, never the files' times, which a clock set back puts out of order. When
+// another editor has the level open, says so on the console and on the additions' row.
 void levelChosen(Editor& editor);
 // An edit ran in this poll (the quiet spell starts again).
 void noteEdit(Editor& editor);
@@ -55,8 +64,11 @@ void keepWorkAndLeave(Editor& editor);
 // F5 worked: the file holds the level, so this run's recovery goes and the saved bytes are the
 // baseline. Recoveries of other runs stay.
 void levelSaved(Editor& editor);
-// Ctrl+R: the newest work of an ended run kept for this level replaces the level, as one undo
-// step, and becomes this run's recovery. Told on the additions' row, also when there is none.
+// Ctrl+R: this run's unsaved state is first kept as a recovery of its own (unless a file holds it
+// already), then the newest work of an ended run kept for this level replaces the level, as one
+// undo step; the recovery it came from stays where it is. A damaged one is passed over for the
+// next good one, and so is one this run brought before: a second Ctrl+R brings the next newest.
+// Told on the additions' row, also when there is none.
 void bringBackKeptWork(Editor& editor);
 
 }  // namespace brimstack

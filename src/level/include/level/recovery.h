@@ -44,11 +44,17 @@ struct KeptWork {
   FileTime written;       // its file's time of last change
   uint64_t bytes = 0;     // its file's size
   RecoveryRun run;        // who wrote it
+  // Why the file cannot be taken as a sound recovery ("cut short"), empty when it can. Damaged
+  // ones are listed with the rest, so that a number means the same recovery to every command.
+  std::string damage;
 };
 
-// The kept recoveries of the working folder whose real path is working: of one level, or of all
-// when levelFile is empty; by level file name, newest first within a level. reason says why the
-// store could not be read (no state folder, a recovery folder refused), empty when it could.
+// The kept recoveries of the working folder whose real path is working, damaged ones included: of
+// one level, or of all when levelFile is empty; by level file name, newest first within a level.
+// In a listing of all, a damaged one's level is told by its name's digest from the other
+// recoveries and the working folder's files; one whose level none gives has levelFile empty.
+// reason says why the store could not be read (no state folder, a recovery folder refused),
+// empty when it could.
 struct KeptWorkList {
   std::vector<KeptWork> kept;
   std::string reason;
@@ -56,17 +62,18 @@ struct KeptWorkList {
 KeptWorkList listKeptWork(const std::string& working, const std::string& levelFile = {});
 
 // The kept work of levelFile that no running program is keeping, as run sees it: from runs that
-// ended (crashed, killed, or quit with work unsaved; a run of run's own process id that is not
-// run ended before it) and from earlier versions; newest first.
+// ended (crashed, killed, or quit with work unsaved) and from earlier versions; newest first,
+// damaged ones included. A run has ended when no process of its id runs, or when the one that
+// does started at another time than the run's record says (the id was handed out again); a run
+// of run's own process id that is not run ended before it. A record that does not tell its
+// process's start (an earlier version's) is taken as running while a process of its id runs.
 std::vector<KeptWork> keptWorkOfEndedRuns(const std::string& working, const RecoveryRun& run,
                                           const std::string& levelFile);
 
-// True when the recovery is not older than the level file, or the level file (in the current
-// folder) cannot be looked at: the state the user is told about.
-bool isNewerThanLevel(const KeptWork& kept);
-
 // The level file bytes a recovery holds, read through the recovery folder (a regular file of the
-// user's own, never a link) and checked to be of this working folder and level.
+// user's own, never a link) and checked to be of this working folder and level. A record whose
+// name and contents disagree on its run gives its bytes all the same; one cut short, or not a
+// recovery at all, holds none.
 struct KeptBytes {
   bool read = false;
   FileBytes bytes;
@@ -85,12 +92,20 @@ WriteOutcome writeRecovery(const std::string& working, const RecoveryRun& run,
 void removeRecovery(const std::string& working, const RecoveryRun& run,
                     const std::string& levelFile);
 
-// Makes a kept recovery run's own (Ctrl+R took it into the level): written as run's recovery of
-// its level (replacing run's older one), then removed under its old name.
-WriteOutcome adoptKeptWork(const std::string& working, const KeptWork& kept,
-                           const RecoveryRun& run);
+// Keeps bytes as a recovery of their own beside run's: the state something is about to replace
+// (Ctrl+R keeps the level before it brings kept work in, `recover` the file it writes over). It
+// is named for run's process under a start time that no file of the store has, later than run's,
+// so it is written over nothing, and run's own recovery goes on as it was. That recovery's run
+// has ended for every later look, run's own included, so it is kept work like any other.
+struct KeptCopy {
+  WriteOutcome outcome;
+  std::string name;  // its file in the recovery folder, when written
+};
+KeptCopy keepCopy(const std::string& working, const RecoveryRun& run, const std::string& levelFile,
+                  std::span<const uint8_t> bytes);
 
-// Removes a kept recovery on purpose (`recover --drop`).
+// Removes a kept recovery on purpose (`recover --drop`): the one command that removes a recovery
+// it did not make.
 WriteOutcome dropKeptWork(const std::string& working, const KeptWork& kept);
 
 // Marks levelFile open in run, and takes the mark away again. A mark that cannot be written
@@ -116,10 +131,11 @@ struct RecoverOutcome {
 // are a sound level.
 using LevelJudge = std::function<std::string(std::span<const uint8_t>)>;
 
-// Brings the pick-th newest recovery of levelFile (1: the newest) into the level file of the
-// working folder, atomically, as a save does. What it replaces is kept first as a recovery of
-// its own (of run), the newest, so that recovering again gives the file back: in no order of
-// failures is either version lost. A recovery the judge finds damaged is refused unless force.
+// Brings the pick-th newest recovery of levelFile (1: the newest, as listKeptWork numbers them)
+// into the level file of the working folder, atomically, as a save does. What it replaces is kept
+// first as a recovery of its own (keepCopy), the newest, so that recovering again gives the file
+// back; the recovery taken stays: in no order of failures is any version lost. A recovery the
+// judge finds damaged is refused unless force; one that holds no level bytes cannot be taken.
 struct RecoverRequest {
   std::string levelFile;
   size_t pick = 1;
