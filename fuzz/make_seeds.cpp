@@ -19,7 +19,7 @@
 #include "level/level_file.h"
 #include "level/level_grid.h"
 #include "level/recovery_format.h"
-#include "level_tool/tiled_json.h"
+#include "level_tool/tiled_export.h"
 #include "support/assets.h"
 #include "support/bmp_bytes.h"
 #include "support/fuzz_properties.h"

@@ -29,7 +29,8 @@
 #include "level_tool/level_render.h"
 #include "level_tool/png_writer.h"
 #include "level_tool/tile_sheet_picture.h"
-#include "level_tool/tiled_json.h"
+#include "level_tool/tiled_export.h"
+#include "level_tool/tiled_import.h"
 
 namespace brimstack {
 namespace {
