@@ -45,10 +45,10 @@ NAMED = {
     ],
 }
 
-# The older spellings of door_code.h's functions, which only the Tiled reader still uses until it
-# moves to the new ones; no other file may take them up.
+# The older spellings of door_code.h's functions, which made a code of any exit; none may come
+# back.
 OLD_NAMES = re.compile(r"\b(doorCodeFor|doorExitH|doorExitV)\s*\(")
-OLD_NAMES_KEPT_IN = {DOOR_CODE_HEADER, "src/level_tool/tiled_json.cpp"}
+OLD_NAMES_KEPT_IN = {DOOR_CODE_HEADER}
 
 CODE_PARTS = re.compile(
     r'//[^\n]*|/\*.*?\*/|R"(?P<delim>[^(\s]{0,16})\(.*?\)(?P=delim)"|"(?:\\.|[^"\\\n])*"|'

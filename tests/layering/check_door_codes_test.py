@@ -43,7 +43,6 @@ class CheckDoorCodesTest(unittest.TestCase):
             ("src/level/other_file.cpp", "return high * 256 + low;", "arithmetic by 256"),
             ("src/drawing/text.cpp", 'const char* s = "H * 256 + V"; // code / 256', None),
             ("src/drawing/simd.cpp", "__m256i* row = rows + 256;", None),
-            ("src/level_tool/tiled_json.cpp", "int c = doorCodeFor(3, 4);", None),
         ]
         with tempfile.TemporaryDirectory() as root:
             for path, line, _ in cases:

@@ -59,14 +59,6 @@ constexpr ObjectKind objectKindOf(ObjectCode code) {
   return ObjectKind::Unknown;
 }
 
-// The older spellings, kept only until the Tiled reader uses the functions above; nothing new
-// may use them.
-constexpr DoorCode doorCodeFor(int exitH, int exitV) {
-  return doorCodeForExit(exitH, exitV).value();
-}
-constexpr int doorExitH(DoorCode code) { return doorExitOf(code).h; }
-constexpr int doorExitV(DoorCode code) { return doorExitOf(code).v; }
-
 namespace door_code_checks {
 static_assert(doorCodeForExit(1, 1) == kNewDoorCode, "a new door leads to (1, 1)");
 static_assert(doorCodeForExit(kLastDoorExitH, kLastDoorExitV) == kLastDoorCode,
