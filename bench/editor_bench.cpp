@@ -13,7 +13,7 @@
 #include "editor/fill_tools.h"
 #include "editor/main_loop.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
+#include "store/recovery.h"
 
 namespace brimstack::bench {
 

@@ -14,7 +14,9 @@ LIBRARIES = {
     "src/platform/sdl": ("brim_platform_sdl", "platform/sdl"),
     "src/platform": ("brim_platform", "platform"),
     "src/level_tool": ("brim_level_tool", "level_tool"),
+    "src/files": ("brim_files", "files"),
     "src/level": ("brim_level", "level"),
+    "src/store": ("brim_store", "store"),
     "src/drawing": ("brim_drawing", "drawing"),
     "src/editor": ("brim_editor", "editor"),
 }
@@ -22,13 +24,27 @@ MAY_USE = {
     "brim_platform": set(),
     "brim_platform_headless": {"brim_platform"},
     "brim_platform_sdl": {"brim_platform"},
-    "brim_level": set(),
-    "brim_drawing": {"brim_platform", "brim_level"},
-    "brim_editor": {"brim_platform", "brim_level", "brim_drawing"},
-    "brim_level_tool": {"brim_level", "brim_drawing", "brim_platform"},
+    "brim_files": set(),
+    "brim_level": {"brim_files"},
+    "brim_store": {"brim_files", "brim_level"},
+    "brim_drawing": {"brim_platform", "brim_files", "brim_level"},
+    "brim_editor": {"brim_platform", "brim_files", "brim_level", "brim_store", "brim_drawing"},
+    "brim_level_tool": {"brim_files", "brim_level", "brim_store", "brim_drawing", "brim_platform"},
 }
 # The programs link one more: brimstack-editor picks its backend.
 PROGRAM_USES = {"src/editor/main.cpp": {"brim_platform_sdl"}}
+
+# The system's own headers for files, processes, signals and the environment. What differs
+# between systems lives in the file layer's twins (and the SDL backend's watch for signals), so
+# that everything above them is the same code on every system.
+SYSTEM_HEADERS = {"unistd.h", "fcntl.h", "dirent.h", "windows.h", "io.h", "shellapi.h",
+                  "direct.h", "signal.h", "csignal", "sched.h", "pthread.h", "process.h"}
+SYSTEM_FOLDERS = {"src/files", "src/platform/sdl"}
+
+
+def is_system_header(header):
+    return header in SYSTEM_HEADERS or header.startswith("sys/")
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 SOURCES = (".cpp", ".h")
@@ -83,6 +99,10 @@ def check(root):
                             if (header.startswith("SDL") and folder != "src/platform/sdl" and
                                     path not in SDL_BASELINES):
                                 problems.append(f"{where}: only the SDL backend includes SDL")
+                            elif (is_system_header(header) and folder is not None and
+                                  folder not in SYSTEM_FOLDERS):
+                                problems.append(f"{where}: only the file layer's twins (and the "
+                                                "SDL backend's signal watch) include the system")
                             continue
                         if folder is None:
                             continue  # tests, benchmarks, fuzz targets: their targets' links

@@ -1,7 +1,7 @@
 // Reads a resource bitmap through the file layer and the BMP rule.
 #include "drawing/resource_bitmap.h"
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "platform/paths.h"
 
 namespace brimstack {

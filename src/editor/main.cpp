@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "level/file_io.h"
-#include "level/working_folder.h"
+#include "files/file_io.h"
 #include "platform/sdl/sdl_platform.h"
+#include "store/working_folder.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_commands.h"
 #include "platform/paths.h"
 

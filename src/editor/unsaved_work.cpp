@@ -9,7 +9,7 @@
 #include "editor/level_overview.h"
 #include "editor/status_panel.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
+#include "store/recovery.h"
 
 namespace brimstack {
 

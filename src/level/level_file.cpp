@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level_file_paths.h"
 
 #if defined(__SSE2__) || defined(_M_X64)

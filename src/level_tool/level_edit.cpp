@@ -7,7 +7,7 @@
 #include <array>
 #include <filesystem>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
 #include "level/tile_catalogue.h"

@@ -11,7 +11,7 @@
 
 #include "drawing/door_links.h"
 #include "drawing/map_view.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_doors.h"
 
 namespace brimstack {

@@ -19,10 +19,8 @@
 #include <vector>
 
 #include "drawing/door_links.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
-#include "level/working_folder.h"
 #include "level_tool/level_check.h"
 #include "level_tool/level_edit.h"
 #include "level_tool/level_info.h"
@@ -31,6 +29,8 @@
 #include "level_tool/tile_sheet_picture.h"
 #include "level_tool/tiled_export.h"
 #include "level_tool/tiled_import.h"
+#include "store/recovery.h"
+#include "store/working_folder.h"
 
 namespace brimstack {
 namespace {

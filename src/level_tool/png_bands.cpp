@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 
 namespace brimstack {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/status_panel.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "platform/key_codes.h"
 #include "support/editor_session.h"
 #include "support/screen_text.h"

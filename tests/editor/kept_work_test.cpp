@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "editor/status_panel.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
 #include "platform/key_codes.h"
+#include "store/recovery.h"
 #include "support/editor_session.h"
 #include "support/level_bytes.h"
 #include "support/running_process.h"

@@ -10,8 +10,8 @@
 
 #include "editor/unsaved_work.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
 #include "platform/key_codes.h"
+#include "store/recovery.h"
 #include "support/editor_session.h"
 #include "support/kept_work.h"
 

@@ -8,8 +8,8 @@
 
 #include "editor/status_panel.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
 #include "platform/key_codes.h"
+#include "store/recovery.h"
 #include "support/editor_session.h"
 #include "support/level_bytes.h"
 #include "support/running_process.h"

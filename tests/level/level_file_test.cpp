@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
 

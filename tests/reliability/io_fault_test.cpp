@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "level/file_faults.h"
-#include "level/file_io.h"
+#include "files/file_faults.h"
+#include "files/file_io.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
-#include "level/working_folder.h"
+#include "store/recovery.h"
+#include "store/working_folder.h"
 #include "support/assets.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"

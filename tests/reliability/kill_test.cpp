@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
 #include "platform/key_codes.h"
+#include "store/recovery.h"
 #include "support/editor_session.h"
 #include "support/kept_work.h"
 #include "support/level_test_folder.h"

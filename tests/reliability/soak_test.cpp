@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "drawing/screen_layout.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_file.h"
-#include "level/recovery.h"
 #include "platform/key_codes.h"
+#include "store/recovery.h"
 #include "support/editor_session.h"
 
 namespace brimstack {

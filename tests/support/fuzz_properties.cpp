@@ -15,15 +15,15 @@
 #include <utility>
 #include <vector>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
-#include "level/recovery.h"
 #include "level_tool/tiled_export.h"
 #include "level_tool/tiled_import.h"
 #include "platform/bitmap.h"
 #include "platform/image_block.h"
 #include "platform/screen.h"
+#include "store/recovery.h"
 #include "support/environment.h"
 #include "support/recovery_names.h"
 #include "support/temporary_folder.h"

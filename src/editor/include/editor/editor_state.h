@@ -14,8 +14,8 @@
 #include "drawing/tile_atlas.h"
 #include "editor/edit_history.h"
 #include "editor/unsaved_work.h"
+#include "files/file_io.h"
 #include "level/cell_address.h"
-#include "level/file_io.h"
 #include "level/level_grid.h"
 #include "platform/image_block.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "level/recovery.h"
+#include "store/recovery.h"
 
 namespace brimstack {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_grid.h"
 
 namespace brimstack {

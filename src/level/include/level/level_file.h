@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "level/level_grid.h"
 #include "level/tile_catalogue.h"
 

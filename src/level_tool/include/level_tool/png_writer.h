@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 #include "platform/screen.h"
 
 namespace brimstack {

@@ -1,8 +1,8 @@
 // A working folder for the editor laid out from our own assets (the resource bitmaps and the
 // sample levels), wherever they were installed or left in the source tree: brimstack-level init,
 // and the editor's own folder on its first use.
-#ifndef BRIMSTACK_LEVEL_WORKING_FOLDER_H
-#define BRIMSTACK_LEVEL_WORKING_FOLDER_H
+#ifndef BRIMSTACK_STORE_WORKING_FOLDER_H
+#define BRIMSTACK_STORE_WORKING_FOLDER_H
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 // The recovery store: each run keeps its own recoveries and removes only those; whose they are and
 // which is newer; a state folder that is not trusted (private, checked, nothing in it followed);
 // open marks; and bringing one back without losing either version.
-#include "level/recovery.h"
+#include "store/recovery.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "file_system.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
+#include "files/file_system.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
 #include "support/level_bytes.h"

@@ -1,8 +1,8 @@
 // The bytes of a recovery file: which working folder, level and run it belongs to, then the level
 // file's bytes. Read from a folder others could once have written to, so every length is checked
 // before it is used.
-#ifndef BRIMSTACK_LEVEL_RECOVERY_FORMAT_H
-#define BRIMSTACK_LEVEL_RECOVERY_FORMAT_H
+#ifndef BRIMSTACK_STORE_RECOVERY_FORMAT_H
+#define BRIMSTACK_STORE_RECOVERY_FORMAT_H
 
 #include <cstdint>
 #include <optional>

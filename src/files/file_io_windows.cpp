@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "file_system.h"
-#include "level/file_io.h"
+#include "files/file_io.h"
+#include "files/file_system.h"
 
 namespace brimstack {
 

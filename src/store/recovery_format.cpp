@@ -1,5 +1,5 @@
 // Encoding and parsing the bytes of a recovery file.
-#include "level/recovery_format.h"
+#include "store/recovery_format.h"
 
 #include <string_view>
 

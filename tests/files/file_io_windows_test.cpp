@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "file_system.h"
-#include "level/file_faults.h"
-#include "level/file_io.h"
-#include "level/working_folder.h"
+#include "files/file_faults.h"
+#include "files/file_io.h"
+#include "files/file_system.h"
+#include "store/working_folder.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
 

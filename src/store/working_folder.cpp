@@ -1,6 +1,6 @@
 // Laying out a working folder: the assets are read and written through the file layer, so that a
 // FIFO or device in either place is never opened, and a written file is whole or not there.
-#include "level/working_folder.h"
+#include "store/working_folder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 
 namespace brimstack {
 

@@ -1,10 +1,10 @@
 // What the file layer's two implementations (file_io_posix.cpp, file_io_windows.cpp) give the
-// rest of brim_level beyond file_io.h, and what they share (file_io_shared.cpp):
-// real paths, file times, the user's state folder, the test seam's hook and the temporary files'
-// names, so that the recovery store is one file for both systems. For brim_level's own sources
-// only.
-#ifndef BRIMSTACK_LEVEL_FILE_SYSTEM_H
-#define BRIMSTACK_LEVEL_FILE_SYSTEM_H
+// recovery store beyond file_io.h, and what they share (file_io_shared.cpp): real paths, file
+// times, the user's state folder, the processes that own recoveries, the test seam's hook and the
+// temporary files' names, so that the store is one file for both systems. For the store and the
+// file layer's own tests; the editor and the tool go through the store.
+#ifndef BRIMSTACK_FILES_FILE_SYSTEM_H
+#define BRIMSTACK_FILES_FILE_SYSTEM_H
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "level/file_io.h"
+#include "files/file_io.h"
 
 namespace brimstack {
 

@@ -2,8 +2,8 @@
 // k-th call can be made to fail (EIO, ENOSPC, EFBIG, EINTR...), a write to write only half, and a
 // test can act just before any call (to swap a folder for a link between a check and a write).
 // Nothing of the product installs faults; without them each call costs one pointer test.
-#ifndef BRIMSTACK_LEVEL_FILE_FAULTS_H
-#define BRIMSTACK_LEVEL_FILE_FAULTS_H
+#ifndef BRIMSTACK_FILES_FILE_FAULTS_H
+#define BRIMSTACK_FILES_FILE_FAULTS_H
 
 #include <cstdint>
 #include <functional>

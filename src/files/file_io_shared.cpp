@@ -4,9 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "file_system.h"
-#include "level/file_faults.h"
-#include "level/file_io.h"
+#include "files/file_faults.h"
+#include "files/file_io.h"
+#include "files/file_system.h"
 
 namespace brimstack {
 

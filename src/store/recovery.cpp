@@ -1,7 +1,7 @@
 // The recovery store: where recoveries lie, how they are named and whose they are, and bringing
 // one back without losing either version. One file for both systems: every file of the store is
 // reached through the recovery folder, opened private by the file layer, never by its path.
-#include "level/recovery.h"
+#include "store/recovery.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_system.h"
+#include "files/file_system.h"
 #include "level/level_file.h"
 
 namespace brimstack {

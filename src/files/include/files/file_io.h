@@ -2,8 +2,8 @@
 // the one way every file is read (never blocking, regular files only, never more than the reader
 // can use) and the one way files are written (whole or not at all, never over what is not a
 // regular file). Every failure says why, in words a user can act on.
-#ifndef BRIMSTACK_LEVEL_FILE_IO_H
-#define BRIMSTACK_LEVEL_FILE_IO_H
+#ifndef BRIMSTACK_FILES_FILE_IO_H
+#define BRIMSTACK_FILES_FILE_IO_H
 
 #include <compare>
 #include <cstddef>

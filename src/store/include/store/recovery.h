@@ -3,8 +3,8 @@
 // editor keeps its own recovery of a level and removes only its own; work kept by an earlier run
 // stays until the user brings it back (Ctrl+R, `brimstack-level recover`) or drops it. Open
 // marks tell a second editor that a level is open in a first.
-#ifndef BRIMSTACK_LEVEL_RECOVERY_H
-#define BRIMSTACK_LEVEL_RECOVERY_H
+#ifndef BRIMSTACK_STORE_RECOVERY_H
+#define BRIMSTACK_STORE_RECOVERY_H
 
 #include <cstdint>
 #include <functional>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "level/file_io.h"
-#include "level/recovery_format.h"
+#include "files/file_io.h"
+#include "store/recovery_format.h"
 
 namespace brimstack {
 
