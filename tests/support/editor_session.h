@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,16 +77,20 @@ class EditorSessionTest : public LevelFolderTest {
   // A poll with the pointer in the window but over no panel, and these keys held.
   static ScriptedPoll holding(std::set<int> keys) { return at(380, 560, 0, std::move(keys)); }
 
-  // Saves a level of this size into the working folder, every tile `tile` and no objects.
-  static void writeLevel(const std::string& name, int width, int height, int tile = 0) {
+  // A level of this size with the tile that tileAt gives each cell, and no objects.
+  static LevelGrid levelOf(int width, int height, const std::function<int(int, int)>& tileAt) {
     LevelGrid level;
     level.mapH = width;
     level.mapV = height;
     level.header = buildHeader(width, height);
     for (int h = 1; h <= width; ++h) {
-      for (int v = 1; v <= height; ++v) level.tilePlane[h][v] = tile;
+      for (int v = 1; v <= height; ++v) level.tilePlane[h][v] = tileAt(h, v);
     }
-    ASSERT_TRUE(saveLevel(level, name));
+    return level;
+  }
+  // Saves a level of this size into the working folder, every tile `tile` and no objects.
+  static void writeLevel(const std::string& name, int width, int height, int tile = 0) {
+    ASSERT_TRUE(saveLevel(levelOf(width, height, [tile](int, int) { return tile; }), name));
   }
 
   // One whole run of its own, for tables of scripted cases within one test.

@@ -417,13 +417,17 @@ std::string EditorWindow::waitForPicture(const Screen& expected, std::chrono::mi
   return matched ? std::string() : difference;
 }
 
+void EditorWindow::noteEnd(int waitStatus) {
+  endedBySignal_ = WIFSIGNALED(waitStatus);
+  exitStatus_ = endedBySignal_ ? 128 + WTERMSIG(waitStatus) : WEXITSTATUS(waitStatus);
+}
+
 void EditorWindow::killNow() {
   if (exitStatus_) return;
   ::kill(pid_, SIGKILL);
   int status = 0;
   ::waitpid(pid_, &status, 0);
-  endedBySignal_ = WIFSIGNALED(status);
-  exitStatus_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  noteEnd(status);
 }
 
 void EditorWindow::sendSignal(int signal) {
@@ -436,8 +440,7 @@ std::optional<int> EditorWindow::waitForExit(std::chrono::milliseconds limit) {
   do {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-      endedBySignal_ = WIFSIGNALED(status);
-      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      noteEnd(status);
       return exitStatus_;
     }
     std::this_thread::sleep_for(20ms);

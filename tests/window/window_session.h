@@ -121,6 +121,8 @@ class EditorWindow {
 
  private:
   void xdotool(const std::string& arguments);
+  // Takes the status waitpid gave for the editor's end, as a shell would report it.
+  void noteEnd(int waitStatus);
 
   std::string display_;
   pid_t pid_ = -1;

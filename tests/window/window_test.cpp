@@ -101,6 +101,13 @@ class WindowTest : public EditorSessionTest {
       session_.platform.addPolls(poll, count);
       polls_ += count;
     }
+    // The answers to the start-up prompt (and to any prompt after it), then one idle poll, marked:
+    // the level's first screen.
+    size_t open(std::string_view typed) {
+      type(typed);
+      add(holding({}));
+      return mark();
+    }
     // Marks the screen as it stands after the polls added so far.
     size_t mark() {
       marks_.push_back(polls_);
@@ -122,6 +129,17 @@ class WindowTest : public EditorSessionTest {
     Step hold(const ScriptedPoll& poll) {
       const size_t whileHeld = held(poll);
       return {whileHeld, settle()};
+    }
+    // The key held for one poll with the pointer over no panel, and what it leaves.
+    size_t tap(int scanCode) {
+      add(holding({scanCode}));
+      return settle();
+    }
+    // The shortcut sent in one poll, with the pointer where the poll has it, and what it leaves.
+    size_t shortcut(Shortcut shortcut, ScriptedPoll poll = holding({})) {
+      poll.shortcuts = {shortcut};
+      add(poll);
+      return settle();
     }
     Drag drag(const Cells& cells) {
       Drag marks;
@@ -161,6 +179,18 @@ class WindowTest : public EditorSessionTest {
 
   std::filesystem::path windowFolder() const { return folder_ / "window"; }
 
+  // One of our sample levels from the assets, copied into the test's folder; its bytes.
+  std::vector<uint8_t> copySampleLevel(const std::string& file) {
+    std::filesystem::copy_file(assetsFolder() / "levels" / file, folder_ / file);
+    return readFile(file);
+  }
+
+  // LEVEL01, 30 x 30 cells of tile 5 (the level most scenarios start from), as the only level in
+  // the test's folder and the window's.
+  void writePlainLevel01InBothFolders() {
+    writeLevel("1", 30, 30, 5);
+    copyLevelsToWindowFolder();
+  }
   // The window's own working folder, with the resources and a copy of every level written so far;
   // the headless runs go on in the test's folder, so that both sets of files can be compared.
   void copyLevelsToWindowFolder() {
@@ -185,15 +215,21 @@ class WindowTest : public EditorSessionTest {
         std::make_unique<EditorWindow>(*server_, BRIMSTACK_EDITOR, windowFolder(), launch.options);
     return *window_;
   }
-  // Starts the editor, answers the start-up prompt and waits for the first screen.
-  AssertionResult openLevel(const std::string& name, const Screen& firstScreen,
-                            const Launch& launch = {}) {
+  // Starts the editor and waits for its start-up prompt, then focuses the window with the pointer
+  // over no panel, ready for typing.
+  AssertionResult startAtPrompt(const Launch& launch = {}) {
     startWindow(launch);
     if (AssertionResult prompt = shows(levelPromptWith("")); !prompt) {
       return prompt << " (the start-up prompt)";
     }
     window_->focus();
     pointAt(380, 560);
+    return AssertionSuccess();
+  }
+  // Starts the editor, answers the start-up prompt and waits for the first screen.
+  AssertionResult openLevel(const std::string& name, const Screen& firstScreen,
+                            const Launch& launch = {}) {
+    if (AssertionResult prompt = startAtPrompt(launch); !prompt) return prompt;
     window_->typeLine(name);
     return shows(firstScreen);
   }
@@ -221,6 +257,19 @@ class WindowTest : public EditorSessionTest {
     if (!reached.empty()) return AssertionFailure() << "while held: " << reached;
     return shows(settled);
   }
+  // holdUntil with a key, or with a mouse button (X numbering) wherever the pointer is.
+  AssertionResult holdKey(const std::string& keysym, const Screen& whileHeld, const Screen& settled,
+                          Region region = kWholeWindow,
+                          std::chrono::milliseconds limit = kStepLimit) {
+    return holdUntil([&] { window_->keyDown(keysym); }, [&] { window_->keyUp(keysym); }, whileHeld,
+                     settled, region, limit);
+  }
+  AssertionResult holdButton(int button, const Screen& whileHeld, const Screen& settled,
+                             Region region = kWholeWindow,
+                             std::chrono::milliseconds limit = kStepLimit) {
+    return holdUntil([&] { window_->buttonDown(button); }, [&] { window_->buttonUp(button); },
+                     whileHeld, settled, region, limit);
+  }
   // Holds a paging or scrolling input until the region shows its limit, which further polls do
   // not change, so the settled picture is the limit's too.
   AssertionResult holdToLimit(const std::function<void()>& press,
@@ -228,21 +277,41 @@ class WindowTest : public EditorSessionTest {
                               Region region) {
     return holdUntil(press, release, limit, limit, region, kHeldLimit);
   }
+  AssertionResult holdKeyToLimit(const std::string& keysym, const Screen& limit, Region region) {
+    return holdKey(keysym, limit, limit, region, kHeldLimit);
+  }
+  AssertionResult holdButtonToLimit(int button, const Screen& limit, Region region) {
+    return holdButton(button, limit, limit, region, kHeldLimit);
+  }
   // Holds the key until the window shows the picture (a prompt, which holds the editor), lets go.
   AssertionResult holdKeyUntilShown(const std::string& keysym, const Screen& picture) {
-    return holdUntil([&] { window_->keyDown(keysym); }, [&] { window_->keyUp(keysym); }, picture,
-                     picture);
+    return holdKey(keysym, picture, picture);
+  }
+  // The key opens a prompt; each line is typed at it (and any prompt after it), and the window
+  // then shows the picture.
+  AssertionResult answerPrompt(const std::string& keysym, const Screen& atPrompt,
+                               const std::vector<std::string>& lines, const Screen& after) {
+    if (AssertionResult prompt = holdKeyUntilShown(keysym, atPrompt); !prompt) {
+      return prompt << " (the prompt " << keysym << " opens)";
+    }
+    for (const std::string& line : lines) window_->typeLine(line);
+    return shows(after);
   }
   AssertionResult holdKeyAt(int x, int y, const std::string& keysym, const Step& step,
                             const HeadlessRun& run) {
     pointAt(x, y);
-    return holdUntil([&] { window_->keyDown(keysym); }, [&] { window_->keyUp(keysym); },
-                     run.picture(step.held), run.picture(step.settled));
+    return holdKey(keysym, run.picture(step.held), run.picture(step.settled));
   }
   AssertionResult clickAt(int x, int y, int button, const Step& step, const HeadlessRun& run) {
     pointAt(x, y);
-    return holdUntil([&] { window_->buttonDown(button); }, [&] { window_->buttonUp(button); },
-                     run.picture(step.held), run.picture(step.settled));
+    return holdButton(button, run.picture(step.held), run.picture(step.settled));
+  }
+  // A press of these keys (a shortcut, as xdotool key takes them) with the pointer at (x, y),
+  // and then the picture it leaves.
+  AssertionResult pressAt(int x, int y, const std::string& keysyms, const Screen& after) {
+    pointAt(x, y);
+    window_->pressKeys(keysyms);
+    return shows(after);
   }
   // Drags across the cells, waiting at each until it shows as painted.
   AssertionResult drag(const Cells& cells, const Drag& marks, const HeadlessRun& run) {
@@ -274,6 +343,41 @@ class WindowTest : public EditorSessionTest {
     if (!ended) return ended;
     if (status == 0) return AssertionSuccess();
     return AssertionFailure() << "exit status " << *status;
+  }
+  // A stroke painted on the level headless and then, once its first screen matches, in the window,
+  // each cell showing as the headless run drew it; `painted` gets the level as the stroke left it.
+  AssertionResult openAndPaint(const std::string& levelName, const Cells& stroke,
+                               std::vector<uint8_t>& painted) {
+    HeadlessRun run;
+    const size_t firstPoll = run.open(levelName + "\r");
+    const Drag marks = run.drag(stroke);
+    run.run();
+    painted = levelFileBytes(*run.session().grid);
+    if (AssertionResult opened = openLevel(levelName, run.picture(firstPoll)); !opened) {
+      return opened;
+    }
+    return drag(stroke, marks, run);
+  }
+  // F5 held until the window's copy of the file has the headless run's bytes.
+  AssertionResult savesWithF5(const std::string& file) {
+    return holdKeyUntil("F5", windowFileMatches(file), "the save");
+  }
+  // F10 ends the editor with status 0, and it leaves the same level files as the headless run.
+  void expectEndWithTheHeadlessLevelFiles() {
+    EXPECT_TRUE(endsWithStatusZero());
+    expectSameLevelFiles();
+  }
+  // The signal sent, and the editor ending by returning 128 + it from main, as the shell would
+  // report the signal's own kill.
+  void expectSignalEndsWith128PlusIt(int signal) {
+    window_->sendSignal(signal);
+    EXPECT_EQ(window_->waitForExit(kStepLimit), 128 + signal);
+    EXPECT_FALSE(window_->endedBySignal());
+  }
+  // The close box, and the editor still running a moment later.
+  void expectCloseBoxIgnored(const std::string& where) {
+    window_->closeBox();
+    EXPECT_EQ(window_->waitForExit(300ms), std::nullopt) << where;
   }
 
   // The level prompt as start-up shows it once this much has been typed; F9 and F8 clear the
@@ -324,12 +428,9 @@ class WindowTest : public EditorSessionTest {
 };
 
 TEST_F(WindowTest, StartUpMatchesTheHeadlessScreenAndF10Ends) {
-  writeLevel("1", 30, 30, 5);
-  copyLevelsToWindowFolder();
+  writePlainLevel01InBothFolders();
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   run.run();
 
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
@@ -340,17 +441,14 @@ TEST_F(WindowTest, StartUpMatchesTheHeadlessScreenAndF10Ends) {
 }
 
 TEST_F(WindowTest, PaintedCellsAreSavedAndF10EndsWithStatusZero) {
-  writeLevel("1", 30, 30, 5);
-  copyLevelsToWindowFolder();
+  writePlainLevel01InBothFolders();
   const std::vector<uint8_t> original = readFile("LEVEL01.RVL");
   // Tile 30 (column 4, row 2 of the first page) along row 4; the first monster's tile (859,
   // object code 1) along row 8.
   const Cells tileRun{{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}};
   const Cells monsterRun{{3, 8}, {4, 8}, {5, 8}, {6, 8}};
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
   const Drag tileDrag = run.drag(tileRun);
   const Step monsterPick = run.hold(at(tileSelectorX(1), monsterSelectorY(0), kLeftButton));
@@ -363,9 +461,8 @@ TEST_F(WindowTest, PaintedCellsAreSavedAndF10EndsWithStatusZero) {
   ASSERT_TRUE(drag(tileRun, tileDrag, run));
   ASSERT_TRUE(clickAt(tileSelectorX(1), monsterSelectorY(0), kLeftX, monsterPick, run));
   ASSERT_TRUE(drag(monsterRun, monsterDrag, run));
-  ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL01.RVL"), "the save"));
-  EXPECT_TRUE(endsWithStatusZero());
-  expectSameLevelFiles();
+  ASSERT_TRUE(savesWithF5("LEVEL01.RVL"));
+  expectEndWithTheHeadlessLevelFiles();
 
   // The file differs from the one loaded in exactly the painted cells.
   LevelGrid before;
@@ -391,15 +488,12 @@ TEST_F(WindowTest, PaintedCellsAreSavedAndF10EndsWithStatusZero) {
 }
 
 TEST_F(WindowTest, PagingReachesBothLimitsByKeypadAndByButtons) {
-  writeLevel("1", 30, 30, 5);
-  copyLevelsToWindowFolder();
+  writePlainLevel01InBothFolders();
   // Keypad plus pages 169 tiles a poll, from 0 to the last page (689) in five; the Down button a
   // row of 13, in 53. Once at a limit, further polls change nothing. The keypad pages with the
   // pointer outside the window too, where the window reads it as -1.
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   ScriptedPoll outside;
   outside.heldKeys = {scan::KeypadPlus};
   run.add(outside, 8);
@@ -418,20 +512,19 @@ TEST_F(WindowTest, PagingReachesBothLimitsByKeypadAndByButtons) {
             0);
 
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
-  const auto holdKey = [&](const std::string& keysym, size_t limit) {
-    return holdToLimit([&] { window_->keyDown(keysym); }, [&] { window_->keyUp(keysym); },
-                       run.picture(limit), kTileSelectorRegion);
+  const auto holdKeyToPage = [&](const std::string& keysym, size_t limit) {
+    return holdKeyToLimit(keysym, run.picture(limit), kTileSelectorRegion);
   };
-  const auto holdButton = [&](int y, size_t limit) {
+  const auto holdButtonToPage = [&](int y, size_t limit) {
     window_->movePointer(kButtonX, y);
-    return holdToLimit([&] { window_->buttonDown(kLeftX); }, [&] { window_->buttonUp(kLeftX); },
-                       run.picture(limit), kTileSelectorRegion);
+    return holdButtonToLimit(kLeftX, run.picture(limit), kTileSelectorRegion);
   };
   window_->movePointer(850, 650);
-  ASSERT_TRUE(holdKey("KP_Add", lastByKeypad)) << "keypad plus, the pointer outside the window";
-  ASSERT_TRUE(holdKey("KP_Subtract", firstByKeypad)) << "keypad minus";
-  ASSERT_TRUE(holdButton(kDownButtonY, lastByButton)) << "the Down button";
-  ASSERT_TRUE(holdButton(kUpButtonY, firstByButton)) << "the Up button";
+  ASSERT_TRUE(holdKeyToPage("KP_Add", lastByKeypad))
+      << "keypad plus, the pointer outside the window";
+  ASSERT_TRUE(holdKeyToPage("KP_Subtract", firstByKeypad)) << "keypad minus";
+  ASSERT_TRUE(holdButtonToPage(kDownButtonY, lastByButton)) << "the Down button";
+  ASSERT_TRUE(holdButtonToPage(kUpButtonY, firstByButton)) << "the Up button";
 }
 
 // LEVEL03, our 256 x 256 sample maze, scrolled with a held arrow key to one edge and back: the
@@ -441,12 +534,10 @@ class WindowScrollTest : public WindowTest,
 
 TEST_P(WindowScrollTest, HeldArrowKeysScrollLevel03ToBothLimits) {
   const auto [away, back] = GetParam();
-  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
+  copySampleLevel("LEVEL03.RVL");
   copyLevelsToWindowFolder();
   HeadlessRun run;
-  run.type("3\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("3\r");
   run.add(holding({away}), 240);
   const size_t farEdge = run.settle();
   run.add(holding({back}), 240);
@@ -466,9 +557,7 @@ TEST_P(WindowScrollTest, HeldArrowKeysScrollLevel03ToBothLimits) {
   ASSERT_TRUE(openLevel("3", run.picture(firstPoll)));
   for (const auto& [code, limit] : {std::pair{away, farEdge}, std::pair{back, nearEdge}}) {
     const std::string key = keysym(code);
-    ASSERT_TRUE(holdToLimit([&] { window_->keyDown(key); }, [&] { window_->keyUp(key); },
-                            run.picture(limit), kMapViewRegion))
-        << key;
+    ASSERT_TRUE(holdKeyToLimit(key, run.picture(limit), kMapViewRegion)) << key;
   }
 }
 
@@ -484,13 +573,7 @@ TEST_F(WindowTest, CopyPasteAndADoorLinkShowInTheStatusPanel) {
   // A level whose tiles run in diagonal stripes, so that a pasted block shows, with a door at
   // (5, 5) that leads to (20, 20).
   {
-    LevelGrid level;
-    level.mapH = 30;
-    level.mapV = 30;
-    level.header = buildHeader(30, 30);
-    for (int h = 1; h <= 30; ++h) {
-      for (int v = 1; v <= 30; ++v) level.tilePlane[h][v] = 1 + (h + 2 * v) % 40;
-    }
+    LevelGrid level = levelOf(30, 30, [](int h, int v) { return 1 + (h + 2 * v) % 40; });
     level.objectPlane[5][5] = *doorCodeForExit(20, 20);
     ASSERT_TRUE(saveLevel(level, "1"));
   }
@@ -509,9 +592,7 @@ TEST_F(WindowTest, CopyPasteAndADoorLinkShowInTheStatusPanel) {
       {5, 5, 0, kRightButton},
   };
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   std::vector<Step> steps;
   for (const Action& action : actions) {
     std::set<int> keys;
@@ -537,45 +618,27 @@ TEST_F(WindowTest, CopyPasteAndADoorLinkShowInTheStatusPanel) {
       ASSERT_TRUE(clickAt(x, y, button, steps[i], run)) << "button " << button;
     }
   }
-  ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL01.RVL"), "the save"));
-  EXPECT_TRUE(endsWithStatusZero());
-  expectSameLevelFiles();
+  ASSERT_TRUE(savesWithF5("LEVEL01.RVL"));
+  expectEndWithTheHeadlessLevelFiles();
 }
 
 // The fill tools in the real window: a tile picked, the copy corners marked, Ctrl+B over the
 // block, Ctrl+F over the area around a closed room, then F5 (six presses and clicks in all). Each
 // step shows as in the headless run, and the saved file is the headless run's byte for byte.
 TEST_F(WindowTest, CtrlBAndCtrlFFillAsInTheHeadlessRunAndF5SavesTheSameBytes) {
-  {
-    LevelGrid level;
-    level.mapH = 30;
-    level.mapV = 30;
-    level.header = buildHeader(30, 30);
-    for (int h = 1; h <= 30; ++h) {
-      for (int v = 1; v <= 30; ++v) {
-        const bool wall = h >= 10 && h <= 16 && v >= 10 && v <= 14;
-        level.tilePlane[h][v] = wall && (h == 10 || h == 16 || v == 10 || v == 14) ? 6 : 5;
-      }
-    }
-    ASSERT_TRUE(saveLevel(level, "1"));
-  }
+  const auto room = [](int h, int v) {
+    const bool wall = h >= 10 && h <= 16 && v >= 10 && v <= 14;
+    return wall && (h == 10 || h == 16 || v == 10 || v == 14) ? 6 : 5;
+  };
+  ASSERT_TRUE(saveLevel(levelOf(30, 30, room), "1"));
   copyLevelsToWindowFolder();
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
   const Step corner1 = run.hold(at(cellX(2), cellY(2), 0, {scan::Digit1}));
   const Step corner2 = run.hold(at(cellX(7), cellY(5), 0, {scan::Digit2}));
-  const auto withShortcut = [](int h, int v, Shortcut shortcut) {
-    ScriptedPoll poll = at(cellX(h), cellY(v), 0);
-    poll.shortcuts = {shortcut};
-    return poll;
-  };
-  run.add(withShortcut(4, 4, Shortcut::FillBlock));
-  const size_t blockFilled = run.settle();
-  run.add(withShortcut(18, 18, Shortcut::FloodArea));
-  const size_t areaFlooded = run.settle();
+  const size_t blockFilled = run.shortcut(Shortcut::FillBlock, at(cellX(4), cellY(4)));
+  const size_t areaFlooded = run.shortcut(Shortcut::FloodArea, at(cellX(18), cellY(18)));
   run.add(holding({scan::F5}), 2);
   run.run();
   ASSERT_NE(run.session().grid->tilePlane[3][3], 5);
@@ -585,15 +648,10 @@ TEST_F(WindowTest, CtrlBAndCtrlFFillAsInTheHeadlessRunAndF5SavesTheSameBytes) {
   ASSERT_TRUE(clickAt(tileSelectorX(4), tileSelectorY(2), kLeftX, tilePick, run));
   ASSERT_TRUE(holdKeyAt(cellX(2), cellY(2), "1", corner1, run));
   ASSERT_TRUE(holdKeyAt(cellX(7), cellY(5), "2", corner2, run));
-  pointAt(cellX(4), cellY(4));
-  window_->pressKeys("ctrl+b");
-  ASSERT_TRUE(shows(run.picture(blockFilled))) << "Ctrl+B";
-  pointAt(cellX(18), cellY(18));
-  window_->pressKeys("ctrl+f");
-  ASSERT_TRUE(shows(run.picture(areaFlooded))) << "Ctrl+F";
-  ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL01.RVL"), "the save"));
-  EXPECT_TRUE(endsWithStatusZero());
-  expectSameLevelFiles();
+  ASSERT_TRUE(pressAt(cellX(4), cellY(4), "ctrl+b", run.picture(blockFilled))) << "Ctrl+B";
+  ASSERT_TRUE(pressAt(cellX(18), cellY(18), "ctrl+f", run.picture(areaFlooded))) << "Ctrl+F";
+  ASSERT_TRUE(savesWithF5("LEVEL01.RVL"));
+  expectEndWithTheHeadlessLevelFiles();
 }
 
 // A designer's inputs, each one press or click (a drag is one press of the button), played on the
@@ -670,9 +728,7 @@ class WindowDesignerTest : public WindowTest {
   Played playAndSave(const std::string& levelName, const std::vector<DesignerAction>& actions) {
     copyLevelsToWindowFolder();
     HeadlessRun run;
-    run.type(levelName + "\r");
-    run.add(holding({}));
-    const size_t firstPoll = run.mark();
+    const size_t firstPoll = run.open(levelName + "\r");
     std::vector<Step> steps;
     std::vector<Drag> drags;
     std::vector<size_t> dragsBefore;  // of each action
@@ -689,10 +745,7 @@ class WindowDesignerTest : public WindowTest {
           steps.push_back(run.hold(at(action.x, action.y, 0, {action.scanCode})));
           break;
         case DesignerAction::Shortcut: {
-          ScriptedPoll poll = at(action.x, action.y, 0);
-          poll.shortcuts = {action.shortcut};
-          run.add(poll);
-          const size_t settled = run.settle();
+          const size_t settled = run.shortcut(action.shortcut, at(action.x, action.y));
           steps.push_back({settled, settled});
           break;
         }
@@ -736,9 +789,7 @@ class WindowDesignerTest : public WindowTest {
               << "action " << i;
           break;
         case DesignerAction::Shortcut:
-          pointAt(action.x, action.y);
-          window_->pressKeys(action.keysym);
-          EXPECT_TRUE(shows(run.picture(steps[i].settled)))
+          EXPECT_TRUE(pressAt(action.x, action.y, action.keysym, run.picture(steps[i].settled)))
               << "action " << i << " " << action.keysym;
           break;
         case DesignerAction::Drag:
@@ -747,9 +798,8 @@ class WindowDesignerTest : public WindowTest {
       }
     }
     if (HasFailure()) return played;
-    EXPECT_TRUE(holdKeyUntil("F5", windowFileMatches(file), "the save"));
-    EXPECT_TRUE(endsWithStatusZero());
-    expectSameLevelFiles();
+    EXPECT_TRUE(savesWithF5(file));
+    expectEndWithTheHeadlessLevelFiles();
     played.saved = readFile(file);
     return played;
   }
@@ -759,8 +809,7 @@ class WindowDesignerTest : public WindowTest {
 // (1, 1), one click in the mini-map to bring (64, 64) into view, the other corner, the new tile,
 // Ctrl+Shift+F over a cell of tile 1, F5: six actions.
 TEST_F(WindowDesignerTest, ReplacingATileOverA64By64AreaOfLevel03TakesSixActions) {
-  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
-  const std::vector<uint8_t> before = readFile("LEVEL03.RVL");
+  const std::vector<uint8_t> before = copySampleLevel("LEVEL03.RVL");
   const std::vector<DesignerAction> actions = {
       keyAt(cellXFrom(1, 1), cellYFrom(1, 1), "1", scan::Digit1),
       click(miniMapAtX(27), miniMapAtY(27)),  // cell (55, 55): the view from (46, 46)
@@ -841,9 +890,8 @@ TEST_F(WindowDesignerTest, BuildingTheFloorTwoWallsAndThreePlatformsOfANew64By64
 // of Tab visit all sixteen doors in order, each told on row 62 with its problem if it has one;
 // F2 again hides the links. Every step shows as the headless run drew it.
 TEST_F(WindowDesignerTest, OneClickReachesAFarDoorAndSixteenTabsVisitEveryDoorOfLevel03) {
-  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
   LevelGrid level;
-  readLevelBytes(level, readFile("LEVEL03.RVL"));
+  readLevelBytes(level, copySampleLevel("LEVEL03.RVL"));
   const std::vector<LevelDoor> doors = doorsOf(level);
   ASSERT_EQ(doors.size(), 16u);
   std::vector<DesignerAction> actions = {
@@ -876,9 +924,8 @@ TEST_F(WindowDesignerTest, OneClickReachesAFarDoorAndSixteenTabsVisitEveryDoorOf
 // it, F5 saves the level with that cell and the door as it was (a code for that exit would be no
 // door at all).
 TEST_F(WindowDesignerTest, AFarExitIsRefusedAndTheDoorSavedAsItWas) {
-  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
   LevelGrid expected;
-  readLevelBytes(expected, readFile("LEVEL03.RVL"));
+  readLevelBytes(expected, copySampleLevel("LEVEL03.RVL"));
   const ObjectCode door = expected.objectPlane[241][254];
   ASSERT_TRUE(isDoorCode(door));
   const std::vector<DesignerAction> actions = {
@@ -900,48 +947,33 @@ TEST_F(WindowDesignerTest, AFarExitIsRefusedAndTheDoorSavedAsItWas) {
 }
 
 TEST_F(WindowTest, F8MakesLevel07ThatF5SavesAndF9LoadsBack) {
-  writeLevel("1", 30, 30, 5);
-  copyLevelsToWindowFolder();
+  writePlainLevel01InBothFolders();
   HeadlessRun run;
-  run.type("1\r7\r30\r20\r7\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
-  run.add(holding({scan::F8}));
-  const size_t created = run.settle();
+  const size_t firstPoll = run.open("1\r7\r30\r20\r7\r");
+  const size_t created = run.tap(scan::F8);
   run.add(holding({scan::F5}), 2);
-  run.add(holding({scan::F9}));
-  const size_t loaded = run.settle();
+  const size_t loaded = run.tap(scan::F9);
   run.run();
   EXPECT_EQ(run.session().grid->mapH, 30);
   EXPECT_EQ(run.session().grid->mapV, 20);
   const Screen atPrompt = levelPromptWith("");
 
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
-  ASSERT_TRUE(holdKeyUntilShown("F8", atPrompt));
-  window_->typeLine("7");
-  window_->typeLine("30");
-  window_->typeLine("20");
-  ASSERT_TRUE(shows(run.picture(created)));
-  ASSERT_TRUE(holdKeyUntil("F5", windowFileMatches("LEVEL07.RVL"), "the save"));
+  ASSERT_TRUE(answerPrompt("F8", atPrompt, {"7", "30", "20"}, run.picture(created)));
+  ASSERT_TRUE(savesWithF5("LEVEL07.RVL"));
   const std::vector<uint8_t> bytes = readFile((windowFolder() / "LEVEL07.RVL").string());
   ASSERT_EQ(bytes.size(), 2436u);
   EXPECT_EQ(LevelHeader(bytes.begin(), bytes.begin() + 36), buildHeader(30, 20));
-  ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
-  window_->typeLine("7");
-  ASSERT_TRUE(shows(run.picture(loaded)));
-  EXPECT_TRUE(endsWithStatusZero());
-  expectSameLevelFiles();
+  ASSERT_TRUE(answerPrompt("F9", atPrompt, {"7"}, run.picture(loaded)));
+  expectEndWithTheHeadlessLevelFiles();
 }
 
 TEST_F(WindowTest, TheCloseBoxEndsNeitherTheEditorNorALevelPrompt) {
-  writeLevel("1", 30, 30, 5);
-  copyLevelsToWindowFolder();
+  writePlainLevel01InBothFolders();
   // The close box queues a key press that every prompt ignores.
   HeadlessRun run;
   run.typeKey(typed::CloseRequest);
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   ScriptedPoll closing = holding({});
   closing.typedKeys = {typed::CloseRequest};
   run.add(closing);
@@ -954,24 +986,17 @@ TEST_F(WindowTest, TheCloseBoxEndsNeitherTheEditorNorALevelPrompt) {
 
   // Each close request is followed by input that the editor takes only after it, so a request
   // that ended the editor or a prompt would show in the next picture.
-  startWindow();
-  ASSERT_TRUE(shows(atPrompt));
-  window_->focus();
-  window_->closeBox();
-  EXPECT_EQ(window_->waitForExit(300ms), std::nullopt) << "at the start-up prompt";
-  window_->movePointer(380, 560);
+  ASSERT_TRUE(startAtPrompt());
+  expectCloseBoxIgnored("at the start-up prompt");
   window_->typeLine("1");
   ASSERT_TRUE(shows(run.picture(firstPoll)));
-  window_->closeBox();
-  EXPECT_EQ(window_->waitForExit(300ms), std::nullopt) << "while editing";
+  expectCloseBoxIgnored("while editing");
   ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
-  window_->closeBox();
-  EXPECT_EQ(window_->waitForExit(300ms), std::nullopt) << "at the F9 prompt";
+  expectCloseBoxIgnored("at the F9 prompt");
   window_->typeLine("1");
   ASSERT_TRUE(shows(run.picture(reloaded)));
-  EXPECT_TRUE(endsWithStatusZero());
   // No prompt ended early with an empty name, which would have made LEVEL0.RVL.
-  expectSameLevelFiles();
+  expectEndWithTheHeadlessLevelFiles();
 }
 
 TEST_F(WindowTest, DigitsTypedWhileEditingNeverReachTheNextLevelPrompt) {
@@ -980,9 +1005,7 @@ TEST_F(WindowTest, DigitsTypedWhileEditingNeverReachTheNextLevelPrompt) {
   copyLevelsToWindowFolder();
   // Digits 1 and 2 mark the corners; F9's prompt then opens empty, and 3 opens LEVEL03.
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   const auto press = [&](int h, int v, int key, int typedChar) {
     ScriptedPoll poll = at(cellX(h), cellY(v), 0, {key});
     poll.typedKeys = {typedChar};
@@ -1000,11 +1023,8 @@ TEST_F(WindowTest, DigitsTypedWhileEditingNeverReachTheNextLevelPrompt) {
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
   ASSERT_TRUE(holdKeyAt(cellX(2), cellY(2), "1", digit1, run));
   ASSERT_TRUE(holdKeyAt(cellX(4), cellY(3), "2", digit2, run));
-  ASSERT_TRUE(holdKeyUntilShown("F9", levelPromptWith("")));
-  window_->typeLine("3");
-  ASSERT_TRUE(shows(run.picture(opened)));
-  EXPECT_TRUE(endsWithStatusZero());
-  expectSameLevelFiles();
+  ASSERT_TRUE(answerPrompt("F9", levelPromptWith(""), {"3"}, run.picture(opened)));
+  expectEndWithTheHeadlessLevelFiles();
 }
 
 // A save that cannot happen (the level is a link that leads out of the working folder) shows its
@@ -1027,9 +1047,7 @@ TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveSaysSoOnRow6
   fs::create_symlink(folder_ / "outside" / "LEVEL01.RVL", headless / "LEVEL01.RVL");
   fs::current_path(headless);
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   run.add(holding({scan::F5}), 2);
   const size_t refused = run.mark();
   run.run();
@@ -1041,8 +1059,7 @@ TEST_F(WindowTest, FailedSaveShowsItsLineUntilASaveWorksAndAGoodSaveSaysSoOnRow6
       0);
 
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
-  ASSERT_TRUE(holdUntil([&] { window_->keyDown("F5"); }, [&] { window_->keyUp("F5"); },
-                        run.picture(refused), run.picture(refused)));
+  ASSERT_TRUE(holdKey("F5", run.picture(refused), run.picture(refused)));
   fs::remove(windowFolder() / "LEVEL01.RVL");
   writeFile((windowFolder() / "LEVEL01.RVL").string(), {});
   ASSERT_TRUE(holdKeyUntil(
@@ -1078,20 +1095,12 @@ TEST_F(WindowTest, CtrlShortcutsUndoAndRedoAndTypeNothing) {
                                                       {"ctrl+z", Shortcut::Undo},
                                                       {"ctrl+shift+z", Shortcut::Redo}};
   HeadlessRun run;
-  run.type("1\r2\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r2\r");
   const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
   const Step paint = run.hold(at(cellX(3), cellY(4), kLeftButton));
   std::vector<size_t> afterPress;
-  for (const auto& [keys, shortcut] : presses) {
-    ScriptedPoll poll = holding({});
-    poll.shortcuts = {shortcut};
-    run.add(poll);
-    afterPress.push_back(run.settle());
-  }
-  run.add(holding({scan::F9}));
-  const size_t loaded = run.settle();
+  for (const auto& [keys, shortcut] : presses) afterPress.push_back(run.shortcut(shortcut));
+  const size_t loaded = run.tap(scan::F9);
   run.run();
   ASSERT_GT(countDifferences(screenIndices(run.picture(afterPress[0])),
                              screenIndices(run.picture(afterPress[1])), kMapViewRegion),
@@ -1107,28 +1116,17 @@ TEST_F(WindowTest, CtrlShortcutsUndoAndRedoAndTypeNothing) {
     window_->pressKeys(presses[i].first);
     ASSERT_TRUE(shows(run.picture(afterPress[i]))) << presses[i].first << ", press " << i;
   }
-  ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
-  window_->typeLine("2");
-  ASSERT_TRUE(shows(run.picture(loaded)));
+  ASSERT_TRUE(answerPrompt("F9", atPrompt, {"2"}, run.picture(loaded)));
 }
 
 // Escape at F9's prompt backs out: the same level at the same view position, its panels drawn
 // again exactly as the headless run draws them, and editing goes on.
 TEST_F(WindowTest, EscapeAtF9KeepsTheLevelAndItsView) {
   // Every column its own tile, so that each view position looks different.
-  LevelGrid striped;
-  striped.mapH = 30;
-  striped.mapV = 30;
-  striped.header = buildHeader(30, 30);
-  for (int h = 1; h <= 30; ++h) {
-    for (int v = 1; v <= 30; ++v) striped.tilePlane[h][v] = h;
-  }
-  ASSERT_TRUE(saveLevel(striped, "1"));
+  ASSERT_TRUE(saveLevel(levelOf(30, 30, [](int h, int) { return h; }), "1"));
   copyLevelsToWindowFolder();
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   run.add(holding({scan::Right}), 15);  // to the right-hand limit, column 11
   const size_t atLimit = run.settle();
   run.add(holding({scan::F9}));
@@ -1140,33 +1138,21 @@ TEST_F(WindowTest, EscapeAtF9KeepsTheLevelAndItsView) {
 
   ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
   window_->movePointer(380, 560);
-  ASSERT_TRUE(holdToLimit([&] { window_->keyDown("Right"); }, [&] { window_->keyUp("Right"); },
-                          run.picture(atLimit), kMapViewRegion));
+  ASSERT_TRUE(holdKeyToLimit("Right", run.picture(atLimit), kMapViewRegion));
   ASSERT_TRUE(shows(run.picture(atLimit)));
   ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
   window_->pressKeys("Escape");
   ASSERT_TRUE(shows(run.picture(backedOut)));
-  EXPECT_TRUE(endsWithStatusZero());
-  expectSameLevelFiles();
+  expectEndWithTheHeadlessLevelFiles();
 }
 
 // A crash after painting loses nothing: once the level has been quiet for two seconds its state is
 // kept outside the working folder, and after a kill -9 `brimstack-level recover` puts exactly the
 // painted level in place of the file.
 TEST_F(WindowTest, AfterAKillRecoverGivesBackThePaintedLevel) {
-  writeLevel("1", 30, 30, 5);
-  copyLevelsToWindowFolder();
-  const Cells stroke{{3, 4}, {4, 4}, {5, 4}};
-  HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
-  const Drag painted = run.drag(stroke);
-  run.run();
-  const std::vector<uint8_t> paintedLevel = levelFileBytes(*run.session().grid);
-
-  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
-  ASSERT_TRUE(drag(stroke, painted, run));
+  writePlainLevel01InBothFolders();
+  std::vector<uint8_t> paintedLevel;
+  ASSERT_TRUE(openAndPaint("1", {{3, 4}, {4, 4}, {5, 4}}, paintedLevel));
   const std::filesystem::path kept = stateFolder_ / "brimstack-editor" / "recovery";
   const auto recoveryKept = [&] {
     std::error_code ignored;
@@ -1224,22 +1210,12 @@ TEST_F(WindowTest, ASignalToEndKeepsThePaintedLevelAndEndsWith128PlusIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string file = levelFileName(c.level);
-    HeadlessRun run;
-    run.type(std::string(c.level) + "\r");
-    run.add(holding({}));
-    const size_t firstPoll = run.mark();
-    const Drag painted = run.drag(stroke);
-    run.run();
-    const std::vector<uint8_t> paintedLevel = levelFileBytes(*run.session().grid);
-
-    ASSERT_TRUE(openLevel(c.level, run.picture(firstPoll)));
-    ASSERT_TRUE(drag(stroke, painted, run));
+    std::vector<uint8_t> paintedLevel;
+    ASSERT_TRUE(openAndPaint(c.level, stroke, paintedLevel));
     if (c.atF9Prompt) {
       ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
     }
-    window_->sendSignal(c.signal);
-    EXPECT_EQ(window_->waitForExit(kStepLimit), 128 + c.signal);
-    EXPECT_FALSE(window_->endedBySignal());
+    expectSignalEndsWith128PlusIt(c.signal);
     EXPECT_EQ(newestRecovery(windowFolder(), file), paintedLevel);
     EXPECT_EQ(readFile((windowFolder() / file).string()), readFile(file));
   }
@@ -1250,15 +1226,10 @@ TEST_F(WindowTest, ASignalToEndKeepsThePaintedLevelAndEndsWith128PlusIt) {
 TEST_F(WindowTest, ASignalAtTheStartUpPromptEndsTheEditorAndMakesNoFile) {
   copyLevelsToWindowFolder();
   const Screen typed7 = levelPromptWith("7");
-  startWindow();
-  ASSERT_TRUE(shows(levelPromptWith("")));
-  window_->focus();
-  pointAt(380, 560);
+  ASSERT_TRUE(startAtPrompt());
   window_->typeText("7");
   ASSERT_TRUE(shows(typed7));
-  window_->sendSignal(SIGTERM);
-  EXPECT_EQ(window_->waitForExit(kStepLimit), 143);
-  EXPECT_FALSE(window_->endedBySignal());
+  expectSignalEndsWith128PlusIt(SIGTERM);  // 143
   for (const auto& entry : std::filesystem::directory_iterator(windowFolder())) {
     EXPECT_FALSE(entry.path().filename().string().ends_with(".RVL")) << entry.path();
   }
@@ -1274,14 +1245,11 @@ TEST_F(WindowTest, ASignalAtTheStartUpPromptEndsTheEditorAndMakesNoFile) {
 TEST_F(WindowTest, KilledSavesLeaveTheOldOrTheNewLevelWhole) {
   const char* killsText = std::getenv("BRIMSTACK_WINDOW_KILLS");
   const int kills = killsText != nullptr && *killsText != '\0' ? std::atoi(killsText) : 4;
-  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
+  const std::vector<uint8_t> loaded = copySampleLevel("LEVEL03.RVL");
   copyLevelsToWindowFolder();
-  const std::vector<uint8_t> loaded = readFile("LEVEL03.RVL");
   const Cells stroke{{3, 4}, {4, 4}, {5, 4}};
   HeadlessRun run;
-  run.type("3\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("3\r");
   const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
   const Drag painted = run.drag(stroke);
   run.run();
@@ -1363,11 +1331,8 @@ TEST_F(WindowTest, EscapeWhileEditingLeavesTheNextPromptWaiting) {
   writeLevel("2", 20, 20, 7);
   copyLevelsToWindowFolder();
   HeadlessRun run;
-  run.type("1\r2\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
-  run.add(holding({scan::F9}));
-  const size_t loaded = run.settle();
+  const size_t firstPoll = run.open("1\r2\r");
+  const size_t loaded = run.tap(scan::F9);
   run.run();
   const Screen emptyPrompt = levelPromptWith("");
 
@@ -1386,15 +1351,12 @@ TEST_F(WindowTest, EscapeWhileEditingLeavesTheNextPromptWaiting) {
 class WindowScaleTest : public WindowTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(WindowScaleTest, EveryPixelIsABlockAndThePointerReadsThePixelOfItsBlock) {
-  writeLevel("1", 30, 30, 5);
-  copyLevelsToWindowFolder();
+  writePlainLevel01InBothFolders();
   // The last pixel of tile (4, 2)'s pick square; the one after it lies between the squares.
   const int x = tileSelectorX(4) + 8;
   const int y = tileSelectorY(2) + 8;
   HeadlessRun run;
-  run.type("1\r");
-  run.add(holding({}));
-  const size_t firstPoll = run.mark();
+  const size_t firstPoll = run.open("1\r");
   const Step tilePick = run.hold(at(x, y, kLeftButton));
   run.run();
   ASSERT_EQ(run.session().state->currentTile, 30);
@@ -1408,20 +1370,30 @@ INSTANTIATE_TEST_SUITE_P(Scales, WindowScaleTest, ::testing::Values("2", "auto")
                            return scale.param == "auto" ? std::string("Auto") : "By" + scale.param;
                          });
 
+// A shell command that starts the editor with no display to show it on, these variables set (or
+// unset with -u) and these arguments, which end with the redirections; a minute's timeout ends an
+// editor that waits instead. Its leaks at exit go unchecked, as in the window's runs.
+std::string windowlessEditor(const std::string& environment, const std::string& arguments) {
+  return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
+         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
+         BRIMSTACK_EDITOR + "' " + arguments;
+}
+// What an editor run wrote to this file.
+std::string textOf(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // With no display to show it on, the editor says so and ends, instead of waiting at a level prompt
 // in a window that no one can see.
 using WindowlessStartTest = EditorSessionTest;
 TEST_F(WindowlessStartTest, WithoutADisplayTheEditorSaysSoAndEnds) {
   writeFile("no-input.txt", {});
-  const std::string command =
-      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") +
-      " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
-      BRIMSTACK_EDITOR + "' <no-input.txt >console.txt 2>errors.txt";
-  const int status = std::system(command.c_str());
+  const int status =
+      std::system(windowlessEditor("", "<no-input.txt >console.txt 2>errors.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);  // timeout's 124 would mean it waited
-  std::ifstream errors("errors.txt");
-  const std::string text{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+  const std::string text = textOf("errors.txt");
   EXPECT_NE(text.find("cannot open the window: no display answered"), std::string::npos) << text;
 }
 
@@ -1448,21 +1420,15 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
       {"--folder . --user-folder", 2},
       {"--folder . --folder .", 2},
   };
-  const auto text = [](const std::string& name) {
-    const std::vector<uint8_t> bytes = readFile(name);
-    return std::string(bytes.begin(), bytes.end());
-  };
   writeFile("no-input.txt", {});
   for (const Case& c : cases) {
     const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER") +
-        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
-        BRIMSTACK_EDITOR + "' " + c.arguments + " <no-input.txt >console.txt 2>errors.txt";
+        windowlessEditor("", c.arguments + " <no-input.txt >console.txt 2>errors.txt");
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
-    const std::string console = text("console.txt");
-    const std::string errors = text("errors.txt");
+    const std::string console = textOf("console.txt");
+    const std::string errors = textOf("errors.txt");
     // The usage goes where it was asked for: on the console for --help, else with the complaint.
     const std::string& told = c.status == 0 ? console : errors;
     const std::string wanted = c.status == 1                       ? "cannot open the window"
@@ -1482,36 +1448,30 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
 // brimstack-level init does on first use, keeps a level of the user's on the next, and works there
 // (so the window would open on its levels: here no display answers, status 1).
 TEST_F(WindowlessStartTest, VersionAndTheUsersOwnFolder) {
-  const auto text = [](const std::string& name) {
-    const std::vector<uint8_t> bytes = readFile(name);
-    return std::string(bytes.begin(), bytes.end());
-  };
   writeFile("no-input.txt", {});
   const auto runEditorWith = [&](const std::string& arguments) {
     const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='") +
-        (folder_ / "home").string() +
-        "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
-        BRIMSTACK_EDITOR + "' " + arguments + " <no-input.txt >console.txt 2>errors.txt";
+        windowlessEditor("HOME='" + (folder_ / "home").string() + "'",
+                         arguments + " <no-input.txt >console.txt 2>errors.txt");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   EXPECT_EQ(runEditorWith("--version"), 0);
-  EXPECT_EQ(text("console.txt"), "brimstack-editor " BRIMSTACK_VERSION "\n");
+  EXPECT_EQ(textOf("console.txt"), "brimstack-editor " BRIMSTACK_VERSION "\n");
 
   std::filesystem::create_directory(folder_ / "home");
   const std::filesystem::path own = folder_ / "home" / "Brimstack";
   EXPECT_EQ(runEditorWith("--user-folder"), 1);
-  EXPECT_NE(text("console.txt").find("laid out " + own.string()), std::string::npos)
-      << text("console.txt");
-  EXPECT_NE(text("console.txt").find("working folder " + own.string()), std::string::npos);
+  EXPECT_NE(textOf("console.txt").find("laid out " + own.string()), std::string::npos)
+      << textOf("console.txt");
+  EXPECT_NE(textOf("console.txt").find("working folder " + own.string()), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(own / "BKResources" / "RVLTILES.bmp"));
   EXPECT_EQ(readFile((own / "LEVEL03.RVL").string()),
             readFile((assetsFolder() / "levels" / "LEVEL03.RVL").string()));
 
   writeFile((own / "LEVEL01.RVL").string(), {1, 2, 3});  // the user's own work
   EXPECT_EQ(runEditorWith("--user-folder"), 1);
-  EXPECT_EQ(text("console.txt").find("laid out"), std::string::npos);
+  EXPECT_EQ(textOf("console.txt").find("laid out"), std::string::npos);
   EXPECT_EQ(readFile((own / "LEVEL01.RVL").string()), (std::vector<uint8_t>{1, 2, 3}));
 }
 
@@ -1520,10 +1480,6 @@ TEST_F(WindowlessStartTest, VersionAndTheUsersOwnFolder) {
 // missing one is told, never made (a mistyped HOME must not grow a tree). A ~/Brimstack that is
 // there without BKResources (made by hand) is laid out, and what the user put there is kept.
 TEST_F(WindowlessStartTest, TheUsersOwnFolderNeedsAHomeThatIsThere) {
-  const auto text = [](const std::string& name) {
-    const std::vector<uint8_t> bytes = readFile(name);
-    return std::string(bytes.begin(), bytes.end());
-  };
   writeFile("no-input.txt", {});
   std::filesystem::create_directory("start");
   const std::filesystem::path missing = folder_ / "nobody" / "home";
@@ -1543,13 +1499,12 @@ TEST_F(WindowlessStartTest, TheUsersOwnFolderNeedsAHomeThatIsThere) {
     SCOPED_TRACE("HOME=" + c.home);
     const std::string home = c.home == "-" ? "-u HOME" : "HOME='" + c.home + "'";
     const std::string command =
-        "cd start && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + home +
-        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
-        BRIMSTACK_EDITOR + "' --user-folder <../no-input.txt >../console.txt 2>../errors.txt";
+        "cd start && " +
+        windowlessEditor(home, "--user-folder <../no-input.txt >../console.txt 2>../errors.txt");
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(text("errors.txt"), "brimstack-editor: " + c.told + "\n");
+    EXPECT_EQ(textOf("errors.txt"), "brimstack-editor: " + c.told + "\n");
     EXPECT_TRUE(std::filesystem::is_empty("start")) << "nothing is laid out where it started";
     EXPECT_FALSE(std::filesystem::exists(folder_ / "nobody"));
   }
@@ -1558,14 +1513,13 @@ TEST_F(WindowlessStartTest, TheUsersOwnFolderNeedsAHomeThatIsThere) {
   std::filesystem::create_directories(own);
   writeFile((own / "LEVEL01.RVL").string(), {1, 2, 3});
   const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='" + (folder_ / "home").string() +
-      "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 60 '" +
-      BRIMSTACK_EDITOR + "' --user-folder <no-input.txt >console.txt 2>errors.txt";
+      windowlessEditor("HOME='" + (folder_ / "home").string() + "'",
+                       "--user-folder <no-input.txt >console.txt 2>errors.txt");
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);  // laid out, then no display answers
-  EXPECT_NE(text("console.txt").find("laid out " + own.string()), std::string::npos)
-      << text("console.txt") << text("errors.txt");
+  EXPECT_NE(textOf("console.txt").find("laid out " + own.string()), std::string::npos)
+      << textOf("console.txt") << textOf("errors.txt");
   EXPECT_TRUE(std::filesystem::exists(own / "BKResources" / "RVLTILES.bmp"));
   EXPECT_EQ(readFile((own / "LEVEL01.RVL").string()), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(readFile((own / "LEVEL03.RVL").string()),

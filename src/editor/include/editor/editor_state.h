@@ -57,13 +57,14 @@ struct EditorState {
   // line goes with the next edit.
   std::string additionsNotice;
   bool additionsNoticeGoesWithNextEdit = false;
-  // The mini-map's colours, worked out once the atlas is cut; whether the door links are shown
-  // (F2); whether the level may have changed beyond the view since its picture was made (the map
-  // view's own edits are painted into it at every redraw of the view).
-  // The level's picture in it, made again only after the level changed (miniMapStale).
+  // The mini-map's colours, worked out once the atlas is cut.
   MiniMapColours miniMapColours;
+  // The level's picture in the mini-map, made again only after the level changed (miniMapStale).
   MiniMapPicture miniMapPicture;
+  // Whether the door links are shown (F2).
   bool doorLinksShown = false;
+  // Whether the level may have changed beyond the view since the mini-map's picture was made (the
+  // map view's own edits are painted into it at every redraw of the view).
   bool miniMapStale = true;
   // Said on the additions' notice row while the working folder has no BKResources; empty when it
   // has.
