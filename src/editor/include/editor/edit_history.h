@@ -17,8 +17,9 @@ namespace brimstack {
 // The acts that make a step; an open step ends when its button or key is let go, or when an act
 // of another kind begins.
 // Replace is the whole level taken from kept work (Ctrl+R): its size and header change too. Fill
-// is one press of Ctrl+B or Ctrl+F.
-enum class EditAct { Stroke, Link, Paste, Replace, Fill };
+// is one press of Ctrl+B or Ctrl+F; Block one press of Ctrl+X or Ctrl+V; Resize one of Ctrl+E,
+// which changes the size and header too.
+enum class EditAct { Stroke, Link, Paste, Replace, Fill, Block, Resize };
 
 class EditHistory {
  public:
