@@ -41,8 +41,9 @@ std::string blockText(const CellBlock& block) {
   return text;
 }
 
-NoteCell noteInto(Editor& editor) {
-  return [&editor](int h, int v) { editor.state.history.noteCell(editor.grid, h, v); };
+// Keeps the values of the rectangle's cells for the open undo step.
+void noteRect(Editor& editor, const CellRect& rect) {
+  editor.state.history.noteCells(editor.grid, rect.firstH, rect.firstV, rect.lastH, rect.lastV);
 }
 
 // After an edit: the selected door's exit follows its code, the recovery's quiet spell starts
@@ -114,7 +115,8 @@ void cutRoom(Editor& editor) {
   if (!takeBlock(editor)) return;
   EditHistory& history = editor.state.history;
   history.begin(EditAct::Block, editor.grid);
-  clearCells(editor.grid, editor.state.rooms.block.from, noteInto(editor));
+  noteRect(editor, editor.state.rooms.block.from);
+  clearCells(editor.grid, editor.state.rooms.block.from);
   history.end(editor.grid);
   afterRoomEdit(editor);
   showAdditionsNotice(editor, "cut " + blockText(editor.state.rooms.block));
@@ -134,8 +136,8 @@ void pasteRoom(Editor& editor, int x, int y) {
   }
   state.editCell = hit->cell;
   state.history.begin(EditAct::Block, editor.grid);
-  const PasteOutcome pasted =
-      pasteCells(editor.grid, state.rooms.block, hit->cell, noteInto(editor));
+  noteRect(editor, pastedCells(editor.grid, state.rooms.block, hit->cell));
+  const PasteOutcome pasted = pasteCells(editor.grid, state.rooms.block, hit->cell);
   state.history.end(editor.grid);
   afterRoomEdit(editor);
   std::string text = "pasted " + counted(pasted.cells, "cell", "cells");
@@ -165,7 +167,8 @@ void resizeLevelAtPrompts(Editor& editor) {
   if (refusal.empty()) {
     state.history.begin(EditAct::Resize, grid);
     state.history.noteShape(grid);
-    outcome = resizeLevel(grid, request, noteInto(editor));
+    noteRect(editor, resizeTouchedCells(grid, request));
+    outcome = resizeLevel(grid, request);
     state.history.end(grid);
     const CellAddress start = viewStartWithinLimits(grid, state.ezoneX, state.ezoneY);
     state.ezoneX = start.h;

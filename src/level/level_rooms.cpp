@@ -15,10 +15,6 @@ namespace {
 int levelWidth(const LevelGrid& grid) { return std::clamp(grid.mapH, 0, kMaxLevelSize); }
 int levelHeight(const LevelGrid& grid) { return std::clamp(grid.mapV, 0, kMaxLevelSize); }
 
-void noteIf(const NoteCell& note, int h, int v) {
-  if (note) note(h, v);
-}
-
 // The code of a door moved by (dh, dv) with its exit, or nothing when no code can hold the exit
 // there or it would leave the rectangle `within`.
 std::optional<DoorCode> movedDoor(DoorCode code, int dh, int dv, const CellRect& within) {
@@ -61,18 +57,22 @@ CellBlock copyCells(const LevelGrid& grid, const CellRect& rect) {
   return block;
 }
 
-void clearCells(LevelGrid& grid, const CellRect& rect, const NoteCell& note) {
+void clearCells(LevelGrid& grid, const CellRect& rect) {
+  if (rect.empty()) return;
   for (int h = rect.firstH; h <= rect.lastH; ++h) {
-    for (int v = rect.firstV; v <= rect.lastV; ++v) {
-      noteIf(note, h, v);
-      grid.tilePlane[size_t(h)][size_t(v)] = 0;
-      grid.objectPlane[size_t(h)][size_t(v)] = kNoObject;
-    }
+    std::fill_n(grid.tilePlane[size_t(h)].begin() + rect.firstV, rect.height(), 0);
+    std::fill_n(grid.objectPlane[size_t(h)].begin() + rect.firstV, rect.height(), kNoObject);
   }
 }
 
-PasteOutcome pasteCells(LevelGrid& grid, const CellBlock& block, CellAddress at,
-                        const NoteCell& note) {
+CellRect pastedCells(const LevelGrid& grid, const CellBlock& block, CellAddress at) {
+  if (block.empty()) return {};
+  return {std::max(1, at.h), std::max(1, at.v),
+          std::min(levelWidth(grid), at.h + block.from.width() - 1),
+          std::min(levelHeight(grid), at.v + block.from.height() - 1)};
+}
+
+PasteOutcome pasteCells(LevelGrid& grid, const CellBlock& block, CellAddress at) {
   PasteOutcome outcome;
   if (block.empty()) return outcome;
   const CellRect level{1, 1, levelWidth(grid), levelHeight(grid)};
@@ -80,10 +80,11 @@ PasteOutcome pasteCells(LevelGrid& grid, const CellBlock& block, CellAddress at,
   const int dh = at.h - block.from.firstH;
   const int dv = at.v - block.from.firstV;
   // Only the part of the block that lands in the level.
-  const int firstI = std::max(0, 1 - at.h);
-  const int lastI = std::min(width - 1, level.lastH - at.h);
-  const int firstJ = std::max(0, 1 - at.v);
-  const int lastJ = std::min(block.from.height() - 1, level.lastV - at.v);
+  const CellRect target = pastedCells(grid, block, at);
+  const int firstI = target.firstH - at.h;
+  const int lastI = target.lastH - at.h;
+  const int firstJ = target.firstV - at.v;
+  const int lastJ = target.lastV - at.v;
   for (int i = firstI; i <= lastI; ++i) {
     const int h = at.h + i;
     int32_t* const tiles = grid.tilePlane[size_t(h)].data();
@@ -91,7 +92,6 @@ PasteOutcome pasteCells(LevelGrid& grid, const CellBlock& block, CellAddress at,
     for (int j = firstJ; j <= lastJ; ++j) {
       const int v = at.v + j;
       const size_t from = size_t(j) * size_t(width) + size_t(i);
-      noteIf(note, h, v);
       tiles[v] = block.tiles[from];
       ObjectCode code = block.objects[from];
       if (isDoorCode(code)) {
@@ -140,16 +140,11 @@ CellRect resizeTouchedCells(const LevelGrid& grid, const ResizeRequest& request)
   return {0, 0, lastH, lastV};
 }
 
-ResizeOutcome resizeLevel(LevelGrid& grid, const ResizeRequest& request, const NoteCell& note) {
+ResizeOutcome resizeLevel(LevelGrid& grid, const ResizeRequest& request) {
   ResizeOutcome outcome;
   const int oldWidth = levelWidth(grid);
   const int oldHeight = levelHeight(grid);
   const CellRect touched = resizeTouchedCells(grid, request);
-  if (note) {
-    for (int h = touched.firstH; h <= touched.lastH; ++h) {
-      for (int v = touched.firstV; v <= touched.lastV; ++v) note(h, v);
-    }
-  }
   // The old level's cells, its border taken away where it still stands untouched.
   const CellBlock old = copyCells(grid, {1, 1, oldWidth, oldHeight});
   const auto onOldBorder = [&](int h, int v) {

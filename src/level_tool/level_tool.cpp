@@ -826,7 +826,7 @@ int runResize(const Arguments& args) {
       std::equal(asRead.begin(), asRead.end(), level->bytes.begin(), level->bytes.end());
   const int oldWidth = grid.mapH;
   const int oldHeight = grid.mapV;
-  const ResizeOutcome outcome = resizeLevel(grid, request, {});
+  const ResizeOutcome outcome = resizeLevel(grid, request);
   const std::vector<uint8_t> bytes = levelFileBytes(grid);
 
   std::ostream& report = reportStream(args);

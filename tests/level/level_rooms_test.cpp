@@ -83,13 +83,11 @@ TEST(LevelRoomsTest, APastedDoorTakesItsExitAlongWhenItLayInTheBlockAndTheLevelA
     const CellBlock block = copyCells(*grid, c.block);
     EXPECT_EQ(block.objectCount, 1);
     EXPECT_EQ(block.doorCount, 1);
-    std::vector<CellAddress> noted;
-    const PasteOutcome outcome = pasteCells(*grid, block, c.pasteAt, [&](int h, int v) {
-      noted.push_back({h, v});
-    });
+    const CellRect target = pastedCells(*grid, block, c.pasteAt);
+    const PasteOutcome outcome = pasteCells(*grid, block, c.pasteAt);
     EXPECT_EQ(outcome.cells, c.cells);
     EXPECT_EQ(outcome.doorsKeptOldExit, c.keptOldExit);
-    EXPECT_EQ(noted.size(), size_t(c.cells));
+    EXPECT_EQ(long{target.width()} * target.height(), c.cells);
     const int dh = c.pasteAt.h - c.block.firstH;
     const int dv = c.pasteAt.v - c.block.firstV;
     EXPECT_EQ(grid->tilePlane[c.pasteAt.h + 1][c.pasteAt.v], 7);
@@ -115,7 +113,7 @@ TEST(LevelRoomsTest, TheBlockBetweenTheCornersInEitherOrderIsClippedToTheLevelAn
   EXPECT_EQ(rect.firstV, 3);
   EXPECT_EQ(rect.lastV, 8);
   grid->objectPlane[16][4] = kBat;
-  clearCells(*grid, rect, {});
+  clearCells(*grid, rect);
   for (int h = 15; h <= 20; ++h) {
     for (int v = 3; v <= 8; ++v) {
       EXPECT_EQ(grid->tilePlane[h][v], 0);
@@ -154,7 +152,7 @@ TEST(LevelRoomsTest, ResizingMovesTheBorderKeepsTheContentAndIsWhatANewLevelWith
     auto grid = roomsLevel(c.oldW, c.oldH);
     grid->header[3] = 9;  // a byte other than the sizes, kept as it was
     ASSERT_EQ(resizeRefusal(*grid, c.request), "");
-    const ResizeOutcome outcome = resizeLevel(*grid, c.request, {});
+    const ResizeOutcome outcome = resizeLevel(*grid, c.request);
     EXPECT_EQ(outcome.objectsGone, c.objectsGone);
     EXPECT_EQ(outcome.doorsLeadingOut, c.leadingOut);
     EXPECT_EQ(outcome.doorsKeptOldExit, 0);
@@ -191,7 +189,7 @@ TEST(LevelRoomsTest, AnOffsetMovesEveryDoorExitThatADoorCodeCanHoldThere) {
   auto grid = borderedLevel(200, 20);
   grid->objectPlane[50][5] = door(120, 5);  // would reach column 130
   grid->objectPlane[51][5] = door(60, 6);
-  const ResizeOutcome outcome = resizeLevel(*grid, {210, 20, 10, 0}, {});
+  const ResizeOutcome outcome = resizeLevel(*grid, {210, 20, 10, 0});
   EXPECT_EQ(outcome.doorsKeptOldExit, 1);
   EXPECT_EQ(grid->objectPlane[60][5], door(120, 5));
   EXPECT_EQ(grid->objectPlane[61][5], door(70, 6));

@@ -32,6 +32,9 @@ class EditHistory {
   // Called before cell (h, v) of the planes may change within the open step; keeps the cell's
   // values from before the step. Without an open step, does nothing.
   void noteCell(const LevelGrid& grid, int h, int v);
+  // The same for every cell of columns firstH..lastH by rows firstV..lastV (those in the planes),
+  // with room for them all made at once: a block or a resize notes a whole level.
+  void noteCells(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV);
   // Within the open step, keeps the level's size and header from before it, so that the step
   // gives them back too.
   void noteShape(const LevelGrid& grid);

@@ -6,7 +6,6 @@
 #define BRIMSTACK_LEVEL_LEVEL_ROOMS_H
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,6 @@
 #include "level/level_grid.h"
 
 namespace brimstack {
-
-// Called with (h, v) before a cell of the planes may change, so that an undo history can keep
-// its values; may be empty.
-using NoteCell = std::function<void(int h, int v)>;
 
 // A rectangle of the level's cells, firstH..lastH by firstV..lastV; empty when first > last.
 struct CellRect {
@@ -48,7 +43,7 @@ struct CellBlock {
 };
 CellBlock copyCells(const LevelGrid& grid, const CellRect& rect);
 // Every cell of the rectangle gets tile 0 and no object.
-void clearCells(LevelGrid& grid, const CellRect& rect, const NoteCell& note);
+void clearCells(LevelGrid& grid, const CellRect& rect);
 
 struct PasteOutcome {
   long cells = 0;            // cells written (the block clipped to the level)
@@ -57,8 +52,9 @@ struct PasteOutcome {
 // Writes the block with its first cell at `at`, clipped to the level. A door whose exit lay
 // inside the block leads to the same cell of the pasted block; one whose moved exit would leave
 // the level, or that no door code can hold, keeps its code. Other doors keep their exits.
-PasteOutcome pasteCells(LevelGrid& grid, const CellBlock& block, CellAddress at,
-                        const NoteCell& note);
+PasteOutcome pasteCells(LevelGrid& grid, const CellBlock& block, CellAddress at);
+// The cells that paste writes.
+CellRect pastedCells(const LevelGrid& grid, const CellBlock& block, CellAddress at);
 
 // A new size, and how far the content moves within it (an offset of 32, 0 makes room on the
 // left).
@@ -84,7 +80,7 @@ struct ResizeOutcome {
 // cells that fall outside go (both planes), new cells are empty, every door exit moves with its
 // cell where a door code can hold it, the border is laid along the new edges as a new level gets
 // it, and the header's size fields follow.
-ResizeOutcome resizeLevel(LevelGrid& grid, const ResizeRequest& request, const NoteCell& note);
+ResizeOutcome resizeLevel(LevelGrid& grid, const ResizeRequest& request);
 
 // What to look for: a tile number in the tile plane, an object code in the object plane, or any
 // door.
