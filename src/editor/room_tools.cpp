@@ -78,13 +78,16 @@ bool takeBlock(Editor& editor) {
   return true;
 }
 
-// Asks in place until the answer is 1 to 256; nothing when Escape backs out.
-std::optional<int> askSize(LevelPrompts& prompts, int row, std::string_view text) {
+// Asks in place until the answer is 1 to 256; nothing when Escape backs out, or when no more
+// input can come (a headless script that has run out), which would otherwise ask for ever.
+std::optional<int> askSize(Editor& editor, int row, std::string_view text) {
+  PlatformPrompts prompts(editor.platform);
   for (;;) {
     prompts.locate(row, kPromptColumn);
     const std::optional<int> size = prompts.inputNumberOrEscape(text);
     if (!size) return std::nullopt;
     if (*size >= 1 && *size <= kMaxLevelSize) return size;
+    if (!editor.platform.running()) return std::nullopt;
   }
 }
 
@@ -151,10 +154,9 @@ void pasteRoom(Editor& editor, int x, int y) {
 void resizeLevelAtPrompts(Editor& editor) {
   Screen& screen = editor.screen();
   screen.clearScreen();
-  PlatformPrompts prompts(editor.platform);
-  const std::optional<int> width = askSize(prompts, kWidthPromptRow, kWidthPromptText);
+  const std::optional<int> width = askSize(editor, kWidthPromptRow, kWidthPromptText);
   const std::optional<int> height =
-      width ? askSize(prompts, kHeightPromptRow, kHeightPromptText) : std::nullopt;
+      width ? askSize(editor, kHeightPromptRow, kHeightPromptText) : std::nullopt;
   if (!width || !height) {
     redrawEverything(editor);
     return;

@@ -289,6 +289,12 @@ TEST_F(RoomToolsTest, EscapeAtEitherResizePromptLeavesTheLevelAndTheScreenAsThey
     EXPECT_EQ(session.state->history.undoSteps(), 0u);
     EXPECT_TRUE(frames[4] == frames[1]) << "the screen is drawn again as it was";
   }
+  // Typing that runs out after a refused answer backs out too, rather than asking for ever.
+  ScriptedPoll resize = holding({});
+  resize.shortcuts = {Shortcut::ResizeLevel};
+  const auto session = runScript({resize, holding({})}, "1\r0\r");
+  EXPECT_EQ(session->grid->mapH, 64);
+  EXPECT_EQ(session->state->history.undoSteps(), 0u);
 }
 
 // LEVEL01, 100 x 100 and bordered: tile 5 in three cells, two bats, two doors.
