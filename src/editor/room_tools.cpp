@@ -152,6 +152,9 @@ void pasteRoom(Editor& editor, int x, int y) {
 }
 
 void resizeLevelAtPrompts(Editor& editor) {
+  // The prompts hold the loop, and with it the recovery's upkeep: the work is kept first, as
+  // before F9's and F8's.
+  keepUnsavedWork(editor);
   Screen& screen = editor.screen();
   screen.clearScreen();
   const std::optional<int> width = askSize(editor, kWidthPromptRow, kWidthPromptText);
