@@ -47,9 +47,9 @@ void noteRect(Editor& editor, const CellRect& rect) {
 }
 
 // After an edit: the selected door's exit follows its code, the recovery's quiet spell starts
-// again, and the level is drawn again, the mini-map whole (an edit of rooms reaches past the
-// view).
-void afterRoomEdit(Editor& editor) {
+// again and the find's marks go; the mini-map is made again whole when next drawn (an edit of
+// rooms reaches past the view).
+void noteRoomEdit(Editor& editor) {
   EditorState& state = editor.state;
   DoorSelection& door = state.doorSelection;
   if (inPlanes(door.doorCell.h, door.doorCell.v)) {
@@ -62,6 +62,11 @@ void afterRoomEdit(Editor& editor) {
   noteEdit(editor);
   state.rooms.findMatches.clear();
   state.miniMapStale = true;
+}
+
+// The same, and the level drawn again.
+void afterRoomEdit(Editor& editor) {
+  noteRoomEdit(editor);
   redrawMapView(editor);
 }
 
@@ -152,9 +157,6 @@ void pasteRoom(Editor& editor, int x, int y) {
 }
 
 void resizeLevelAtPrompts(Editor& editor) {
-  // The prompts hold the loop, and with it the recovery's upkeep: the work is kept first, as
-  // before F9's and F8's.
-  keepUnsavedWork(editor);
   Screen& screen = editor.screen();
   screen.clearScreen();
   const std::optional<int> width = askSize(editor, kWidthPromptRow, kWidthPromptText);
@@ -178,7 +180,7 @@ void resizeLevelAtPrompts(Editor& editor) {
     const CellAddress start = viewStartWithinLimits(grid, state.ezoneX, state.ezoneY);
     state.ezoneX = start.h;
     state.ezoneY = start.v;
-    afterRoomEdit(editor);
+    noteRoomEdit(editor);
   }
   redrawEverything(editor);
   if (!refusal.empty()) {

@@ -140,24 +140,44 @@ CellRect resizeTouchedCells(const LevelGrid& grid, const ResizeRequest& request)
   return {0, 0, lastH, lastV};
 }
 
-ResizeOutcome resizeLevel(LevelGrid& grid, const ResizeRequest& request) {
-  ResizeOutcome outcome;
+namespace {
+
+// The old level's cells, its border taken away where it still stands untouched, moved by the
+// request's offset into a level of its size; cells that fall outside go.
+void moveCells(LevelGrid& grid, const ResizeRequest& request, ResizeOutcome& outcome) {
   const int oldWidth = levelWidth(grid);
   const int oldHeight = levelHeight(grid);
   const CellRect touched = resizeTouchedCells(grid, request);
-  // The old level's cells, its border taken away where it still stands untouched.
-  const CellBlock old = copyCells(grid, {1, 1, oldWidth, oldHeight});
+  const CellRect level{1, 1, request.width, request.height};
   const auto onOldBorder = [&](int h, int v) {
     return h <= 2 || v <= 2 || h >= oldWidth - 1 || v >= oldHeight - 1;
   };
+  const int dh = request.offsetH;
+  const int dv = request.offsetV;
+  if (dh == 0 && dv == 0) {
+    // In place: only the old border and the cells outside either level change.
+    for (int h = touched.firstH; h <= touched.lastH; ++h) {
+      int32_t* const tiles = grid.tilePlane[size_t(h)].data();
+      int32_t* const objects = grid.objectPlane[size_t(h)].data();
+      const bool oldColumn = h >= 1 && h <= oldWidth;
+      for (int v = touched.firstV; v <= touched.lastV; ++v) {
+        const bool inOld = oldColumn && v >= 1 && v <= oldHeight;
+        if (inOld && level.contains(h, v)) {
+          if (tiles[v] == kBorderTile && objects[v] == kNoObject && onOldBorder(h, v)) tiles[v] = 0;
+          continue;
+        }
+        outcome.objectsGone += inOld && objects[v] != kNoObject;
+        tiles[v] = 0;
+        objects[v] = kNoObject;
+      }
+    }
+    return;
+  }
+  const CellBlock old = copyCells(grid, {1, 1, oldWidth, oldHeight});
   for (int h = touched.firstH; h <= touched.lastH; ++h) {
     std::fill_n(grid.tilePlane[size_t(h)].begin() + touched.firstV, touched.height(), 0);
     std::fill_n(grid.objectPlane[size_t(h)].begin() + touched.firstV, touched.height(), 0);
   }
-  const CellRect level{1, 1, request.width, request.height};
-  const int dh = request.offsetH;
-  const int dv = request.offsetV;
-  const bool moving = dh != 0 || dv != 0;
   for (int v = 1; v <= oldHeight; ++v) {
     for (int h = 1; h <= oldWidth; ++h) {
       const size_t from = size_t(v - 1) * size_t(oldWidth) + size_t(h - 1);
@@ -168,9 +188,9 @@ ResizeOutcome resizeLevel(LevelGrid& grid, const ResizeRequest& request) {
         continue;
       }
       if (tile == kBorderTile && code == kNoObject && onOldBorder(h, v)) tile = 0;
-      if (moving && isDoorCode(code)) {
-        // Moved with its cell wherever a code can hold it, inside the level or not: the check
-        // below tells those that lead out.
+      if (isDoorCode(code)) {
+        // Moved with its cell wherever a code can hold it, inside the level or not: the count of
+        // doors that lead out tells those that do not land in it.
         const DoorExit exit = doorExitOf(code);
         if (const std::optional<DoorCode> moved = doorCodeForExit(exit.h + dh, exit.v + dv)) {
           code = *moved;
@@ -182,6 +202,14 @@ ResizeOutcome resizeLevel(LevelGrid& grid, const ResizeRequest& request) {
       grid.objectPlane[size_t(h + dh)][size_t(v + dv)] = code;
     }
   }
+}
+
+}  // namespace
+
+ResizeOutcome resizeLevel(LevelGrid& grid, const ResizeRequest& request) {
+  ResizeOutcome outcome;
+  moveCells(grid, request, outcome);
+  const CellRect level{1, 1, request.width, request.height};
   grid.mapH = request.width;
   grid.mapV = request.height;
   addBorder(grid);
