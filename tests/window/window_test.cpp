@@ -1218,6 +1218,56 @@ TEST_F(WindowTest, CtrlShortcutsUndoAndRedoAndTypeNothing) {
   ASSERT_TRUE(shows(run.picture(loaded)));
 }
 
+// F3 and Shift+F3 step through the matches and Ctrl+C copies, each once a press and typing
+// nothing; at F9's prompt Ctrl+C, Ctrl+V, Ctrl+E and F3 do nothing at all, so the prompt takes
+// the name alone and no resize prompt follows the load.
+TEST_F(WindowTest, RoomShortcutsTypeNothingAndDoNothingAtAPrompt) {
+  {
+    LevelGrid level;
+    level.mapH = 30;
+    level.mapV = 30;
+    newLevel(level);
+    for (const auto& [h, v] : {std::pair{4, 6}, {12, 3}, {7, 9}}) level.tilePlane[h][v] = 9;
+    ASSERT_TRUE(saveLevel(level, "1"));
+  }
+  writeLevel("2", 20, 20, 7);
+  copyLevelsToWindowFolder();
+  const std::pair<std::string, Shortcut> presses[] = {{"F3", Shortcut::FindNext},
+                                                      {"F3", Shortcut::FindNext},
+                                                      {"shift+F3", Shortcut::FindPrevious},
+                                                      {"ctrl+c", Shortcut::CopyRoom}};
+  HeadlessRun run;
+  run.type("1\r2\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step tilePick = run.hold(at(tileSelectorX(9), tileSelectorY(0), kLeftButton));
+  std::vector<size_t> afterPress;
+  for (const auto& [keys, shortcut] : presses) {
+    ScriptedPoll poll = holding({});
+    poll.shortcuts = {shortcut};
+    run.add(poll);
+    afterPress.push_back(run.settle());
+  }
+  run.add(holding({scan::F9}));
+  const size_t loaded = run.settle();
+  run.run();
+  EXPECT_EQ(textAt(run.picture(afterPress[1]), 62, 1, 22), "tile 9: 2/3 at (4, 6) ");
+  EXPECT_EQ(textAt(run.picture(afterPress[3]), 62, 1, 30), "no block: keys 1 and 2 mark it");
+  const Screen atPrompt = levelPromptWith("");
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(clickAt(tileSelectorX(9), tileSelectorY(0), kLeftX, tilePick, run));
+  pointAt(380, 560);
+  for (size_t i = 0; i < afterPress.size(); ++i) {
+    window_->pressKeys(presses[i].first);
+    ASSERT_TRUE(shows(run.picture(afterPress[i]))) << presses[i].first << ", press " << i;
+  }
+  ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
+  window_->pressKeys("ctrl+c ctrl+v ctrl+e F3 shift+F3 ctrl+x");
+  window_->typeLine("2");
+  ASSERT_TRUE(shows(run.picture(loaded)));
+}
+
 // Escape at F9's prompt backs out: the same level at the same view position, its panels drawn
 // again exactly as the headless run draws them, and editing goes on.
 TEST_F(WindowTest, EscapeAtF9KeepsTheLevelAndItsView) {
