@@ -20,7 +20,9 @@
 
 #include "drawing/door_links.h"
 #include "files/file_io.h"
+#include "level/door_code.h"
 #include "level/level_file.h"
+#include "level/level_rooms.h"
 #include "level_tool/level_check.h"
 #include "level_tool/level_edit.h"
 #include "level_tool/level_info.h"
@@ -57,6 +59,8 @@ constexpr const char* kMainHelp =
     "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
     "  replace FILE --tile A=B [...]   tile numbers or object codes replaced, in place or -o\n"
     "  new FILE W H [--force]          a new level of W x H with its border, as F8 makes it\n"
+    "  resize FILE W H [...]           the level made W x H, its border moved, as Ctrl+E does\n"
+    "  find FILE... --tile N           the cells holding a tile (--object N, --door), in rows\n"
     "  sheet -o OUT.png [...]          every tile of the tile sheet with its number\n"
     "  recover FILE | --list           bring back the editor's unsaved state of a level\n"
     "  init DIR                        a working folder for the editor: BKResources, samples\n"
@@ -65,8 +69,8 @@ constexpr const char* kMainHelp =
     "may not name the input file or a bitmap of the resources folder.\n"
     "\n"
     "brimstack-level COMMAND --help tells more; brimstack-level --version prints the version.\n"
-    "Exit status: 0 done, 1 problems found (check), 2 a bad argument, a file that could not be\n"
-    "read or written, or a level not recovered.\n";
+    "Exit status: 0 done, 1 problems found (check) or nothing found (find), 2 a bad argument,\n"
+    "a file that could not be read or written, or a level not recovered.\n";
 
 constexpr const char* kInitHelp =
     "usage: brimstack-level init DIR\n"
@@ -181,6 +185,35 @@ constexpr const char* kNewHelp =
     "has already (a file, a link, a folder) is refused; --force replaces a file (or the file a\n"
     "link names), never a folder, FIFO or device.\n";
 
+constexpr const char* kResizeHelp =
+    "usage: brimstack-level resize FILE W H [--offset DH,DV] [-o OUT]\n"
+    "\n"
+    "Makes the level W x H cells (each from 1 to 256), as the editor's Ctrl+E does: the border\n"
+    "(tile 272, two cells deep) goes from the old edges where a cell still holds it and no\n"
+    "object, and is laid along the new edges; every other cell keeps its place, or moves by the\n"
+    "offset; cells that end up outside go, objects and doors with them. Every door's exit moves\n"
+    "with its cell, where a door code can hold it there (else the door keeps its exit and is\n"
+    "counted). Header bytes other than the sizes and lengths are kept.\n"
+    "  --offset DH,DV  moves the content DH columns right and DV rows down (negative: left, up);\n"
+    "                  32,0 makes room for 32 columns on the left\n"
+    "  -o OUT          writes OUT instead of FILE (- for standard output); without it FILE is\n"
+    "                  replaced whole through a temporary file, as F5 saves\n"
+    "Prints what moved and what went, and the doors that now lead outside the level (check\n"
+    "lists them). A size outside 1 to 256, or an offset that would push every cell of the level\n"
+    "out, is refused with status 2.\n";
+
+constexpr const char* kFindHelp =
+    "usage: brimstack-level find FILE... --tile N | --object N | --door\n"
+    "\n"
+    "Lists every cell of each level holding tile N (--tile), object code N (--object; a bat is\n"
+    "2) or a door (--door), one line a cell: FILE H V, and for a door its exit after it (FILE H\n"
+    "V exit H V). Cells come row by row (V, then H), the order the editor's F3 and Tab visit\n"
+    "them in; the last line counts them. As grep: exit status 0 when a cell was found, 1 when\n"
+    "none was, 2 when a file could not be read (the other files are still searched).\n"
+    "  --tile N        N a whole number from 0 to 65535\n"
+    "  --object N      the same, in the object plane\n"
+    "  --door          any door (object codes 256 to 32767)\n";
+
 constexpr const char* kSheetHelp =
     "usage: brimstack-level sheet -o OUT.png [--resources DIR]\n"
     "\n"
@@ -240,8 +273,10 @@ struct Arguments {
   size_t pick = 0;  // 0: not given
   Replacement replacement;
   std::optional<CellArea> area;
-  std::string areaText;            // as typed, for the messages
-  std::vector<std::string> sizes;  // the width and height of a new level, as typed
+  std::string areaText;                 // as typed, for the messages
+  std::vector<std::string> sizes;       // the width and height of a new or resized level, as typed
+  std::optional<ResizeRequest> offset;  // resize's --offset, the size still to come
+  std::optional<FindTarget> find;
   bool help = false;
   const char* argv0 = nullptr;  // how the program was started, for init to find its assets
 };
@@ -257,7 +292,26 @@ struct OptionsAllowed {
   bool create = false;   // the file to make, then its width and height; --force
   bool strict = false;   // --strict: warnings count as problems
   bool many = false;     // any number of input files
+  bool resize = false;   // the file, then its new width and height; --offset
+  bool find = false;     // --tile N, --object N or --door
 };
+
+// "DH,DV", each a whole number from -256 to 256.
+std::optional<ResizeRequest> parseOffset(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  const auto number = [](std::string_view part) -> std::optional<int> {
+    const bool negative = !part.empty() && part[0] == '-';
+    if (negative) part.remove_prefix(1);
+    const std::optional<int> size = parseLevelSize(part);
+    if (!size) return std::nullopt;
+    return negative ? -*size : *size;
+  };
+  const std::optional<int> dh = number(std::string_view(text).substr(0, comma));
+  const std::optional<int> dv = number(std::string_view(text).substr(comma + 1));
+  if (!dh || !dv) return std::nullopt;
+  return ResizeRequest{0, 0, *dh, *dv};
+}
 
 // "-5" given as a width is a bad size, not an unknown option.
 bool looksNegative(const std::string& word) {
@@ -323,6 +377,29 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       const std::optional<int> scale = value(text) ? parseScale(text) : std::nullopt;
       if (!scale) return bad("--scale needs a whole number from 1 to 8");
       args.scale = *scale;
+    } else if ((word == "--tile" || word == "--object" || word == "--door") && allowed.find) {
+      if (args.find) return bad("one of --tile, --object and --door, once");
+      if (word == "--door") {
+        args.find = FindTarget{FindKind::Door, 0};
+        continue;
+      }
+      std::string text;
+      const std::optional<int64_t> number =
+          value(text) && !text.empty() && text.size() <= 5 &&
+                  text.find_first_not_of("0123456789") == std::string::npos
+              ? std::optional<int64_t>(std::stoll(text))
+              : std::nullopt;
+      if (!number || *number > kLargestCellValue) {
+        return bad(word + " needs a whole number from 0 to 65535");
+      }
+      args.find = FindTarget{word == "--tile" ? FindKind::Tile : FindKind::Object,
+                             static_cast<int32_t>(*number)};
+    } else if (word == "--offset" && allowed.resize) {
+      std::string text;
+      if (args.offset) return bad("--offset given twice");
+      if (!value(text) || !(args.offset = parseOffset(text))) {
+        return bad("--offset needs DH,DV, two whole numbers from -256 to 256");
+      }
     } else if ((word == "--tile" || word == "--object") && allowed.replace) {
       std::string text;
       if (!value(text)) return bad(word + " needs A=B");
@@ -337,7 +414,8 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       if (!value(args.areaText)) return bad("--area needs H1,V1,H2,V2");
       args.area = parseCellArea(args.areaText, error);
       if (!args.area) return bad(error);
-    } else if (!word.empty() && word[0] == '-' && !(allowed.create && looksNegative(word))) {
+    } else if (!word.empty() && word[0] == '-' &&
+               !((allowed.create || allowed.resize) && looksNegative(word))) {
       return bad("unknown option " + word);
     } else if (allowed.noInput) {
       return bad("takes no input file (got " + word + ")");
@@ -345,7 +423,7 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       args.input = word;
     } else if (allowed.many) {
       args.moreInputs.push_back(word);
-    } else if (allowed.create && args.sizes.size() < 2) {
+    } else if ((allowed.create || allowed.resize) && args.sizes.size() < 2) {
       args.sizes.push_back(word);
     } else {
       return bad(std::string(allowed.folder ? "one folder" : "one input file") +
@@ -370,7 +448,12 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
   if (allowed.create && args.sizes.size() != 2) {
     return bad("needs the width and the height after the file name: new FILE W H");
   }
-  if (allowed.output && args.output.empty() && !allowed.replace) {
+  if (allowed.resize && args.sizes.size() != 2) {
+    return bad("needs the new width and height after the file name: resize FILE W H");
+  }
+  if (allowed.find && !args.find)
+    return bad("nothing to find: give --tile N, --object N or --door");
+  if (allowed.output && args.output.empty() && !allowed.replace && !allowed.resize) {
     return bad("no output file (-o FILE)");
   }
   return true;
@@ -718,6 +801,103 @@ int runNew(const Arguments& args) {
   return kExitOk;
 }
 
+std::string countedText(long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+int runResize(const Arguments& args) {
+  ResizeRequest request = args.offset.value_or(ResizeRequest{});
+  const char* names[] = {"width", "height"};
+  for (size_t i = 0; i < 2; ++i) {
+    const bool negative = looksNegative(args.sizes[i]);
+    const std::optional<int> size = negative ? std::nullopt : parseLevelSize(args.sizes[i]);
+    if (!size) {
+      return usageError("resize", std::string("the ") + names[i] + " " + args.sizes[i] +
+                                      " is not a whole number from 1 to 256");
+    }
+    (i == 0 ? request.width : request.height) = *size;
+  }
+  std::string error;
+  auto level = loadForDrawing(args.input, error);
+  if (!level) return fail(error);
+  LevelGrid& grid = *level->report.grid;
+  if (const std::string refusal = resizeRefusal(grid, request); !refusal.empty()) {
+    return fail(args.input + ": cannot resize: " + refusal);
+  }
+  const std::vector<uint8_t> asRead = levelFileBytes(grid);
+  const bool storedAsSaved =
+      std::equal(asRead.begin(), asRead.end(), level->bytes.begin(), level->bytes.end());
+  const int oldWidth = grid.mapH;
+  const int oldHeight = grid.mapV;
+  const ResizeOutcome outcome = resizeLevel(grid, request);
+  const std::vector<uint8_t> bytes = levelFileBytes(grid);
+
+  std::ostream& report = reportStream(args);
+  report << args.input << ": resized from " << oldWidth << " x " << oldHeight << " to " << grid.mapH
+         << " x " << grid.mapV;
+  if (request.offsetH != 0 || request.offsetV != 0) {
+    report << ", content moved by " << request.offsetH << "," << request.offsetV;
+  }
+  report << "; " << countedText(outcome.objectsGone, "object", "objects") << " gone, "
+         << countedText(outcome.doorsLeadingOut, "door leads", "doors lead")
+         << " outside the level\n";
+  if (outcome.doorsKeptOldExit > 0) {
+    report << "note: "
+           << countedText(outcome.doorsKeptOldExit, "door keeps its", "doors keep their")
+           << " exit: no door code holds it moved\n";
+  }
+  if (!storedAsSaved) {
+    report << "note: " << args.input << " is stored otherwise than the editor saves it; it is "
+           << "written as F5 writes it\n";
+  }
+  const bool inPlace = args.output.empty();
+  const std::string& target = inPlace ? args.input : args.output;
+  if (inPlace) {
+    if (const WriteOutcome written = replaceFile(target, bytes); !written) {
+      return fail("cannot write " + target + ": " + written.reason);
+    }
+  } else if (const auto failed = writeOutput(target, bytes)) {
+    return *failed;
+  }
+  report << "wrote " << target << ": " << bytes.size() << " bytes\n";
+  return kExitOk;
+}
+
+// The matches of one file, a line each; the status of reading it.
+int findInFile(const std::string& path, const FindTarget& target, size_t& count) {
+  std::string error;
+  const auto level = loadForDrawing(path, error);
+  if (!level) {
+    std::cout.flush();  // the lines of the files before it come first
+    return fail(error);
+  }
+  const LevelGrid& grid = *level->report.grid;
+  for (const CellAddress cell : findCells(grid, target)) {
+    std::cout << path << " " << cell.h << " " << cell.v;
+    if (target.kind == FindKind::Door) {
+      const DoorExit exit = doorExitOf(grid.objectPlane[size_t(cell.h)][size_t(cell.v)]);
+      std::cout << " exit " << exit.h << " " << exit.v;
+    }
+    std::cout << "\n";
+    ++count;
+  }
+  return kExitOk;
+}
+
+int runFind(const Arguments& args) {
+  size_t count = 0;
+  int status = findInFile(args.input, *args.find, count);
+  for (const std::string& path : args.moreInputs) {
+    status = std::max(status, findInFile(path, *args.find, count));
+  }
+  std::cout << (count == 0 ? std::string("no cells found")
+                           : countedText(long(count), "cell", "cells"));
+  if (!args.moreInputs.empty()) std::cout << " in " << args.moreInputs.size() + 1 << " files";
+  std::cout << "\n";
+  if (status != kExitOk) return status;
+  return count > 0 ? kExitOk : kExitProblems;
+}
+
 // A recovery's time as the user's clock showed it.
 std::string localTime(int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
@@ -845,6 +1025,8 @@ constexpr Command kCommands[] = {
     {"import", kImportHelp, {true, false, false}, runImport},
     {"replace", kReplaceHelp, {.output = true, .replace = true}, runReplace},
     {"new", kNewHelp, {.create = true}, runNew},
+    {"resize", kResizeHelp, {.output = true, .resize = true}, runResize},
+    {"find", kFindHelp, {.many = true, .find = true}, runFind},
     {"sheet", kSheetHelp, {true, true, false, true}, runSheet},
     {"recover", kRecoverHelp, {.list = true}, runRecover},
     {"init", kInitHelp, {.folder = true}, runInit},
