@@ -78,6 +78,19 @@ ComparedLevel readComparedLevel(std::span<const uint8_t> file, LevelReading read
   return level;
 }
 
+std::optional<StoredCells> StoredCells::of(std::span<const uint8_t> file) {
+  if (file.size() < kHeaderSize) return std::nullopt;
+  const int mapH = file[4] | file[5] << 8;
+  const int mapV = file[6] | file[7] << 8;
+  if (mapH > kMaxLevelSize || mapV > kMaxLevelSize) return std::nullopt;
+  const size_t cells = 2 * size_t(mapH) * size_t(mapV);
+  if (file.size() != kHeaderSize + 2 * cells) return std::nullopt;
+  for (size_t at = kHeaderSize; at < file.size(); at += 2) {
+    if (file[at] == kRunMarker && file[at + 1] == kRunMarker) return std::nullopt;
+  }
+  return StoredCells(file, mapH, mapV);
+}
+
 std::string_view objectName(ObjectCode code) {
   for (const ObjectNaming& naming : kObjectNames) {
     if (naming.code == code) return naming.name;

@@ -70,6 +70,27 @@ std::string counted(size_t count, const char* one, const char* many) {
 
 bool inLevel(const LevelGrid& grid, int h, int v) { return h <= grid.mapH && v <= grid.mapV; }
 
+// A grid read the way StoredCells is.
+class GridCells {
+ public:
+  explicit GridCells(const LevelGrid& grid) : grid_(grid) {}
+  int mapH() const { return grid_.mapH; }
+  int mapV() const { return grid_.mapV; }
+  int32_t tile(int h, int v) const { return grid_.tilePlane[h][v]; }
+  int32_t object(int h, int v) const { return grid_.objectPlane[h][v]; }
+
+ private:
+  const LevelGrid& grid_;
+};
+
+template <typename Cells>
+bool inCells(const Cells& cells, int h, int v) {
+  return h <= cells.mapH() && v <= cells.mapV();
+}
+
+template <typename Cells>
+LevelDiff diffCells(const Cells& from, const Cells& to);
+
 }  // namespace
 
 bool cellChanged(const LevelGrid& from, const LevelGrid& to, int h, int v) {
@@ -79,15 +100,25 @@ bool cellChanged(const LevelGrid& from, const LevelGrid& to, int h, int v) {
 }
 
 LevelDiff diffLevels(const LevelGrid& from, const LevelGrid& to) {
+  return diffCells(GridCells(from), GridCells(to));
+}
+
+LevelDiff diffLevels(const StoredCells& from, const StoredCells& to) { return diffCells(from, to); }
+
+namespace {
+
+template <typename Cells>
+LevelDiff diffCells(const Cells& from, const Cells& to) {
   LevelDiff diff;
   DiffCounts& counts = diff.counts;
-  if (from.mapH != to.mapH || from.mapV != to.mapV) {
+  if (from.mapH() != to.mapH() || from.mapV() != to.mapV()) {
     counts.sizeDiffers = true;
-    diff.lines.push_back("size " + std::to_string(from.mapH) + " x " + std::to_string(from.mapV) +
-                         " -> " + std::to_string(to.mapH) + " x " + std::to_string(to.mapV));
+    diff.lines.push_back("size " + std::to_string(from.mapH()) + " x " +
+                         std::to_string(from.mapV()) + " -> " + std::to_string(to.mapH()) + " x " +
+                         std::to_string(to.mapV()));
   }
-  const int width = std::clamp(std::max(from.mapH, to.mapH), 0, kMaxLevelSize);
-  const int height = std::clamp(std::max(from.mapV, to.mapV), 0, kMaxLevelSize);
+  const int width = std::clamp(std::max(from.mapH(), to.mapH()), 0, kMaxLevelSize);
+  const int height = std::clamp(std::max(from.mapV(), to.mapV()), 0, kMaxLevelSize);
   std::vector<ClosedRun> closed;
   for (int v = 1; v <= height; ++v) {
     std::array<std::optional<Run>, kTracks> open;
@@ -108,18 +139,24 @@ LevelDiff diffLevels(const LevelGrid& from, const LevelGrid& to) {
       close(track);
       if (change) run = Run{h, h, *change};
     };
+    bool anyOpen = false;  // whether a run waits for its next cell
     for (int h = 1; h <= width; ++h) {
-      const bool inFrom = inLevel(from, h, v);
-      const bool inTo = inLevel(to, h, v);
+      const bool inFrom = inCells(from, h, v);
+      const bool inTo = inCells(to, h, v);
+      // Nearly every cell is the same on both sides: nothing to extend, close or count.
+      if (!anyOpen && inFrom && inTo && from.tile(h, v) == to.tile(h, v) &&
+          from.object(h, v) == to.object(h, v)) {
+        continue;
+      }
       std::optional<Change> tile;
       std::optional<Change> object;
       std::optional<Change> added;
       std::optional<Change> removed;
       if (inFrom && inTo) {
-        const int32_t tileBefore = from.tilePlane[h][v];
-        const int32_t tileAfter = to.tilePlane[h][v];
-        const ObjectCode objectBefore = from.objectPlane[h][v];
-        const ObjectCode objectAfter = to.objectPlane[h][v];
+        const int32_t tileBefore = from.tile(h, v);
+        const int32_t tileAfter = to.tile(h, v);
+        const ObjectCode objectBefore = from.object(h, v);
+        const ObjectCode objectAfter = to.object(h, v);
         if (tileBefore != tileAfter) {
           tile = Change{Change::Kind::Tile, tileBefore, tileAfter};
           ++counts.tiles;
@@ -132,16 +169,17 @@ LevelDiff diffLevels(const LevelGrid& from, const LevelGrid& to) {
         }
         if (tile || object) ++counts.cells;
       } else if (inTo) {
-        added = Change{Change::Kind::Added, to.tilePlane[h][v], to.objectPlane[h][v]};
+        added = Change{Change::Kind::Added, to.tile(h, v), to.object(h, v)};
         ++counts.added;
       } else if (inFrom) {
-        removed = Change{Change::Kind::Removed, from.tilePlane[h][v], from.objectPlane[h][v]};
+        removed = Change{Change::Kind::Removed, from.tile(h, v), from.object(h, v)};
         ++counts.removed;
       }
       put(Track::Tile, h, tile);
       put(Track::Object, h, object);
       put(Track::Added, h, added);
       put(Track::Removed, h, removed);
+      anyOpen = std::any_of(open.begin(), open.end(), [](const auto& run) { return bool(run); });
     }
     for (size_t track = 0; track < kTracks; ++track) close(Track(track));
     std::stable_sort(closed.begin(), closed.end(), [](const ClosedRun& a, const ClosedRun& b) {
@@ -151,6 +189,8 @@ LevelDiff diffLevels(const LevelGrid& from, const LevelGrid& to) {
   }
   return diff;
 }
+
+}  // namespace
 
 std::string diffCountsLine(const DiffCounts& counts) {
   return counted(counts.cells, "cell", "cells") + " changed (" +

@@ -94,6 +94,20 @@ LevelHeader mergeHeaders(const LevelHeader& base, const LevelHeader& ours,
   return merged;
 }
 
+std::string conflictLine(int h, int v, bool objects, const CellValue& b, const CellValue& o,
+                         const CellValue& t) {
+  return cellRunName(h, h, v) + (objects ? " object" : " tile") + ": ours " + words(o, objects) +
+         ", theirs " + words(t, objects) + ", base " + words(b, objects);
+}
+
+void putInRowOrder(std::vector<CellConflict>& found, std::vector<std::string>& lines) {
+  std::sort(found.begin(), found.end(), [](const CellConflict& a, const CellConflict& b) {
+    if (a.v != b.v) return a.v < b.v;
+    return a.h != b.h ? a.h < b.h : a.objects < b.objects;
+  });
+  for (CellConflict& conflict : found) lines.push_back(std::move(conflict.line));
+}
+
 }  // namespace
 
 LevelMerge mergeLevels(const LevelGrid& base, const LevelGrid& ours, const LevelGrid& theirs) {
@@ -124,10 +138,7 @@ LevelMerge mergeLevels(const LevelGrid& base, const LevelGrid& ours, const Level
   std::vector<CellConflict> cellConflicts;
   const auto conflict = [&](int h, int v, bool objects, const CellValue& b, const CellValue& o,
                             const CellValue& t) {
-    cellConflicts.push_back({v, h, objects,
-                             cellRunName(h, h, v) + (objects ? " object" : " tile") + ": ours " +
-                                 words(o, objects) + ", theirs " + words(t, objects) + ", base " +
-                                 words(b, objects)});
+    cellConflicts.push_back({v, h, objects, conflictLine(h, v, objects, b, o, t)});
   };
 
   // The cells all three levels hold, column by column as the planes lie in memory: nearly every
@@ -187,12 +198,54 @@ LevelMerge mergeLevels(const LevelGrid& base, const LevelGrid& ours, const Level
       }
     }
   }
-  std::sort(cellConflicts.begin(), cellConflicts.end(),
-            [](const CellConflict& a, const CellConflict& b) {
-              if (a.v != b.v) return a.v < b.v;
-              return a.h != b.h ? a.h < b.h : a.objects < b.objects;
-            });
-  for (CellConflict& found : cellConflicts) merge.conflicts.push_back(std::move(found.line));
+  putInRowOrder(cellConflicts, merge.conflicts);
+  return merge;
+}
+
+std::optional<MergedFile> mergeStoredLevels(const StoredCells& base, const StoredCells& ours,
+                                            const StoredCells& theirs) {
+  const int mapH = ours.mapH();
+  const int mapV = ours.mapV();
+  if (base.mapH() != mapH || theirs.mapH() != mapH || base.mapV() != mapV ||
+      theirs.mapV() != mapV) {
+    return std::nullopt;
+  }
+  MergedFile merge;
+  merge.bytes.assign(ours.file().begin(), ours.file().end());
+  const auto headerOf = [](const StoredCells& cells) {
+    return LevelHeader(cells.file().begin(), cells.file().begin() + kHeaderSize);
+  };
+  const LevelHeader header =
+      mergeHeaders(headerOf(base), headerOf(ours), headerOf(theirs), true, merge.conflicts);
+  std::copy(header.begin(), header.end(), merge.bytes.begin());
+
+  // Both planes as one stream of cells, in the file's order.
+  const uint8_t* b = base.file().data();
+  const uint8_t* o = ours.file().data();
+  const uint8_t* t = theirs.file().data();
+  uint8_t* m = merge.bytes.data();
+  const size_t planeCells = size_t(mapH) * size_t(mapV);
+  std::vector<CellConflict> cellConflicts;
+  for (size_t cell = 0; cell < 2 * planeCells; ++cell) {
+    const size_t at = kHeaderSize + 2 * cell;
+    const int32_t bv = b[at] | b[at + 1] << 8;
+    const int32_t ov = o[at] | o[at + 1] << 8;
+    const int32_t tv = t[at] | t[at + 1] << 8;
+    if (ov == tv || tv == bv) continue;
+    if (ov == bv) {
+      m[at] = t[at];
+      m[at + 1] = t[at + 1];
+      ++merge.fromTheirs;
+      continue;
+    }
+    const bool objects = cell >= planeCells;
+    const size_t inPlane = cell % planeCells;
+    const int h = 1 + int(inPlane % size_t(mapH));
+    const int v = 1 + int(inPlane / size_t(mapH));
+    cellConflicts.push_back(
+        {v, h, objects, conflictLine(h, v, objects, {true, bv}, {true, ov}, {true, tv})});
+  }
+  putInRowOrder(cellConflicts, merge.conflicts);
   return merge;
 }
 

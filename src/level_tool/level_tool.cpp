@@ -898,45 +898,72 @@ int runRecover(const Arguments& args) {
   return kExitOk;
 }
 
-// A level for diff, dump and merge, or the error status with its reason told.
-std::unique_ptr<LevelGrid> readLevelFor(const std::string& path, LevelReading reading,
-                                        int& status) {
+// A level file's bytes and the level, for a command that reads several.
+struct ReadLevel {
+  FileBytes bytes;
+  std::unique_ptr<LevelGrid> grid;  // when asked for
+};
+
+// Reads the file; its level too unless `stored` allows the plain files the editor saves to be
+// read in place, and such is this one. The error status with its reason told when it cannot.
+std::optional<ReadLevel> readLevelFile(const std::string& path, LevelReading reading, bool stored,
+                                       int& status) {
   std::string error;
-  const auto bytes = readInput(path, kLevelInput, error);
+  auto bytes = readInput(path, kLevelInput, error);
   if (!bytes) {
     status = fail(error);
-    return nullptr;
+    return std::nullopt;
   }
-  ComparedLevel level = readComparedLevel(*bytes, reading);
+  ReadLevel level{std::move(*bytes), nullptr};
+  if (stored && StoredCells::of(level.bytes)) return level;
+  ComparedLevel compared = readComparedLevel(level.bytes, reading);
+  if (!compared.grid) {
+    status = fail(path + ": " + compared.error);
+    return std::nullopt;
+  }
+  level.grid = std::move(compared.grid);
+  return level;
+}
+
+// The grid of a level read in place, made when it is needed after all.
+const LevelGrid& gridOf(ReadLevel& level) {
   if (!level.grid) {
-    status = fail(path + ": " + level.error);
-    return nullptr;
+    level.grid = readComparedLevel(level.bytes, LevelReading::AsTheEditorLoads).grid;
   }
-  return std::move(level.grid);
+  return *level.grid;
 }
 
 int runDiff(const Arguments& args) {
   int status = kExitError;
-  const auto from = readLevelFor(args.input, LevelReading::AsTheEditorLoads, status);
+  // Plain files are compared in place, without the grids, unless the picture needs them.
+  const bool inPlace = args.output.empty();
+  auto from = readLevelFile(args.input, LevelReading::AsTheEditorLoads, inPlace, status);
   if (!from) return status;
-  const auto to = readLevelFor(args.moreInputs[0], LevelReading::AsTheEditorLoads, status);
+  auto to = readLevelFile(args.moreInputs[0], LevelReading::AsTheEditorLoads, inPlace, status);
   if (!to) return status;
-  const LevelDiff diff = diffLevels(*from, *to);
+  const std::optional<StoredCells> storedFrom = StoredCells::of(from->bytes);
+  const std::optional<StoredCells> storedTo = StoredCells::of(to->bytes);
+  const LevelDiff diff = !from->grid && !to->grid ? diffLevels(*storedFrom, *storedTo)
+                                                  : diffLevels(gridOf(*from), gridOf(*to));
   std::ostream& report = reportStream(args);
   if (!args.quiet) {
+    // Written at once: a level redrawn whole has tens of thousands of lines.
+    std::string text;
     if (!args.stat) {
-      for (const std::string& line : diff.lines) report << line << "\n";
+      for (const std::string& line : diff.lines) (text += line) += '\n';
     }
-    report << diffCountsLine(diff.counts) << "\n";
+    (text += diffCountsLine(diff.counts)) += '\n';
+    report.write(text.data(), std::streamsize(text.size()));
   }
   if (!args.output.empty()) {
     const std::string& name = args.moreInputs[0];
-    if (to->mapH == 0 || to->mapV == 0) {
-      return fail(name + " is a " + std::to_string(to->mapH) + " x " + std::to_string(to->mapV) +
-                  " level: there is nothing to draw");
+    const LevelGrid& drawn = *to->grid;
+    if (drawn.mapH == 0 || drawn.mapV == 0) {
+      return fail(name + " is a " + std::to_string(drawn.mapH) + " x " +
+                  std::to_string(drawn.mapV) + " level: there is nothing to draw");
     }
     const size_t side = size_t(kTileSize) * size_t(args.scale);
-    if (size_t(to->mapH) * side * size_t(to->mapV) * side > kMaxPicturePixels) {
+    if (size_t(drawn.mapH) * side * size_t(drawn.mapV) * side > kMaxPicturePixels) {
       return fail("at --scale " + std::to_string(args.scale) +
                   " the picture would be larger than " + std::to_string(kMaxPicturePixels) +
                   " pixels; choose a smaller scale");
@@ -944,11 +971,11 @@ int runDiff(const Arguments& args) {
     auto sheet = std::make_unique<TileSheet>();
     auto atlas = std::make_unique<TileAtlas>();
     if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
-    const PngBytes png = renderDiffPng(*from, *to, *atlas, sheet->palette, args.scale);
+    const PngBytes png = renderDiffPng(*from->grid, *to->grid, *atlas, sheet->palette, args.scale);
     if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
     if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
     if (!args.quiet) {
-      report << "wrote " << args.output << ": " << to->mapH * side << " x " << to->mapV * side
+      report << "wrote " << args.output << ": " << drawn.mapH * side << " x " << drawn.mapV * side
              << " pixels, " << diff.counts.cells + diff.counts.added << " cells outlined\n";
     }
   }
@@ -992,31 +1019,42 @@ int runUndump(const Arguments& args) {
 int runMerge(const Arguments& args) {
   const std::string& oursPath = args.moreInputs[0];
   int status = kExitError;
-  const auto base = readLevelFor(args.input, LevelReading::Sound, status);
-  if (!base) return status;
-  const auto ours = readLevelFor(oursPath, LevelReading::Sound, status);
-  if (!ours) return status;
-  const auto theirs = readLevelFor(args.moreInputs[1], LevelReading::Sound, status);
-  if (!theirs) return status;
-  const LevelMerge merge = mergeLevels(*base, *ours, *theirs);
-  const std::vector<uint8_t> bytes = levelFileBytes(*merge.grid);
+  // Three plain files of one size, as nearly every merge has, are merged in place.
+  std::optional<ReadLevel> levels[3];
+  const std::string* paths[3] = {&args.input, &oursPath, &args.moreInputs[1]};
+  for (size_t i = 0; i < 3; ++i) {
+    levels[i] = readLevelFile(*paths[i], LevelReading::Sound, true, status);
+    if (!levels[i]) return status;
+  }
+  std::optional<MergedFile> merge;
+  if (!levels[0]->grid && !levels[1]->grid && !levels[2]->grid) {
+    merge =
+        mergeStoredLevels(*StoredCells::of(levels[0]->bytes), *StoredCells::of(levels[1]->bytes),
+                          *StoredCells::of(levels[2]->bytes));
+  }
+  if (!merge) {
+    LevelMerge merged = mergeLevels(gridOf(*levels[0]), gridOf(*levels[1]), gridOf(*levels[2]));
+    merge =
+        MergedFile{levelFileBytes(*merged.grid), std::move(merged.conflicts), merged.fromTheirs};
+  }
 
   std::ostream& report = reportStream(args);
-  for (const std::string& line : merge.conflicts) report << line << "\n";
+  for (const std::string& line : merge->conflicts) report << line << "\n";
   const std::string& target = args.output.empty() ? oursPath : args.output;
+  const FileBytes& ours = levels[1]->bytes;
   if (args.output.empty()) {
     // When theirs brought nothing, OURS already holds the result and is left untouched.
-    if (bytes != levelFileBytes(*ours)) {
-      if (const WriteOutcome written = replaceFile(target, bytes); !written) {
+    if (!std::equal(merge->bytes.begin(), merge->bytes.end(), ours.begin(), ours.end())) {
+      if (const WriteOutcome written = replaceFile(target, merge->bytes); !written) {
         return fail("cannot write " + target + ": " + written.reason);
       }
     }
-  } else if (const auto failed = writeOutput(target, bytes)) {
+  } else if (const auto failed = writeOutput(target, merge->bytes)) {
     return *failed;
   }
-  const size_t conflicts = merge.conflicts.size();
-  report << "merged into " << target << ": " << merge.fromTheirs
-         << (merge.fromTheirs == 1 ? " value" : " values") << " from theirs, " << conflicts
+  const size_t conflicts = merge->conflicts.size();
+  report << "merged into " << target << ": " << merge->fromTheirs
+         << (merge->fromTheirs == 1 ? " value" : " values") << " from theirs, " << conflicts
          << (conflicts == 1 ? " conflict" : " conflicts");
   if (conflicts > 0) report << " (ours kept in each)";
   report << "\n";

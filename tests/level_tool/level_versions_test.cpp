@@ -113,6 +113,10 @@ TEST(LevelDiffTest, RunsOfRowsInOrderWithTheCounts) {
     EXPECT_EQ(diff.lines, expected);
     EXPECT_EQ(diffCountsLine(diff.counts), c.counts);
     EXPECT_EQ(diff.counts.same(), c.edit == nullptr);
+    // Read in place from the files the editor would save, the same lines.
+    const std::vector<uint8_t> fromFile = levelFileBytes(from);
+    const std::vector<uint8_t> toFile = levelFileBytes(edited(from, c.edit));
+    EXPECT_EQ(diffLevels(*StoredCells::of(fromFile), *StoredCells::of(toFile)).lines, expected);
   }
 }
 
@@ -220,6 +224,15 @@ TEST_F(LevelVersionsFolderTest, DumpReadsBackAsTheSameLevel) {
     std::string crlf;
     for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_TRUE(readLevelDump(crlf).grid) << name;
+  }
+  // Only the plain files the editor saves are read in place.
+  EXPECT_TRUE(StoredCells::of(readFile("LEVEL03.RVL")));
+  Bytes runs = buildHeader(2, 1);
+  appendRun(runs, 4, 5);
+  Bytes marker = buildHeader(1, 1);
+  appendCells(marker, {kRunMarkerCell, 0});
+  for (const Bytes& file : {runs, marker, headerWithSize(257, 1), Bytes(4, 0)}) {
+    EXPECT_FALSE(StoredCells::of(file));
   }
   const DumpReading none = readLevelDump(dumpLevel(empty));
   ASSERT_TRUE(none.grid) << none.error;
@@ -345,10 +358,25 @@ TEST(LevelMergeTest, CellByCellDoorsAndSizes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const LevelMerge merge = mergeLevels(base, edited(base, c.ours), edited(base, c.theirs));
+    const LevelGrid ours = edited(base, c.ours);
+    const LevelGrid theirs = edited(base, c.theirs);
+    const LevelMerge merge = mergeLevels(base, ours, theirs);
     EXPECT_EQ(merge.conflicts, c.conflicts);
-    const LevelGrid expected = edited(base, c.expected);
-    EXPECT_EQ(levelFileBytes(*merge.grid), levelFileBytes(expected));
+    const std::vector<uint8_t> expected = levelFileBytes(edited(base, c.expected));
+    EXPECT_EQ(levelFileBytes(*merge.grid), expected);
+    // The files merged in place where all three are of one size, with the same result.
+    const std::vector<uint8_t> files[] = {levelFileBytes(base), levelFileBytes(ours),
+                                          levelFileBytes(theirs)};
+    const auto inPlace = mergeStoredLevels(*StoredCells::of(files[0]), *StoredCells::of(files[1]),
+                                           *StoredCells::of(files[2]));
+    const bool oneSize = ours.mapH == base.mapH && ours.mapV == base.mapV &&
+                         theirs.mapH == base.mapH && theirs.mapV == base.mapV;
+    ASSERT_EQ(inPlace.has_value(), oneSize);
+    if (oneSize) {
+      EXPECT_EQ(inPlace->bytes, expected);
+      EXPECT_EQ(inPlace->conflicts, c.conflicts);
+      EXPECT_EQ(inPlace->fromTheirs, merge.fromTheirs);
+    }
   }
 }
 

@@ -3,12 +3,15 @@
 #ifndef BRIMSTACK_LEVEL_TOOL_LEVEL_COMPARE_H
 #define BRIMSTACK_LEVEL_TOOL_LEVEL_COMPARE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "level/level_file.h"
 #include "level/level_grid.h"
 
 namespace brimstack {
@@ -30,6 +33,38 @@ struct ComparedLevel {
   std::string error;
 };
 ComparedLevel readComparedLevel(std::span<const uint8_t> file, LevelReading reading);
+
+// The cells of a file stored exactly as the editor saves it, read where they lie in its bytes:
+// comparing two such files needs no grid of either (which costs a large level's command more
+// than the comparing). The bytes must outlive it.
+class StoredCells {
+ public:
+  // Nothing unless the file is its 36-byte header and every cell of its size (at most 256 x 256)
+  // and no more, none of them the run marker: the files the editor writes.
+  static std::optional<StoredCells> of(std::span<const uint8_t> file);
+
+  int mapH() const { return mapH_; }
+  int mapV() const { return mapV_; }
+  std::span<const uint8_t> file() const { return file_; }
+  // Where the cell's two bytes lie in the file.
+  size_t offset(bool objects, int h, int v) const {
+    const size_t plane = objects ? size_t(mapH_) * size_t(mapV_) : 0;
+    return kHeaderSize + 2 * (plane + size_t(v - 1) * size_t(mapH_) + size_t(h - 1));
+  }
+  int32_t cell(bool objects, int h, int v) const {
+    const size_t at = offset(objects, h, v);
+    return int32_t(file_[at]) | int32_t(file_[at + 1]) << 8;
+  }
+  int32_t tile(int h, int v) const { return cell(false, h, v); }
+  int32_t object(int h, int v) const { return cell(true, h, v); }
+
+ private:
+  StoredCells(std::span<const uint8_t> file, int mapH, int mapV)
+      : file_(file), mapH_(mapH), mapV_(mapV) {}
+  std::span<const uint8_t> file_;
+  int mapH_ = 0;
+  int mapV_ = 0;
+};
 
 // A short name for each object the game knows, by its code: the words after its symbol tile.
 std::string_view objectName(ObjectCode code);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "level/level_grid.h"
+#include "level_tool/level_compare.h"
 
 namespace brimstack {
 
@@ -32,6 +33,8 @@ struct LevelDiff {
 
 // Cells 1..mapH by 1..mapV of each level; what lies beyond a level's size is not its.
 LevelDiff diffLevels(const LevelGrid& from, const LevelGrid& to);
+// The same for two files stored as the editor saves them, read in place.
+LevelDiff diffLevels(const StoredCells& from, const StoredCells& to);
 
 // The last line: "3 cells changed (3 tiles, 1 object, 0 door exits), 0 added, 0 removed".
 std::string diffCountsLine(const DiffCounts& counts);

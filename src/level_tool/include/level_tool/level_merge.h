@@ -6,11 +6,14 @@
 #define BRIMSTACK_LEVEL_TOOL_LEVEL_MERGE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "level/level_grid.h"
+#include "level_tool/level_compare.h"
 
 namespace brimstack {
 
@@ -27,6 +30,17 @@ struct LevelMerge {
 // a cell the new size leaves out; the header's bytes merge one by one, but for those that follow
 // the size (0-1, 4-7, 18-19), which come with it.
 LevelMerge mergeLevels(const LevelGrid& base, const LevelGrid& ours, const LevelGrid& theirs);
+
+// The same merge worked on the bytes of three files the editor saved, all of one size (what
+// nearly every merge of a level is): the merged file's bytes, as levelFileBytes would give the
+// merged level. Nothing when the sizes differ; mergeLevels takes those.
+struct MergedFile {
+  std::vector<uint8_t> bytes;
+  std::vector<std::string> conflicts;
+  size_t fromTheirs = 0;
+};
+std::optional<MergedFile> mergeStoredLevels(const StoredCells& base, const StoredCells& ours,
+                                            const StoredCells& theirs);
 
 }  // namespace brimstack
 
