@@ -945,6 +945,27 @@ int runDiff(const Arguments& args) {
   const std::optional<StoredCells> storedTo = StoredCells::of(to->bytes);
   const LevelDiff diff = !from->grid && !to->grid ? diffLevels(*storedFrom, *storedTo)
                                                   : diffLevels(gridOf(*from), gridOf(*to));
+  // What could keep the picture from being drawn is found before anything is printed.
+  const bool picture = !args.output.empty();
+  const size_t side = size_t(kTileSize) * size_t(args.scale);
+  std::unique_ptr<TileSheet> sheet;
+  std::unique_ptr<TileAtlas> atlas;
+  if (picture) {
+    const LevelGrid& drawn = *to->grid;
+    if (drawn.mapH == 0 || drawn.mapV == 0) {
+      return fail(args.moreInputs[0] + " is a " + std::to_string(drawn.mapH) + " x " +
+                  std::to_string(drawn.mapV) + " level: there is nothing to draw");
+    }
+    if (size_t(drawn.mapH) * side * size_t(drawn.mapV) * side > kMaxPicturePixels) {
+      return fail("at --scale " + std::to_string(args.scale) +
+                  " the picture would be larger than " + std::to_string(kMaxPicturePixels) +
+                  " pixels; choose a smaller scale");
+    }
+    sheet = std::make_unique<TileSheet>();
+    atlas = std::make_unique<TileAtlas>();
+    if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
+  }
+
   std::ostream& report = reportStream(args);
   if (!args.quiet) {
     // Written at once: a level redrawn whole has tens of thousands of lines.
@@ -955,23 +976,9 @@ int runDiff(const Arguments& args) {
     (text += diffCountsLine(diff.counts)) += '\n';
     report.write(text.data(), std::streamsize(text.size()));
   }
-  if (!args.output.empty()) {
-    const std::string& name = args.moreInputs[0];
+  if (picture) {
     const LevelGrid& drawn = *to->grid;
-    if (drawn.mapH == 0 || drawn.mapV == 0) {
-      return fail(name + " is a " + std::to_string(drawn.mapH) + " x " +
-                  std::to_string(drawn.mapV) + " level: there is nothing to draw");
-    }
-    const size_t side = size_t(kTileSize) * size_t(args.scale);
-    if (size_t(drawn.mapH) * side * size_t(drawn.mapV) * side > kMaxPicturePixels) {
-      return fail("at --scale " + std::to_string(args.scale) +
-                  " the picture would be larger than " + std::to_string(kMaxPicturePixels) +
-                  " pixels; choose a smaller scale");
-    }
-    auto sheet = std::make_unique<TileSheet>();
-    auto atlas = std::make_unique<TileAtlas>();
-    if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
-    const PngBytes png = renderDiffPng(*from->grid, *to->grid, *atlas, sheet->palette, args.scale);
+    const PngBytes png = renderDiffPng(*from->grid, drawn, *atlas, sheet->palette, args.scale);
     if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
     if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
     if (!args.quiet) {

@@ -57,8 +57,9 @@ class LevelGitTest : public LevelFolderTest {
 
   // A command line run in the repository with git's environment of the test's own.
   ToolRun inRepo(const std::string& command) {
-    const std::string line =
-        "cd repo && " + environment_ + command + " > ../git-out.txt 2> ../git-err.txt";
+    // A repository the test runs in (a hook's GIT_DIR) is left out of it as well.
+    const std::string line = "unset GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE; cd repo && " +
+                             environment_ + command + " > ../git-out.txt 2> ../git-err.txt";
     const int raw = std::system(line.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText("git-out.txt"),
             readText("git-err.txt")};
