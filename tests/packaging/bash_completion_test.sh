@@ -28,6 +28,9 @@ expect() {  # expect "WANTED WORDS" WORD... : completes the last word of the com
 }
 expect "recover render replace resize" re
 expect "import info init" i
+expect "diff dump" d
+expect "--png" diff LEVEL01.RVL LEVEL02.RVL --p
+expect "LEVEL01.RVL LEVEL02.RVL levels" merge LEVEL01.RVL ""
 expect "--help --version" --
 expect "LEVEL01.RVL LEVEL02.RVL levels" check ""
 expect "LEVEL02.RVL" info LEVEL02
