@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
   registerLevelBenchmarks();
   registerLevelToolBenchmarks();
   registerEditorBenchmarks();
+  registerRoomBenchmarks();
   registerPresentBenchmarks();
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -83,6 +83,7 @@ void registerDrawingBenchmarks();
 void registerLevelBenchmarks();
 void registerLevelToolBenchmarks();
 void registerEditorBenchmarks();
+void registerRoomBenchmarks();
 void registerPresentBenchmarks();
 
 }  // namespace brimstack::bench

@@ -128,6 +128,10 @@ cmp -s "$tool_folder/IMPORTED.RVL" "$tool_folder/LEVEL02.RVL" || {
 }
 compare_tool sheet.png sheet -o sheet.png
 compare_tool - check NOSUCH.RVL
+compare_tool - diff LEVEL01.RVL LEVEL02.RVL
+compare_tool diff.png diff LEVEL01.RVL LEVEL01.RVL --png diff.png --scale 2
+compare_tool level02.txt dump LEVEL02.RVL -o level02.txt
+compare_tool MERGED.RVL merge LEVEL01.RVL LEVEL01.RVL LEVEL02.RVL -o MERGED.RVL
 echo "test-windows: level tool: $((tool_runs - tool_failures)) of $tool_runs commands as on Linux"
 [ "$tool_failures" -eq 0 ] || failed+=("level tool")
 stage_done

@@ -1,6 +1,7 @@
 // The undo history's steps: recorded before the cells change, trimmed to the cells that did.
 #include "editor/edit_history.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -35,6 +36,27 @@ void EditHistory::noteCell(const LevelGrid& grid, int h, int v) {
                           grid.objectPlane[h][v]});
 }
 
+void EditHistory::noteCells(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV) {
+  firstH = std::max(firstH, 0);
+  firstV = std::max(firstV, 0);
+  lastH = std::min(lastH, kPlaneSize - 1);
+  lastV = std::min(lastV, kPlaneSize - 1);
+  if (!openAct_ || firstH > lastH || firstV > lastV) return;
+  open_.before.reserve(open_.before.size() +
+                       size_t(lastH - firstH + 1) * size_t(lastV - firstV + 1));
+  for (int h = firstH; h <= lastH; ++h) {
+    const int32_t* const tiles = grid.tilePlane[size_t(h)].data();
+    const int32_t* const objects = grid.objectPlane[size_t(h)].data();
+    uint8_t* const noted = noted_.data() + notedIndex(h, 0);
+    for (int v = firstV; v <= lastV; ++v) {
+      if (noted[v] != 0) continue;
+      noted[v] = 1;
+      open_.before.push_back(
+          {static_cast<int16_t>(h), static_cast<int16_t>(v), tiles[v], objects[v]});
+    }
+  }
+}
+
 void EditHistory::noteShape(const LevelGrid& grid) {
   if (openAct_ && !open_.shapeBefore) open_.shapeBefore = shapeOf(grid);
 }
@@ -54,17 +76,22 @@ void EditHistory::end(const LevelGrid& grid) {
     step.shapeBefore = std::move(open_.shapeBefore);
     step.shapeAfter = shapeOf(grid);
   }
+  // The noted cells become the step's own, those that changed kept in place in their order, so
+  // that a step of a whole level (a fill, a pasted room, a resize) allocates one list, not two.
   // Room for every noted cell at once: a fill notes tens of thousands, and most of them change.
-  step.before.reserve(open_.before.size());
-  step.after.reserve(open_.before.size());
-  for (const CellValues& before : open_.before) {
+  std::vector<CellValues> noted = std::move(open_.before);
+  step.after.reserve(noted.size());
+  size_t kept = 0;
+  for (const CellValues& before : noted) {
     noted_[notedIndex(before.h, before.v)] = 0;
     const CellValues after{before.h, before.v, grid.tilePlane[before.h][before.v],
                            grid.objectPlane[before.h][before.v]};
     if (after.tile == before.tile && after.object == before.object) continue;
-    step.before.push_back(before);
+    noted[kept++] = before;
     step.after.push_back(after);
   }
+  noted.resize(kept);
+  step.before = std::move(noted);
   open_ = Step{};
   if (step.before.empty() && !step.shapeBefore) return;
   // Kept at their size unless most of the room went unused (a step is kept for a long time).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawing/mini_map.h"
+#include "editor/room_tools.h"
 #include "level/door_code.h"
 #include "level/level_doors.h"
 
@@ -54,6 +55,7 @@ void redrawMiniMap(Editor& editor) {
   updateMiniMapPicture(editor);
   drawMiniMap(editor.screen(), editor.grid, state.miniMapPicture, state.miniMapColours,
               {state.ezoneX, state.ezoneY, state.doorLinksShown});
+  drawFindMarks(editor);
 }
 
 CellAddress viewStartWithinLimits(const LevelGrid& grid, int ezoneX, int ezoneY) {

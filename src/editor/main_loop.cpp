@@ -12,6 +12,7 @@
 #include "editor/level_prompts.h"
 #include "editor/map_editing.h"
 #include "editor/platform_prompts.h"
+#include "editor/room_tools.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
 #include "level/door_code.h"
@@ -96,6 +97,8 @@ bool stepTriggerHeld(EditAct act, const PollInput& input) {
       return input.holds(scan::Digit4);
     case EditAct::Replace:
     case EditAct::Fill:
+    case EditAct::Block:
+    case EditAct::Resize:
       return false;
   }
   return false;
@@ -123,6 +126,12 @@ void runShortcuts(Editor& editor, const PollInput& input) {
       case Shortcut::NextDoor:
       case Shortcut::PreviousDoor:
       case Shortcut::ToggleLinks:
+      case Shortcut::CopyRoom:
+      case Shortcut::CutRoom:
+      case Shortcut::PasteRoom:
+      case Shortcut::ResizeLevel:
+      case Shortcut::FindNext:
+      case Shortcut::FindPrevious:
         continue;
     }
     if (history.generation() == generation) continue;
@@ -194,6 +203,22 @@ void runAfterTests(Editor& editor, const PollInput& input) {
         break;
       case Shortcut::ToggleLinks:
         toggleDoorLinks(editor);
+        break;
+      case Shortcut::CopyRoom:
+        copyRoom(editor);
+        break;
+      case Shortcut::CutRoom:
+        cutRoom(editor);
+        break;
+      case Shortcut::PasteRoom:
+        pasteRoom(editor, x, y);
+        break;
+      case Shortcut::ResizeLevel:
+        resizeLevelAtPrompts(editor);
+        break;
+      case Shortcut::FindNext:
+      case Shortcut::FindPrevious:
+        findCurrentTile(editor, shortcut == Shortcut::FindNext);
         break;
       case Shortcut::Undo:
       case Shortcut::Redo:
@@ -456,6 +481,7 @@ void runMainLoop(Editor& editor) {
       const PollInput input = readPollInput(platform, reading);
       beforeDispatch(editor, input);
       const PollOutcome outcome = dispatchPoll(editor, input);
+      forgetFindMarksUnlessLooking(editor, input, outcome);
       afterDispatch(editor, input);
       if (outcome == PollOutcome::Ended) return;
       if (outcome == PollOutcome::CommandRan) break;

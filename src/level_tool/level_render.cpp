@@ -196,14 +196,21 @@ PngBytes renderLevelPng(const LevelGrid& grid, const TileAtlas& atlas, std::span
   const BandedPicture picture{grid.mapH * cellPixels, grid.mapV * cellPixels,
                               levelBandCellRows(grid.mapH, scale) * cellPixels};
   const std::vector<LevelDoor> doors = linkColour ? doorsOf(grid) : std::vector<LevelDoor>{};
-  const NewRowDrawing newDrawing = [&]() -> DrawRows {
-    auto drawing = std::make_shared<CellRowDrawing>(grid, atlas, withObjects, scale, linkColour,
-                                                    std::span<const LevelDoor>(doors));
+  return encodePngIndexedInBands(
+      picture, palette, levelRowDrawing(grid, atlas, withObjects, scale, linkColour, doors), work);
+}
+
+NewRowDrawing levelRowDrawing(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
+                              int scale, std::optional<uint8_t> linkColour,
+                              std::span<const LevelDoor> doors) {
+  return [&grid, &atlas, withObjects, scale, linkColour, doors]() -> DrawRows {
+    const int cellPixels = kTileSize * scale;
+    auto drawing =
+        std::make_shared<CellRowDrawing>(grid, atlas, withObjects, scale, linkColour, doors);
     return [drawing, cellPixels](int firstRow, int rowCount, uint8_t* pixels, size_t stride) {
       drawing->draw(1 + firstRow / cellPixels, rowCount / cellPixels, pixels, stride);
     };
   };
-  return encodePngIndexedInBands(picture, palette, newDrawing, work);
 }
 
 }  // namespace brimstack

@@ -1,8 +1,9 @@
 // brimstack-level: info, check, render (PNG), export and import (Tiled JSON) of level files, with
 // the editor's own reader and the map view's own cell drawing, and no display; tiles and object
 // codes replaced and new levels made, written by the editor's own writer; the tile sheet drawn as
-// a labelled picture for designers; the editor's recoveries listed and brought back; and a
-// working folder laid out from our assets.
+// a labelled picture for designers; the editor's recoveries listed and brought back; a working
+// folder laid out from our assets; and levels under version control: compared, dumped as text
+// and merged.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +21,18 @@
 
 #include "drawing/door_links.h"
 #include "files/file_io.h"
+#include "level/door_code.h"
 #include "level/level_file.h"
+#include "level/level_rooms.h"
 #include "level_tool/level_check.h"
+#include "level_tool/level_compare.h"
+#include "level_tool/level_diff.h"
+#include "level_tool/level_diff_picture.h"
+#include "level_tool/level_dump.h"
 #include "level_tool/level_edit.h"
+#include "level_tool/level_git.h"
 #include "level_tool/level_info.h"
+#include "level_tool/level_merge.h"
 #include "level_tool/level_render.h"
 #include "level_tool/png_writer.h"
 #include "level_tool/tile_sheet_picture.h"
@@ -57,16 +66,24 @@ constexpr const char* kMainHelp =
     "  import IN.tmj -o FILE           a level file from a Tiled JSON map\n"
     "  replace FILE --tile A=B [...]   tile numbers or object codes replaced, in place or -o\n"
     "  new FILE W H [--force]          a new level of W x H with its border, as F8 makes it\n"
+    "  resize FILE W H [...]           the level made W x H, its border moved, as Ctrl+E does\n"
+    "  find FILE... --tile N           the cells holding a tile (--object N, --door), in rows\n"
     "  sheet -o OUT.png [...]          every tile of the tile sheet with its number\n"
     "  recover FILE | --list           bring back the editor's unsaved state of a level\n"
     "  init DIR                        a working folder for the editor: BKResources, samples\n"
+    "  diff A B [--stat] [--png OUT]   what changed from level A to level B, cell by cell\n"
+    "  dump FILE [-o OUT]              the level as text (git's textconv), undump reads it\n"
+    "  undump IN -o FILE               a level file from the text dump wrote\n"
+    "  merge BASE OURS THEIRS [-o OUT] both sides' changes in one level (git's merge driver)\n"
+    "  git-setup                       the lines that make git diff and merge levels\n"
     "\n"
     "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
     "may not name the input file or a bitmap of the resources folder.\n"
     "\n"
     "brimstack-level COMMAND --help tells more; brimstack-level --version prints the version.\n"
-    "Exit status: 0 done, 1 problems found (check), 2 a bad argument, a file that could not be\n"
-    "read or written, or a level not recovered.\n";
+    "Exit status: 0 done, 1 problems found (check), nothing found (find), levels that differ\n"
+    "(diff) or conflicts (merge), 2 a bad argument, a file that could not be read or written,\n"
+    "or a level not recovered.\n";
 
 constexpr const char* kInitHelp =
     "usage: brimstack-level init DIR\n"
@@ -181,6 +198,35 @@ constexpr const char* kNewHelp =
     "has already (a file, a link, a folder) is refused; --force replaces a file (or the file a\n"
     "link names), never a folder, FIFO or device.\n";
 
+constexpr const char* kResizeHelp =
+    "usage: brimstack-level resize FILE W H [--offset DH,DV] [-o OUT]\n"
+    "\n"
+    "Makes the level W x H cells (each from 1 to 256), as the editor's Ctrl+E does: the border\n"
+    "(tile 272, two cells deep) goes from the old edges where a cell still holds it and no\n"
+    "object, and is laid along the new edges; every other cell keeps its place, or moves by the\n"
+    "offset; cells that end up outside go, objects and doors with them. Every door's exit moves\n"
+    "with its cell, where a door code can hold it there (else the door keeps its exit and is\n"
+    "counted). Header bytes other than the sizes and lengths are kept.\n"
+    "  --offset DH,DV  moves the content DH columns right and DV rows down (negative: left, up);\n"
+    "                  32,0 makes room for 32 columns on the left\n"
+    "  -o OUT          writes OUT instead of FILE (- for standard output); without it FILE is\n"
+    "                  replaced whole through a temporary file, as F5 saves\n"
+    "Prints what moved and what went, and the doors that now lead outside the level (check\n"
+    "lists them). A size outside 1 to 256, or an offset that would push every cell of the level\n"
+    "out, is refused with status 2.\n";
+
+constexpr const char* kFindHelp =
+    "usage: brimstack-level find FILE... --tile N | --object N | --door\n"
+    "\n"
+    "Lists every cell of each level holding tile N (--tile), object code N (--object; a bat is\n"
+    "2) or a door (--door), one line a cell: FILE H V, and for a door its exit after it (FILE H\n"
+    "V exit H V). Cells come row by row (V, then H), the order the editor's F3 and Tab visit\n"
+    "them in; the last line counts them. As grep: exit status 0 when a cell was found, 1 when\n"
+    "none was, 2 when a file could not be read (the other files are still searched).\n"
+    "  --tile N        N a whole number from 0 to 65535\n"
+    "  --object N      the same, in the object plane\n"
+    "  --door          any door (object codes 256 to 32767)\n";
+
 constexpr const char* kSheetHelp =
     "usage: brimstack-level sheet -o OUT.png [--resources DIR]\n"
     "\n"
@@ -213,6 +259,75 @@ constexpr const char* kRecoverHelp =
     "                    short holds no level, and cannot be taken)\n"
     "  --drop            removes the recovery instead, on purpose: the one way a recovery goes\n";
 
+constexpr const char* kDiffHelp =
+    "usage: brimstack-level diff A B [--stat | --quiet] [--png OUT.png [--scale N]\n"
+    "                            [--resources DIR]]\n"
+    "\n"
+    "Tells what changed from level A to level B, cell by cell, rows from the top and each row\n"
+    "from the left, one line for each run of neighbouring cells of a row that changed alike:\n"
+    "  size 60 x 30 -> 64 x 30\n"
+    "  (6..9, 11) tile 0 -> 2\n"
+    "  (8, 20) object 860 bat -> none          (an object by its symbol tile and name)\n"
+    "  (3, 4) door exit (5, 7) -> (12, 7)\n"
+    "  (61..64, 1) added: tile 272             (cells outside A; 'removed' for those outside B)\n"
+    "then a line with the counts. Exit status 0 when the levels hold the same cells (their\n"
+    "bytes may differ, e.g. by run records or header bytes), 1 when they differ, 2 on an error.\n"
+    "  --stat            the line with the counts only\n"
+    "  --quiet           nothing; the exit status tells\n"
+    "  --png OUT.png     also draws B as render does, every changed or added cell outlined in\n"
+    "                    a colour no tile uses and the other cells dimmed\n"
+    "  --scale N         the picture's pixels N x N, N from 1 to 8 (default 1)\n"
+    "  --resources DIR   the folder holding BKResources, or the BKResources folder itself\n"
+    "                    (default: ./BKResources)\n";
+
+constexpr const char* kDumpHelp =
+    "usage: brimstack-level dump FILE [-o OUT]\n"
+    "\n"
+    "Writes the level as text, the same level always as the same text: the line\n"
+    "'brimstack-level dump 1', its size, its header's bytes in hex, one line for each row of\n"
+    "the tile plane ('tile row  11: 272   0 ...') and of the object plane ('object row  11:'),\n"
+    "the values in columns, then its doors with their exits. A line diff of two dumps (git's\n"
+    "textconv, see git-setup) shows the rows that changed. A file stored otherwise than the\n"
+    "editor saves it is dumped as the editor reads it, with a note on standard error.\n"
+    "'brimstack-level undump' makes the level file again.\n"
+    "  -o OUT            writes OUT instead of standard output\n";
+
+constexpr const char* kUndumpHelp =
+    "usage: brimstack-level undump IN -o FILE\n"
+    "\n"
+    "Writes the level file a dump describes: its header, then every cell, as the editor saves\n"
+    "it; a level file dumped gives the same cells and header back. The text is checked line by\n"
+    "line: the size must be the header's bytes 4-7, each row must hold as many values as the\n"
+    "level is wide, each from 0 to 65535 but 65278 (which a level file reads as a run), and the\n"
+    "doors listed must be the doors of the object rows; the first fault is told with its line\n"
+    "number, and nothing is written.\n"
+    "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
+
+constexpr const char* kMergeHelp =
+    "usage: brimstack-level merge BASE OURS THEIRS [-o OUT]\n"
+    "\n"
+    "Merges the changes THEIRS made to the level BASE into OURS, cell by cell, and writes the\n"
+    "result into OURS (replaced whole, as F5 saves) or into OUT: git's merge driver, %O %A %B.\n"
+    "A cell's tile and its object merge on their own: one changed on one side only takes that\n"
+    "side's value, one changed alike on both takes it, one changed differently is a conflict.\n"
+    "A door's exit is part of its object. A size changed on one side is taken, unless the other\n"
+    "changed a cell the new size leaves out; sizes changed differently are a conflict. Header\n"
+    "bytes merge one by one, those of the size coming with it.\n"
+    "Every conflict keeps OURS's value and is told on a line of its own,\n"
+    "  (12, 7) tile: ours 44, theirs 45, base 0\n"
+    "and the exit status is 1, so git marks the file as conflicted; without conflicts it is 0.\n"
+    "An input that is no sound level file (short or long, a size above 256, a run left\n"
+    "unfinished) is refused with the reason and the status 2, and nothing is written; an empty\n"
+    "file is the editor's empty 0 x 0 level.\n"
+    "  -o OUT            writes OUT (- for standard output) and leaves OURS as it was\n";
+
+constexpr const char* kGitSetupHelp =
+    "usage: brimstack-level git-setup\n"
+    "\n"
+    "Prints the line for a repository's .gitattributes and the two git config lines that make\n"
+    "git diff levels through 'brimstack-level dump' and merge them through 'brimstack-level\n"
+    "merge'. It changes nothing itself.\n";
+
 int fail(const std::string& message) {
   std::cerr << kProgram << ": " << message << "\n";
   return kExitError;
@@ -233,6 +348,8 @@ struct Arguments {
   bool noObjects = false;
   bool links = false;
   bool strict = false;
+  bool stat = false;   // diff: the counts alone
+  bool quiet = false;  // diff: the status alone
   int scale = 1;
   bool list = false;
   bool drop = false;
@@ -240,8 +357,10 @@ struct Arguments {
   size_t pick = 0;  // 0: not given
   Replacement replacement;
   std::optional<CellArea> area;
-  std::string areaText;            // as typed, for the messages
-  std::vector<std::string> sizes;  // the width and height of a new level, as typed
+  std::string areaText;                 // as typed, for the messages
+  std::vector<std::string> sizes;       // the width and height of a new or resized level, as typed
+  std::optional<ResizeRequest> offset;  // resize's --offset, the size still to come
+  std::optional<FindTarget> find;
   bool help = false;
   const char* argv0 = nullptr;  // how the program was started, for init to find its assets
 };
@@ -257,7 +376,29 @@ struct OptionsAllowed {
   bool create = false;   // the file to make, then its width and height; --force
   bool strict = false;   // --strict: warnings count as problems
   bool many = false;     // any number of input files
+  bool resize = false;   // the file, then its new width and height; --offset
+  bool find = false;     // --tile N, --object N or --door
+  int inputs = 1;        // the input files it takes (with many: at least one)
+  bool diff = false;     // --stat, --quiet, --png OUT (into output), --scale, --resources
+  bool outputOptional = false;  // -o may be left out: the output goes to a place of its own
 };
+
+// "DH,DV", each a whole number from -256 to 256.
+std::optional<ResizeRequest> parseOffset(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  const auto number = [](std::string_view part) -> std::optional<int> {
+    const bool negative = !part.empty() && part[0] == '-';
+    if (negative) part.remove_prefix(1);
+    const std::optional<int> size = parseLevelSize(part);
+    if (!size) return std::nullopt;
+    return negative ? -*size : *size;
+  };
+  const std::optional<int> dh = number(std::string_view(text).substr(0, comma));
+  const std::optional<int> dv = number(std::string_view(text).substr(comma + 1));
+  if (!dh || !dv) return std::nullopt;
+  return ResizeRequest{0, 0, *dh, *dv};
+}
 
 // "-5" given as a width is a bad size, not an unknown option.
 bool looksNegative(const std::string& word) {
@@ -294,7 +435,14 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
     } else if (word == "-o" && allowed.output) {
       if (!args.output.empty()) return bad("-o given twice; the command writes one file");
       if (!value(args.output) || args.output.empty()) return bad("-o needs a file name");
-    } else if (word == "--resources" && allowed.resources) {
+    } else if (word == "--png" && allowed.diff) {
+      if (!args.output.empty()) return bad("--png given twice; the command writes one picture");
+      if (!value(args.output) || args.output.empty()) return bad("--png needs a file name");
+    } else if (word == "--stat" && allowed.diff) {
+      args.stat = true;
+    } else if (word == "--quiet" && allowed.diff) {
+      args.quiet = true;
+    } else if (word == "--resources" && (allowed.resources || allowed.diff)) {
       if (!value(args.resources) || args.resources.empty()) {
         return bad("--resources needs a folder");
       }
@@ -318,11 +466,34 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       args.links = true;
     } else if (word == "--strict" && allowed.strict) {
       args.strict = true;
-    } else if (word == "--scale" && allowed.render) {
+    } else if (word == "--scale" && (allowed.render || allowed.diff)) {
       std::string text;
       const std::optional<int> scale = value(text) ? parseScale(text) : std::nullopt;
       if (!scale) return bad("--scale needs a whole number from 1 to 8");
       args.scale = *scale;
+    } else if ((word == "--tile" || word == "--object" || word == "--door") && allowed.find) {
+      if (args.find) return bad("one of --tile, --object and --door, once");
+      if (word == "--door") {
+        args.find = FindTarget{FindKind::Door, 0};
+        continue;
+      }
+      std::string text;
+      const std::optional<int64_t> number =
+          value(text) && !text.empty() && text.size() <= 5 &&
+                  text.find_first_not_of("0123456789") == std::string::npos
+              ? std::optional<int64_t>(std::stoll(text))
+              : std::nullopt;
+      if (!number || *number > kLargestCellValue) {
+        return bad(word + " needs a whole number from 0 to 65535");
+      }
+      args.find = FindTarget{word == "--tile" ? FindKind::Tile : FindKind::Object,
+                             static_cast<int32_t>(*number)};
+    } else if (word == "--offset" && allowed.resize) {
+      std::string text;
+      if (args.offset) return bad("--offset given twice");
+      if (!value(text) || !(args.offset = parseOffset(text))) {
+        return bad("--offset needs DH,DV, two whole numbers from -256 to 256");
+      }
     } else if ((word == "--tile" || word == "--object") && allowed.replace) {
       std::string text;
       if (!value(text)) return bad(word + " needs A=B");
@@ -337,15 +508,16 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       if (!value(args.areaText)) return bad("--area needs H1,V1,H2,V2");
       args.area = parseCellArea(args.areaText, error);
       if (!args.area) return bad(error);
-    } else if (!word.empty() && word[0] == '-' && !(allowed.create && looksNegative(word))) {
+    } else if (!word.empty() && word[0] == '-' &&
+               !((allowed.create || allowed.resize) && looksNegative(word))) {
       return bad("unknown option " + word);
     } else if (allowed.noInput) {
       return bad("takes no input file (got " + word + ")");
     } else if (args.input.empty()) {
       args.input = word;
-    } else if (allowed.many) {
+    } else if (allowed.many || args.moreInputs.size() + 1 < size_t(allowed.inputs)) {
       args.moreInputs.push_back(word);
-    } else if (allowed.create && args.sizes.size() < 2) {
+    } else if ((allowed.create || allowed.resize) && args.sizes.size() < 2) {
       args.sizes.push_back(word);
     } else {
       return bad(std::string(allowed.folder ? "one folder" : "one input file") +
@@ -370,7 +542,19 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
   if (allowed.create && args.sizes.size() != 2) {
     return bad("needs the width and the height after the file name: new FILE W H");
   }
-  if (allowed.output && args.output.empty() && !allowed.replace) {
+  if (allowed.resize && args.sizes.size() != 2) {
+    return bad("needs the new width and height after the file name: resize FILE W H");
+  }
+  if (allowed.find && !args.find)
+    return bad("nothing to find: give --tile N, --object N or --door");
+  if (allowed.inputs > 1 && !args.input.empty() &&
+      args.moreInputs.size() + 1 != size_t(allowed.inputs)) {
+    return bad(allowed.inputs == 2 ? "needs two level files: diff A B"
+                                   : "needs three level files: merge BASE OURS THEIRS");
+  }
+  if (allowed.diff && args.stat && args.quiet) return bad("--stat and --quiet do not go together");
+  if (allowed.output && args.output.empty() && !allowed.replace && !allowed.resize &&
+      !allowed.outputOptional) {
     return bad("no output file (-o FILE)");
   }
   return true;
@@ -383,6 +567,7 @@ struct InputKind {
 };
 constexpr InputKind kLevelInput = {kMaxLevelFileBytes, "more than any level file can hold"};
 constexpr InputKind kMapInput = {kMaxTiledMapBytes, "far more than any map of a level"};
+constexpr InputKind kDumpInput = {size_t{16} << 20, "far more than any dump of a level"};
 
 // The whole file, or a message saying why not. Only regular files are read, without blocking, so
 // a folder, FIFO or device named as the input is refused at once.
@@ -718,6 +903,103 @@ int runNew(const Arguments& args) {
   return kExitOk;
 }
 
+std::string countedText(long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+int runResize(const Arguments& args) {
+  ResizeRequest request = args.offset.value_or(ResizeRequest{});
+  const char* names[] = {"width", "height"};
+  for (size_t i = 0; i < 2; ++i) {
+    const bool negative = looksNegative(args.sizes[i]);
+    const std::optional<int> size = negative ? std::nullopt : parseLevelSize(args.sizes[i]);
+    if (!size) {
+      return usageError("resize", std::string("the ") + names[i] + " " + args.sizes[i] +
+                                      " is not a whole number from 1 to 256");
+    }
+    (i == 0 ? request.width : request.height) = *size;
+  }
+  std::string error;
+  auto level = loadForDrawing(args.input, error);
+  if (!level) return fail(error);
+  LevelGrid& grid = *level->report.grid;
+  if (const std::string refusal = resizeRefusal(grid, request); !refusal.empty()) {
+    return fail(args.input + ": cannot resize: " + refusal);
+  }
+  const std::vector<uint8_t> asRead = levelFileBytes(grid);
+  const bool storedAsSaved =
+      std::equal(asRead.begin(), asRead.end(), level->bytes.begin(), level->bytes.end());
+  const int oldWidth = grid.mapH;
+  const int oldHeight = grid.mapV;
+  const ResizeOutcome outcome = resizeLevel(grid, request);
+  const std::vector<uint8_t> bytes = levelFileBytes(grid);
+
+  std::ostream& report = reportStream(args);
+  report << args.input << ": resized from " << oldWidth << " x " << oldHeight << " to " << grid.mapH
+         << " x " << grid.mapV;
+  if (request.offsetH != 0 || request.offsetV != 0) {
+    report << ", content moved by " << request.offsetH << "," << request.offsetV;
+  }
+  report << "; " << countedText(outcome.objectsGone, "object", "objects") << " gone, "
+         << countedText(outcome.doorsLeadingOut, "door leads", "doors lead")
+         << " outside the level\n";
+  if (outcome.doorsKeptOldExit > 0) {
+    report << "note: "
+           << countedText(outcome.doorsKeptOldExit, "door keeps its", "doors keep their")
+           << " exit: no door code holds it moved\n";
+  }
+  if (!storedAsSaved) {
+    report << "note: " << args.input << " is stored otherwise than the editor saves it; it is "
+           << "written as F5 writes it\n";
+  }
+  const bool inPlace = args.output.empty();
+  const std::string& target = inPlace ? args.input : args.output;
+  if (inPlace) {
+    if (const WriteOutcome written = replaceFile(target, bytes); !written) {
+      return fail("cannot write " + target + ": " + written.reason);
+    }
+  } else if (const auto failed = writeOutput(target, bytes)) {
+    return *failed;
+  }
+  report << "wrote " << target << ": " << bytes.size() << " bytes\n";
+  return kExitOk;
+}
+
+// The matches of one file, a line each; the status of reading it.
+int findInFile(const std::string& path, const FindTarget& target, size_t& count) {
+  std::string error;
+  const auto level = loadForDrawing(path, error);
+  if (!level) {
+    std::cout.flush();  // the lines of the files before it come first
+    return fail(error);
+  }
+  const LevelGrid& grid = *level->report.grid;
+  for (const CellAddress cell : findCells(grid, target)) {
+    std::cout << path << " " << cell.h << " " << cell.v;
+    if (target.kind == FindKind::Door) {
+      const DoorExit exit = doorExitOf(grid.objectPlane[size_t(cell.h)][size_t(cell.v)]);
+      std::cout << " exit " << exit.h << " " << exit.v;
+    }
+    std::cout << "\n";
+    ++count;
+  }
+  return kExitOk;
+}
+
+int runFind(const Arguments& args) {
+  size_t count = 0;
+  int status = findInFile(args.input, *args.find, count);
+  for (const std::string& path : args.moreInputs) {
+    status = std::max(status, findInFile(path, *args.find, count));
+  }
+  std::cout << (count == 0 ? std::string("no cells found")
+                           : countedText(long(count), "cell", "cells"));
+  if (!args.moreInputs.empty()) std::cout << " in " << args.moreInputs.size() + 1 << " files";
+  std::cout << "\n";
+  if (status != kExitOk) return status;
+  return count > 0 ? kExitOk : kExitProblems;
+}
+
 // A recovery's time as the user's clock showed it.
 std::string localTime(int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
@@ -805,6 +1087,185 @@ int runRecover(const Arguments& args) {
   return kExitOk;
 }
 
+// A level file's bytes and the level, for a command that reads several.
+struct ReadLevel {
+  FileBytes bytes;
+  std::unique_ptr<LevelGrid> grid;  // when asked for
+};
+
+// Reads the file; its level too unless `stored` allows the plain files the editor saves to be
+// read in place, and such is this one. The error status with its reason told when it cannot.
+std::optional<ReadLevel> readLevelFile(const std::string& path, LevelReading reading, bool stored,
+                                       int& status) {
+  std::string error;
+  auto bytes = readInput(path, kLevelInput, error);
+  if (!bytes) {
+    status = fail(error);
+    return std::nullopt;
+  }
+  ReadLevel level{std::move(*bytes), nullptr};
+  if (stored && StoredCells::of(level.bytes)) return level;
+  ComparedLevel compared = readComparedLevel(level.bytes, reading);
+  if (!compared.grid) {
+    status = fail(path + ": " + compared.error);
+    return std::nullopt;
+  }
+  level.grid = std::move(compared.grid);
+  return level;
+}
+
+// The grid of a level read in place, made when it is needed after all.
+const LevelGrid& gridOf(ReadLevel& level) {
+  if (!level.grid) {
+    level.grid = readComparedLevel(level.bytes, LevelReading::AsTheEditorLoads).grid;
+  }
+  return *level.grid;
+}
+
+int runDiff(const Arguments& args) {
+  int status = kExitError;
+  // Plain files are compared in place, without the grids, unless the picture needs them.
+  const bool inPlace = args.output.empty();
+  auto from = readLevelFile(args.input, LevelReading::AsTheEditorLoads, inPlace, status);
+  if (!from) return status;
+  auto to = readLevelFile(args.moreInputs[0], LevelReading::AsTheEditorLoads, inPlace, status);
+  if (!to) return status;
+  const std::optional<StoredCells> storedFrom = StoredCells::of(from->bytes);
+  const std::optional<StoredCells> storedTo = StoredCells::of(to->bytes);
+  const LevelDiff diff = !from->grid && !to->grid ? diffLevels(*storedFrom, *storedTo)
+                                                  : diffLevels(gridOf(*from), gridOf(*to));
+  // What could keep the picture from being drawn is found before anything is printed.
+  const bool picture = !args.output.empty();
+  const size_t side = size_t(kTileSize) * size_t(args.scale);
+  std::unique_ptr<TileSheet> sheet;
+  std::unique_ptr<TileAtlas> atlas;
+  if (picture) {
+    const LevelGrid& drawn = *to->grid;
+    if (drawn.mapH == 0 || drawn.mapV == 0) {
+      return fail(args.moreInputs[0] + " is a " + std::to_string(drawn.mapH) + " x " +
+                  std::to_string(drawn.mapV) + " level: there is nothing to draw");
+    }
+    if (size_t(drawn.mapH) * side * size_t(drawn.mapV) * side > kMaxPicturePixels) {
+      return fail("at --scale " + std::to_string(args.scale) +
+                  " the picture would be larger than " + std::to_string(kMaxPicturePixels) +
+                  " pixels; choose a smaller scale");
+    }
+    sheet = std::make_unique<TileSheet>();
+    atlas = std::make_unique<TileAtlas>();
+    if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
+  }
+
+  std::ostream& report = reportStream(args);
+  if (!args.quiet) {
+    // Written at once: a level redrawn whole has tens of thousands of lines.
+    std::string text;
+    if (!args.stat) {
+      for (const std::string& line : diff.lines) (text += line) += '\n';
+    }
+    (text += diffCountsLine(diff.counts)) += '\n';
+    report.write(text.data(), std::streamsize(text.size()));
+  }
+  if (picture) {
+    const LevelGrid& drawn = *to->grid;
+    const PngBytes png = renderDiffPng(*from->grid, drawn, *atlas, sheet->palette, args.scale);
+    if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
+    if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+    if (!args.quiet) {
+      report << "wrote " << args.output << ": " << drawn.mapH * side << " x " << drawn.mapV * side
+             << " pixels, " << diff.counts.cells + diff.counts.added << " cells outlined\n";
+    }
+  }
+  return diff.counts.same() ? kExitOk : kExitProblems;
+}
+
+int runDump(const Arguments& args) {
+  std::string error;
+  const auto bytes = readInput(args.input, kLevelInput, error);
+  if (!bytes) return fail(error);
+  const ComparedLevel level = readComparedLevel(*bytes, LevelReading::AsTheEditorLoads);
+  if (!level.grid) return fail(args.input + ": " + level.error);
+  if (!bytes->empty()) {
+    if (const std::string damage = levelFileDamage(*bytes); !damage.empty()) {
+      std::cerr << kProgram << ": note: " << args.input << ": " << damage
+                << "; the dump holds its cells as the editor reads them\n";
+    }
+  }
+  const std::string text = dumpLevel(*level.grid);
+  const std::span<const uint8_t> out(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  if (const auto failed = writeOutput(args.output.empty() ? "-" : args.output, out)) {
+    return *failed;
+  }
+  return kExitOk;
+}
+
+int runUndump(const Arguments& args) {
+  std::string error;
+  const auto bytes = readInput(args.input, kDumpInput, error);
+  if (!bytes) return fail(error);
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  const DumpReading reading = readLevelDump(text);
+  if (!reading.grid) return fail(args.input + ": " + reading.error);
+  const std::vector<uint8_t> level = levelFileBytes(*reading.grid);
+  if (const auto failed = writeOutput(args.output, level)) return *failed;
+  reportStream(args) << "wrote " << args.output << ": " << reading.grid->mapH << " x "
+                     << reading.grid->mapV << " cells, " << level.size() << " bytes\n";
+  return kExitOk;
+}
+
+int runMerge(const Arguments& args) {
+  const std::string& oursPath = args.moreInputs[0];
+  int status = kExitError;
+  // Three plain files of one size, as nearly every merge has, are merged in place.
+  std::optional<ReadLevel> levels[3];
+  const std::string* paths[3] = {&args.input, &oursPath, &args.moreInputs[1]};
+  for (size_t i = 0; i < 3; ++i) {
+    levels[i] = readLevelFile(*paths[i], LevelReading::Sound, true, status);
+    if (!levels[i]) return status;
+  }
+  std::optional<MergedFile> merge;
+  if (!levels[0]->grid && !levels[1]->grid && !levels[2]->grid) {
+    merge =
+        mergeStoredLevels(*StoredCells::of(levels[0]->bytes), *StoredCells::of(levels[1]->bytes),
+                          *StoredCells::of(levels[2]->bytes));
+  }
+  if (!merge) {
+    LevelMerge merged = mergeLevels(gridOf(*levels[0]), gridOf(*levels[1]), gridOf(*levels[2]));
+    merge =
+        MergedFile{levelFileBytes(*merged.grid), std::move(merged.conflicts), merged.fromTheirs};
+  }
+
+  std::ostream& report = reportStream(args);
+  for (const std::string& line : merge->conflicts) report << line << "\n";
+  const std::string& target = args.output.empty() ? oursPath : args.output;
+  const FileBytes& ours = levels[1]->bytes;
+  if (args.output.empty()) {
+    // When theirs brought nothing, OURS already holds the result and is left untouched.
+    if (!std::equal(merge->bytes.begin(), merge->bytes.end(), ours.begin(), ours.end())) {
+      if (const WriteOutcome written = replaceFile(target, merge->bytes); !written) {
+        return fail("cannot write " + target + ": " + written.reason);
+      }
+    }
+  } else if (const auto failed = writeOutput(target, merge->bytes)) {
+    return *failed;
+  }
+  const size_t conflicts = merge->conflicts.size();
+  report << "merged into " << target << ": " << merge->fromTheirs
+         << (merge->fromTheirs == 1 ? " value" : " values") << " from theirs, " << conflicts
+         << (conflicts == 1 ? " conflict" : " conflicts");
+  if (conflicts > 0) report << " (ours kept in each)";
+  report << "\n";
+  return conflicts == 0 ? kExitOk : kExitProblems;
+}
+
+int runGitSetup(const Arguments&) {
+  std::cout << "# in the repository's .gitattributes:\n"
+            << kGitAttributesLine << "\n"
+            << "# then, in the repository, with brimstack-level on the PATH:\n"
+            << kGitTextconvLine << "\n"
+            << kGitMergeDriverLine << "\n";
+  return kExitOk;
+}
+
 // Where init takes the assets from when the program is not installed: the tree it was built from.
 #ifdef BRIMSTACK_SOURCE_ASSETS
 constexpr const char* kSourceAssets = BRIMSTACK_SOURCE_ASSETS;
@@ -845,9 +1306,16 @@ constexpr Command kCommands[] = {
     {"import", kImportHelp, {true, false, false}, runImport},
     {"replace", kReplaceHelp, {.output = true, .replace = true}, runReplace},
     {"new", kNewHelp, {.create = true}, runNew},
+    {"resize", kResizeHelp, {.output = true, .resize = true}, runResize},
+    {"find", kFindHelp, {.many = true, .find = true}, runFind},
     {"sheet", kSheetHelp, {true, true, false, true}, runSheet},
     {"recover", kRecoverHelp, {.list = true}, runRecover},
     {"init", kInitHelp, {.folder = true}, runInit},
+    {"diff", kDiffHelp, {.inputs = 2, .diff = true}, runDiff},
+    {"dump", kDumpHelp, {.output = true, .outputOptional = true}, runDump},
+    {"undump", kUndumpHelp, {.output = true}, runUndump},
+    {"merge", kMergeHelp, {.output = true, .inputs = 3, .outputOptional = true}, runMerge},
+    {"git-setup", kGitSetupHelp, {.noInput = true}, runGitSetup},
 };
 
 int runTool(const char* argv0, const std::vector<std::string>& words) {
@@ -880,7 +1348,12 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
         return *refused;
       }
     }
-    if (command.options.output || command.options.create) {
+    for (const std::string& input : args.moreInputs) {
+      if (const auto refused = refuseOverInput(args.output, input, "the input file")) {
+        return *refused;
+      }
+    }
+    if (!args.output.empty() || command.options.create || command.options.replace) {
       if (const auto refused = refuseOverResources(args)) return *refused;
     }
     return command.run(args);

@@ -26,14 +26,19 @@ expect() {  # expect "WANTED WORDS" WORD... : completes the last word of the com
     status=1
   fi
 }
-expect "recover render replace" re
+expect "recover render replace resize" re
 expect "import info init" i
+expect "diff dump" d
+expect "--png" diff LEVEL01.RVL LEVEL02.RVL --p
+expect "LEVEL01.RVL LEVEL02.RVL levels" merge LEVEL01.RVL ""
 expect "--help --version" --
 expect "LEVEL01.RVL LEVEL02.RVL levels" check ""
 expect "LEVEL02.RVL" info LEVEL02
 expect "levels map.tmj" import ""
 expect "levels" init ""
 expect "--links" render LEVEL01.RVL --li
+expect "--door" find LEVEL01.RVL --d
+expect "LEVEL01.RVL LEVEL02.RVL levels" resize ""
 expect "--drop --force --help --list --pick" recover --
 expect "levels" render LEVEL01.RVL --resources ""
 expect "" render LEVEL01.RVL --scale ""

@@ -20,7 +20,8 @@ covers() {  # covers PAGE HELP-TEXT
 }
 covers "$pages/brimstack-editor.1" "$("$editor" --help)"
 help=$("$tool" --help)
-for command in info check render export import replace new sheet recover init; do
+for command in info check render export import replace new resize find sheet recover init diff \
+    dump undump merge git-setup; do
   help+=$'\n'$("$tool" "$command" --help)
   grep -qE "^\.Cm $command( |$)" "$pages/brimstack-level.1" || {
     echo "brimstack-level.1 does not name the command $command"

@@ -35,6 +35,8 @@
 #include "level/level_doors.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "level/level_rooms.h"
+#include "platform/font8x8.h"
 #include "platform/key_codes.h"
 #include "store/recovery.h"
 #include "support/assets.h"
@@ -335,6 +337,29 @@ class WindowTest : public EditorSessionTest {
     window_->keyUp(keysym);
     if (reached) return AssertionSuccess();
     return AssertionFailure() << keysym << " held: " << what << " did not happen";
+  }
+  // Waits until the window shows the text at a row and column of the text grid, as the font
+  // draws it in colour 15 on 0 of this palette.
+  AssertionResult showsText(int row, int column, std::string_view text, const Palette& palette) {
+    const bool shown = waitUntil(
+        [&] {
+          const RgbImage shot = window_->screenshot();
+          for (size_t i = 0; i < text.size(); ++i) {
+            const auto& glyph = glyphFor(static_cast<unsigned char>(text[i]));
+            const int left = 8 * (column - 1 + int(i));
+            const int top = 8 * (row - 1);
+            for (int y = 0; y < 8; ++y) {
+              for (int x = 0; x < 8; ++x) {
+                const bool lit = (glyph[size_t(y)] & (0x80 >> x)) != 0;
+                if (!(shot.at(left + x, top + y) == palette[lit ? 15 : 0])) return false;
+              }
+            }
+          }
+          return true;
+        },
+        kStepLimit);
+    if (shown) return AssertionSuccess();
+    return AssertionFailure() << "the window does not show '" << text << "' at row " << row;
   }
   AssertionResult endsWithStatusZero() {
     std::optional<int> status;
@@ -658,7 +683,7 @@ TEST_F(WindowTest, CtrlBAndCtrlFFillAsInTheHeadlessRunAndF5SavesTheSameBytes) {
 // headless backend and then in the window, step by step, so that the number of actions a task
 // takes is the length of its list.
 struct DesignerAction {
-  enum Kind { Click, Key, Shortcut, Drag } kind = Click;
+  enum Kind { Click, Key, Shortcut, Drag, Prompted } kind = Click;
   int x = 0;
   int y = 0;
   std::string keysym;                      // the key (Key) or keys (Shortcut) xdotool presses
@@ -667,6 +692,7 @@ struct DesignerAction {
   std::vector<std::pair<int, int>> cells;  // the map cells dragged over (Drag, view at 1, 1)
   bool rightButton = false;                // (Click)
   bool middleButton = false;               // (Click)
+  std::vector<std::string> lines;          // typed at the prompts the shortcut asks (Prompted)
 };
 
 DesignerAction click(int x, int y) {
@@ -697,6 +723,15 @@ DesignerAction shortcutAt(int x, int y, std::string keysym, Shortcut shortcut) {
   DesignerAction action = keyAt(x, y, std::move(keysym), 0);
   action.kind = DesignerAction::Shortcut;
   action.shortcut = shortcut;
+  return action;
+}
+// A shortcut that asks at the width and height prompts, then each line typed there: one action
+// for the shortcut and one for each line.
+DesignerAction promptedAt(int x, int y, std::string keysym, Shortcut shortcut,
+                          std::vector<std::string> lines) {
+  DesignerAction action = shortcutAt(x, y, std::move(keysym), shortcut);
+  action.kind = DesignerAction::Prompted;
+  action.lines = std::move(lines);
   return action;
 }
 DesignerAction dragOver(std::vector<std::pair<int, int>> cells) {
@@ -753,6 +788,15 @@ class WindowDesignerTest : public WindowTest {
           drags.push_back(run.drag(action.cells));
           steps.push_back({});
           break;
+        case DesignerAction::Prompted: {
+          for (const std::string& line : action.lines) run.type(line + "\r");
+          ScriptedPoll poll = at(action.x, action.y, 0);
+          poll.shortcuts = {action.shortcut};
+          run.add(poll);
+          const size_t settled = run.settle();
+          steps.push_back({settled, settled});
+          break;
+        }
       }
     }
     run.add(holding({scan::F5}), 2);
@@ -794,6 +838,20 @@ class WindowDesignerTest : public WindowTest {
           break;
         case DesignerAction::Drag:
           EXPECT_TRUE(drag(action.cells, drags[dragsBefore[i]], run)) << "action " << i;
+          break;
+        case DesignerAction::Prompted:
+          pointAt(action.x, action.y);
+          window_->pressKeys(action.keysym);
+          // A prompt holds the editor, so no poll of the headless run has its picture: each
+          // line is typed once its prompt shows, the width's at row 41, the height's below.
+          for (size_t line = 0; line < action.lines.size(); ++line) {
+            EXPECT_TRUE(showsText(41 + int(line), 40,
+                                  line == 0 ? "X=" : "Y=", run.picture(firstPoll).palette()))
+                << "action " << i << " line " << line;
+            window_->typeLine(action.lines[line]);
+          }
+          EXPECT_TRUE(shows(run.picture(steps[i].settled)))
+              << "action " << i << " " << action.keysym;
           break;
       }
     }
@@ -944,6 +1002,95 @@ TEST_F(WindowDesignerTest, AFarExitIsRefusedAndTheDoorSavedAsItWas) {
   readLevelBytes(saved, readFile((windowFolder() / "LEVEL03.RVL").string()));
   EXPECT_EQ(saved.objectPlane[241][254], door);
   EXPECT_EQ(saved.tilePlane[234][240], 5);
+}
+
+// A bordered 64 x 64 level with a room at (3, 5)..(12, 12): a wall round it, two bats, a
+// monster and a door whose exit is a cell of the room; the room's first cell at (h, v), and the
+// level as wide as asked (the room and border as a new level of that size has them).
+LevelGrid roomLevel(int width, CellAddress room, bool withRoom = true) {
+  LevelGrid level;
+  level.mapH = width;
+  level.mapV = 64;
+  newLevel(level);
+  if (!withRoom) return level;
+  const int dh = room.h - 3;
+  const int dv = room.v - 5;
+  for (int h = 3; h <= 12; ++h) {
+    level.tilePlane[h + dh][5 + dv] = 6;
+    level.tilePlane[h + dh][12 + dv] = 6;
+  }
+  level.objectPlane[5 + dh][7 + dv] = 2;
+  level.objectPlane[9 + dh][10 + dv] = 2;
+  level.objectPlane[11 + dh][6 + dv] = 4;
+  level.objectPlane[4 + dh][11 + dv] = *doorCodeForExit(10 + dh, 7 + dv);
+  return level;
+}
+
+// Moving the 10 x 8 room 20 cells to the right with its objects and its door: the corners, Ctrl+X,
+// a mini-map click to bring the new place into view, Ctrl+V there, F5: six actions, and the door
+// leads into the moved room.
+TEST_F(WindowDesignerTest, MovingARoomWithItsObjectsAndDoorTakesSixActions) {
+  ASSERT_TRUE(saveLevel(roomLevel(64, {3, 5}), "1"));
+  const std::vector<DesignerAction> actions = {
+      keyAt(cellXFrom(1, 3), cellYFrom(1, 5), "1", scan::Digit1),
+      keyAt(cellXFrom(1, 12), cellYFrom(1, 12), "2", scan::Digit2),
+      shortcutAt(380, 560, "ctrl+x", Shortcut::CutRoom),
+      click(miniMapAtX(58), miniMapAtY(18)),  // cell (30, 10): the view from (21, 1)
+      shortcutAt(cellXFrom(21, 23), cellYFrom(1, 5), "ctrl+v", Shortcut::PasteRoom),
+  };
+  const Played played = playAndSave("1", actions);
+  ASSERT_FALSE(played.saved.empty());
+  EXPECT_LE(actions.size() + 1, 8u) << "with F5";
+  EXPECT_EQ(played.row62[2], "cut 10 x 8 cells with 3 objects and 1 door");
+  EXPECT_EQ(played.row62[4], "pasted 80 cells");
+  LevelGrid expected = roomLevel(64, {23, 5});
+  EXPECT_EQ(expected.objectPlane[24][11], *doorCodeForExit(30, 7));
+  EXPECT_EQ(played.saved, levelFileBytes(expected));
+}
+
+// Growing the 64 x 64 level to 96 x 64 with all its objects and doors: Ctrl+E, the width, the
+// height, F5: four actions.
+TEST_F(WindowDesignerTest, GrowingA64By64LevelTo96KeepsEveryObjectAndDoorInFourActions) {
+  const auto withSecondDoor = [](LevelGrid level) {
+    level.objectPlane[40][40] = *doorCodeForExit(50, 20);
+    for (int h = 30; h <= 33; ++h) level.objectPlane[h][50] = 7;
+    return level;
+  };
+  ASSERT_TRUE(saveLevel(withSecondDoor(roomLevel(64, {3, 5})), "2"));
+  const std::vector<DesignerAction> actions = {
+      promptedAt(380, 560, "ctrl+e", Shortcut::ResizeLevel, {"96", "64"}),
+  };
+  const Played played = playAndSave("2", actions);
+  ASSERT_FALSE(played.saved.empty());
+  EXPECT_LE(1 + actions[0].lines.size() + 1, 6u) << "with F5";
+  EXPECT_EQ(played.row62[0], "now 96 x 64");
+  const LevelGrid expected = withSecondDoor(roomLevel(96, {3, 5}));
+  LevelGrid saved;
+  readLevelBytes(saved, played.saved);
+  EXPECT_EQ(findCells(saved, {FindKind::Door, 0}).size(), 2u);
+  EXPECT_EQ(played.saved, levelFileBytes(expected));
+}
+
+// Every bat of LEVEL03: the bat in the Monster Selector, then F3 fifteen times; the first bat in
+// two actions, each further one in one, row 62 telling which of how many and where.
+TEST_F(WindowDesignerTest, TheFirstBatOfLevel03TakesTwoActionsAndEachFurtherOneOne) {
+  std::filesystem::copy_file(assetsFolder() / "levels" / "LEVEL03.RVL", folder_ / "LEVEL03.RVL");
+  LevelGrid level;
+  readLevelBytes(level, readFile("LEVEL03.RVL"));
+  const std::vector<CellAddress> bats = findCells(level, {FindKind::Object, 2});
+  ASSERT_EQ(bats.size(), 15u);
+  std::vector<DesignerAction> actions = {click(tileSelectorX(2), monsterSelectorY(0))};
+  for (size_t press = 0; press < bats.size(); ++press) {
+    actions.push_back(shortcutAt(380, 560, "F3", Shortcut::FindNext));
+  }
+  const Played played = playAndSave("3", actions);
+  ASSERT_EQ(played.row62.size(), actions.size());
+  for (size_t i = 0; i < bats.size(); ++i) {
+    EXPECT_EQ(played.row62[1 + i], "tile 860: " + std::to_string(i + 1) + "/15 at (" +
+                                       std::to_string(bats[i].h) + ", " +
+                                       std::to_string(bats[i].v) + ")");
+  }
+  EXPECT_EQ(played.saved, levelFileBytes(level));
 }
 
 TEST_F(WindowTest, F8MakesLevel07ThatF5SavesAndF9LoadsBack) {
@@ -1117,6 +1264,56 @@ TEST_F(WindowTest, CtrlShortcutsUndoAndRedoAndTypeNothing) {
     ASSERT_TRUE(shows(run.picture(afterPress[i]))) << presses[i].first << ", press " << i;
   }
   ASSERT_TRUE(answerPrompt("F9", atPrompt, {"2"}, run.picture(loaded)));
+}
+
+// F3 and Shift+F3 step through the matches and Ctrl+C copies, each once a press and typing
+// nothing; at F9's prompt Ctrl+C, Ctrl+V, Ctrl+E and F3 do nothing at all, so the prompt takes
+// the name alone and no resize prompt follows the load.
+TEST_F(WindowTest, RoomShortcutsTypeNothingAndDoNothingAtAPrompt) {
+  {
+    LevelGrid level;
+    level.mapH = 30;
+    level.mapV = 30;
+    newLevel(level);
+    for (const auto& [h, v] : {std::pair{4, 6}, {12, 3}, {7, 9}}) level.tilePlane[h][v] = 9;
+    ASSERT_TRUE(saveLevel(level, "1"));
+  }
+  writeLevel("2", 20, 20, 7);
+  copyLevelsToWindowFolder();
+  const std::pair<std::string, Shortcut> presses[] = {{"F3", Shortcut::FindNext},
+                                                      {"F3", Shortcut::FindNext},
+                                                      {"shift+F3", Shortcut::FindPrevious},
+                                                      {"ctrl+c", Shortcut::CopyRoom}};
+  HeadlessRun run;
+  run.type("1\r2\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step tilePick = run.hold(at(tileSelectorX(9), tileSelectorY(0), kLeftButton));
+  std::vector<size_t> afterPress;
+  for (const auto& [keys, shortcut] : presses) {
+    ScriptedPoll poll = holding({});
+    poll.shortcuts = {shortcut};
+    run.add(poll);
+    afterPress.push_back(run.settle());
+  }
+  run.add(holding({scan::F9}));
+  const size_t loaded = run.settle();
+  run.run();
+  EXPECT_EQ(textAt(run.picture(afterPress[1]), 62, 1, 22), "tile 9: 2/3 at (4, 6) ");
+  EXPECT_EQ(textAt(run.picture(afterPress[3]), 62, 1, 30), "no block: keys 1 and 2 mark it");
+  const Screen atPrompt = levelPromptWith("");
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  ASSERT_TRUE(clickAt(tileSelectorX(9), tileSelectorY(0), kLeftX, tilePick, run));
+  pointAt(380, 560);
+  for (size_t i = 0; i < afterPress.size(); ++i) {
+    window_->pressKeys(presses[i].first);
+    ASSERT_TRUE(shows(run.picture(afterPress[i]))) << presses[i].first << ", press " << i;
+  }
+  ASSERT_TRUE(holdKeyUntilShown("F9", atPrompt));
+  window_->pressKeys("ctrl+c ctrl+v ctrl+e F3 shift+F3 ctrl+x");
+  window_->typeLine("2");
+  ASSERT_TRUE(shows(run.picture(loaded)));
 }
 
 // Escape at F9's prompt backs out: the same level at the same view position, its panels drawn

@@ -286,6 +286,25 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         }
         break;
       }
+      // The room keys and the resize are one press each, as the fills are; F3 steps a match a
+      // repeat, as Tab steps a door.
+      if ((key.mod & KMOD_CTRL) != 0 &&
+          (key.sym == SDLK_c || key.sym == SDLK_x || key.sym == SDLK_v || key.sym == SDLK_e)) {
+        if (!atPrompt_ && event.key.repeat == 0) {
+          shortcuts_.push_back(key.sym == SDLK_c   ? Shortcut::CopyRoom
+                               : key.sym == SDLK_x ? Shortcut::CutRoom
+                               : key.sym == SDLK_v ? Shortcut::PasteRoom
+                                                   : Shortcut::ResizeLevel);
+        }
+        break;
+      }
+      if (code == SDL_SCANCODE_F3) {
+        if (!atPrompt_) {
+          const bool back = (key.mod & KMOD_SHIFT) != 0;
+          shortcuts_.push_back(back ? Shortcut::FindPrevious : Shortcut::FindNext);
+        }
+        break;
+      }
       if (code == SDL_SCANCODE_F2) {
         if (!atPrompt_ && event.key.repeat == 0) shortcuts_.push_back(Shortcut::ToggleLinks);
         break;

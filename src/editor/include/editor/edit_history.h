@@ -17,8 +17,9 @@ namespace brimstack {
 // The acts that make a step; an open step ends when its button or key is let go, or when an act
 // of another kind begins.
 // Replace is the whole level taken from kept work (Ctrl+R): its size and header change too. Fill
-// is one press of Ctrl+B or Ctrl+F.
-enum class EditAct { Stroke, Link, Paste, Replace, Fill };
+// is one press of Ctrl+B or Ctrl+F; Block one press of Ctrl+X or Ctrl+V; Resize one of Ctrl+E,
+// which changes the size and header too.
+enum class EditAct { Stroke, Link, Paste, Replace, Fill, Block, Resize };
 
 class EditHistory {
  public:
@@ -31,6 +32,9 @@ class EditHistory {
   // Called before cell (h, v) of the planes may change within the open step; keeps the cell's
   // values from before the step. Without an open step, does nothing.
   void noteCell(const LevelGrid& grid, int h, int v);
+  // The same for every cell of columns firstH..lastH by rows firstV..lastV (those in the planes),
+  // with room for them all made at once: a block or a resize notes a whole level.
+  void noteCells(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV);
   // Within the open step, keeps the level's size and header from before it, so that the step
   // gives them back too.
   void noteShape(const LevelGrid& grid);

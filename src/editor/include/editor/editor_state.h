@@ -13,6 +13,7 @@
 #include "drawing/screen_layout.h"
 #include "drawing/tile_atlas.h"
 #include "editor/edit_history.h"
+#include "editor/room_tools_state.h"
 #include "editor/unsaved_work.h"
 #include "files/file_io.h"
 #include "level/cell_address.h"
@@ -49,6 +50,8 @@ struct EditorState {
   // cleared, so a block copied in one level can be pasted into the next.
   Plane copyBuffer = Plane(kPlaneSize);
   std::string levelName;
+  // Ctrl+C, Ctrl+X and Ctrl+V's block, and F3's matches.
+  RoomToolsState rooms;
   // The undo history of this level; cleared when another level is loaded or created.
   EditHistory history;
   // How the level stands against its file, and its recovery.

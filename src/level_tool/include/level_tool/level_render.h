@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/tile_atlas.h"
+#include "level/level_doors.h"
 #include "level/level_grid.h"
 #include "level_tool/png_bands.h"
 #include "level_tool/png_writer.h"
@@ -71,6 +72,13 @@ LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool wit
 // The cell rows in each band of renderLevelPng's picture: whole rows of about 256 KiB, by the
 // picture's size alone.
 int levelBandCellRows(int mapH, int scale);
+
+// Draws whole cell rows of renderLevel's picture for the banded writer, each drawing with a
+// scratch screen of its own; grid, atlas and doors (the links' doors, when a link colour is
+// given) must outlive the drawings. Other pictures of the level build on it.
+NewRowDrawing levelRowDrawing(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
+                              int scale, std::optional<uint8_t> linkColour,
+                              std::span<const LevelDoor> doors);
 
 // The PNG of renderLevel's picture, in the palette given, drawn and compressed in bands of
 // levelBandCellRows cell rows on as many threads as the work allows; its bytes are the same

@@ -40,8 +40,10 @@ constexpr MouseReading kNoPointer{};
 // the pointer by the current one throughout that block. Each press, and for undo and redo
 // each repeat the system makes while the keys stay down, arrives once (a held Ctrl+R, Ctrl+B or
 // Ctrl+F arrives once). Tab and Shift+Tab visit the next and the previous door (repeats count);
-// F2 turns the door links overlay on or off (once a press). None of them reaches the typed-key
-// queue.
+// F2 turns the door links overlay on or off (once a press). Ctrl+C, Ctrl+X and Ctrl+V copy, cut
+// and paste a block with its objects, Ctrl+E resizes the level (each once a press); F3 and
+// Shift+F3 find the next and the previous cell holding the current tile (repeats count). None of
+// them reaches the typed-key queue.
 enum class Shortcut {
   Undo,
   Redo,
@@ -52,6 +54,12 @@ enum class Shortcut {
   NextDoor,
   PreviousDoor,
   ToggleLinks,
+  CopyRoom,
+  CutRoom,
+  PasteRoom,
+  ResizeLevel,
+  FindNext,
+  FindPrevious,
 };
 
 // Mouse-wheel notches: dy > 0 away from the user, dx > 0 to the right (a horizontal wheel or a
