@@ -180,6 +180,9 @@ cp "$prefix/bin/SDL2.dll" "$package/"
 cp "$top"/assets/BKResources/*.bmp "$package/BKResources/"
 cp "$top"/assets/levels/LEVEL0*.RVL "$package/"
 sed 's/$/\r/' "$top/scripts/windows-readme.txt" >"$package/README.txt"
+# Our licence, and the licences of the libraries the zip carries or the programs link.
+sed 's/$/\r/' "$top/LICENSE" >"$package/LICENSE.txt"
+sed 's/$/\r/' "$top/packaging/third-party-notices.txt" >"$package/THIRD-PARTY-NOTICES.txt"
 (cd "$build/package" && quietly "$build/zip.log" zip -r -X -9 \
   "$zip_file" brimstack-editor)
 stage_done

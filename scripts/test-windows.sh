@@ -173,7 +173,8 @@ compare_twins "$unicode_name/level01 ä.png" render "$unicode_name/LEVEL01.RVL" 
 [ "$unicode_failures" -eq 0 ] || failed+=("non-ASCII folder")
 stage_done
 
-# Both programs carry the icon and the version resource; the version found is printed.
+# Both programs carry the icon and the version resource (the version found is printed), and the
+# zip its licence files.
 stage "icon and version"
 resource_failures=0
 for program in brimstack-editor brimstack-level; do
@@ -198,6 +199,14 @@ sys.exit(0 if found["ProductName"] == "Brimstack Editor" and found["FileVersion"
          and found["OriginalFilename"] == sys.argv[1] + ".exe" else 1)
 ' "$program" "$(cat "$windows/brimstack-version.txt")"; then
     echo "test-windows: $program.exe lacks its version resource or it is not the build's" >&2
+    resource_failures=$((resource_failures + 1))
+  fi
+done
+# The zip carries our licence and the third-party notices beside the programs.
+zip_file=$(ls "$windows"/brimstack-editor-*-windows-x64.zip 2>/dev/null | head -n 1)
+for notice in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+  if [ -z "$zip_file" ] || ! unzip -l "$zip_file" "brimstack-editor/$notice" >/dev/null 2>&1; then
+    echo "test-windows: the Windows zip lacks $notice" >&2
     resource_failures=$((resource_failures + 1))
   fi
 done
