@@ -127,7 +127,7 @@ grep -q '60 x 30' "$scratch/info.out" || fail "info did not give LEVEL01's size"
 
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brimstack-editor" --help >"$scratch/help.out" ||
   fail "brimstack-editor --help ended with status $?"
-grep -q '^usage: brimstack-editor' "$scratch/help.out" ||
+grep -q '^Usage: brimstack-editor' "$scratch/help.out" ||
   fail "brimstack-editor --help gave no usage"
 
 elapsed=$((($(date +%s%N) - started) / 1000000))

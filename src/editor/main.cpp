@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/editor.h"
@@ -23,7 +24,7 @@ constexpr int kExitUsage = 2;
 static_assert(brimstack::kMaxWindowScale == 4, "the usage text names the largest scale");
 
 constexpr const char* kUsage =
-    "usage: brimstack-editor [--folder DIR | --user-folder] [--scale N|auto] [--version] [--help]\n"
+    "Usage: brimstack-editor [--folder DIR | --user-folder] [--scale N|auto] [--version] [--help]\n"
     "Edits the level files of the working folder, which holds BKResources (by default the\n"
     "current folder).\n"
     "  --folder DIR  works in DIR instead\n"
@@ -31,8 +32,12 @@ constexpr const char* kUsage =
     "                profile folder), laid out on first use as brimstack-level init does\n"
     "  --scale N     shows every pixel as an N x N block, N from 1 to 4 (default 1: 800 x 600)\n"
     "  --scale auto  the largest such N whose window fits the display\n"
-    "  --version     prints the version and ends\n"
-    "  --help        prints this and ends\n";
+    "  -V, --version prints the version and ends\n"
+    "  -h, --help    prints this and ends\n"
+    "Options take their value after a space or an equals sign (--scale 2 or --scale=2), and a\n"
+    "lone -- ends the options.\n"
+    "\n"
+    "Report bugs to <brimstack-editor@example.org>.\n";
 
 #ifdef BRIMSTACK_SOURCE_ASSETS
 constexpr const char* kSourceAssets = BRIMSTACK_SOURCE_ASSETS;
@@ -96,8 +101,9 @@ std::string windowTitle(const std::string& started) {
   return brimstack::utf8Path(extension == ".exe" ? name.stem() : name);
 }
 
+// One line, and where the whole usage is, as command-line programs do.
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "brimstack-editor: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "brimstack-editor: %s (see brimstack-editor --help)\n", message.c_str());
   return kExitUsage;
 }
 
@@ -115,37 +121,54 @@ int main(int argc, char** argv) {
     int scale = 1;
     std::optional<std::filesystem::path> folder;
     bool userFolderAsked = false;
+    bool optionsEnded = false;
     for (size_t i = 1; i < count; ++i) {
-      const std::string_view word = args[i];
+      std::string word = args[i];
+      if (word == "--" && !optionsEnded) {
+        optionsEnded = true;
+        continue;
+      }
+      if (optionsEnded || !word.starts_with('-') || word == "-") {
+        return usageError("unexpected argument " + word);
+      }
+      // --name=value is the same as --name value.
+      std::optional<std::string> attached;
+      if (const size_t equals = word.find('=');
+          word.starts_with("--") && equals != std::string::npos) {
+        attached = word.substr(equals + 1);
+        word.resize(equals);
+      }
+      const auto value = [&]() -> std::optional<std::string> {
+        if (attached) return std::exchange(attached, std::nullopt);
+        if (i + 1 >= count) return std::nullopt;
+        return args[++i];
+      };
       if (word == "--help" || word == "-h") {
         std::fputs(kUsage, stdout);
         return 0;
       }
-      if (word == "--version") {
+      if (word == "--version" || word == "-V") {
         std::printf("brimstack-editor %s\n", BRIMSTACK_VERSION);
         return 0;
       }
       if (word == "--folder") {
-        if (i + 1 >= count || args[i + 1].empty()) return usageError("--folder needs a folder");
+        const std::optional<std::string> named = value();
+        if (!named || named->empty()) return usageError("--folder needs a folder");
         if (folder || userFolderAsked) return usageError("one working folder only");
-        folder = brimstack::pathFromUtf8(args[++i]);
-        continue;
-      }
-      if (word == "--user-folder") {
+        folder = brimstack::pathFromUtf8(*named);
+      } else if (word == "--user-folder") {
         if (folder || userFolderAsked) return usageError("one working folder only");
         userFolderAsked = true;
-        continue;
+      } else if (word == "--scale") {
+        const std::optional<std::string> text = value();
+        if (!text) return usageError("--scale needs 1 to 4 or auto");
+        const std::optional<int> asked = parseScale(*text);
+        if (!asked) return usageError("--scale needs 1 to 4 or auto, not \"" + *text + "\"");
+        scale = *asked;
+      } else {
+        return usageError("unknown option " + word);
       }
-      if (word != "--scale") {
-        return usageError((word.starts_with('-') ? "unknown option " : "unexpected argument ") +
-                          std::string(word));
-      }
-      if (i + 1 >= count) return usageError("--scale needs 1 to 4 or auto");
-      const std::optional<int> asked = parseScale(args[++i]);
-      if (!asked) {
-        return usageError("--scale needs 1 to 4 or auto, not \"" + args[i] + "\"");
-      }
-      scale = *asked;
+      if (attached) return usageError(word + " takes no value");
     }
     const std::string started = args.empty() ? std::string() : args[0];
     if (userFolderAsked) {

@@ -47,7 +47,7 @@ constexpr size_t kProblemsPerKind = 20;
 constexpr const char* kProgram = "brimstack-level";
 
 constexpr const char* kMainHelp =
-    "usage: brimstack-level COMMAND ...\n"
+    "Usage: brimstack-level COMMAND ...\n"
     "\n"
     "Level files (LEVEL0<name>.RVL) from the command line, read and drawn as the editor does.\n"
     "\n"
@@ -66,12 +66,18 @@ constexpr const char* kMainHelp =
     "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
     "may not name the input file or a bitmap of the resources folder.\n"
     "\n"
-    "brimstack-level COMMAND --help tells more; brimstack-level --version prints the version.\n"
+    "Options take their value after a space or an equals sign (--scale 2 or --scale=2); after\n"
+    "a lone -- every word is a file, even one whose name starts with a dash.\n"
+    "\n"
+    "brimstack-level COMMAND --help tells more; brimstack-level --version (-V) prints the\n"
+    "version.\n"
     "Exit status: 0 done, 1 problems found (check), 2 a bad argument, a file that could not be\n"
-    "read or written, or a level not recovered.\n";
+    "read or written, or a level not recovered.\n"
+    "\n"
+    "Report bugs to <brimstack-editor@example.org>.\n";
 
 constexpr const char* kInitHelp =
-    "usage: brimstack-level init DIR\n"
+    "Usage: brimstack-level init DIR\n"
     "\n"
     "Lays out DIR (created when missing) as a working folder for brimstack-editor: our resource\n"
     "bitmaps in DIR/BKResources, replacing the files there, and each sample level (LEVEL01.RVL\n"
@@ -83,14 +89,14 @@ constexpr const char* kInitHelp =
     "the source tree it was built from. Then: cd DIR && brimstack-editor\n";
 
 constexpr const char* kInfoHelp =
-    "usage: brimstack-level info FILE\n"
+    "Usage: brimstack-level info FILE\n"
     "\n"
     "Prints the level's size, each header field with its bytes and meaning, where the cells lie\n"
     "in the file and its run records, how many cells hold each object code, every door with its\n"
     "exit cell, and the warnings 'check' would give (plus object codes without a symbol).\n";
 
 constexpr const char* kCheckHelp =
-    "usage: brimstack-level check FILE... [--strict]\n"
+    "Usage: brimstack-level check FILE... [--strict]\n"
     "\n"
     "Checks each FILE in turn, in one process, with lines for each as a check of it alone gives.\n"
     "Exit status 0 and 'FILE: sound' when the editor and the game read the file as written;\n"
@@ -110,7 +116,7 @@ constexpr const char* kCheckHelp =
     "  --strict          exit status 1 for warnings too, in every file\n";
 
 constexpr const char* kRenderHelp =
-    "usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--links]\n"
+    "Usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--links]\n"
     "                              [--scale N]\n"
     "\n"
     "Draws every cell as the editor's map view does (the tile, then the object's symbol and the\n"
@@ -125,7 +131,7 @@ constexpr const char* kRenderHelp =
     "                    268,435,456 pixels, so a 256 x 256 level goes up to scale 4\n";
 
 constexpr const char* kExportHelp =
-    "usage: brimstack-level export FILE -o OUT.tmj [--resources DIR]\n"
+    "Usage: brimstack-level export FILE -o OUT.tmj [--resources DIR]\n"
     "\n"
     "Writes a Tiled JSON map: layer 'tiles' (tile n as gid n + 1) and layer 'objects' (each\n"
     "object code as its symbol tile) over the tile sheet as an embedded tileset whose image is\n"
@@ -141,7 +147,7 @@ constexpr const char* kExportHelp =
     "                    (default: ./BKResources)\n";
 
 constexpr const char* kImportHelp =
-    "usage: brimstack-level import IN.tmj -o FILE\n"
+    "Usage: brimstack-level import IN.tmj -o FILE\n"
     "\n"
     "Writes the level file for a Tiled JSON map with the layers 'tiles' and 'objects' (CSV\n"
     "layer format). In 'objects', paint with the symbol tiles; tile 878 places a door leading\n"
@@ -154,7 +160,7 @@ constexpr const char* kImportHelp =
     "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
 
 constexpr const char* kReplaceHelp =
-    "usage: brimstack-level replace FILE --tile A=B [--object A=B] [--area H1,V1,H2,V2] [-o OUT]\n"
+    "Usage: brimstack-level replace FILE --tile A=B [--object A=B] [--area H1,V1,H2,V2] [-o OUT]\n"
     "\n"
     "Replaces tile number A by B in the tile plane (--tile) and object code A by B in the object\n"
     "plane (--object), in every cell of the level or of the area, and writes the level as the\n"
@@ -173,7 +179,7 @@ constexpr const char* kReplaceHelp =
     "is refused, as the editor refuses it.\n";
 
 constexpr const char* kNewHelp =
-    "usage: brimstack-level new FILE W H [--force]\n"
+    "Usage: brimstack-level new FILE W H [--force]\n"
     "\n"
     "Writes a new level of W x H cells (each from 0 to 256) with the border F8 draws: byte for\n"
     "byte what a freshly started editor's F8 with that size, then F5, writes. A name anything\n"
@@ -181,7 +187,7 @@ constexpr const char* kNewHelp =
     "link names), never a folder, FIFO or device.\n";
 
 constexpr const char* kSheetHelp =
-    "usage: brimstack-level sheet -o OUT.png [--resources DIR]\n"
+    "Usage: brimstack-level sheet -o OUT.png [--resources DIR]\n"
     "\n"
     "Draws every tile of the tile sheet, cut as the editor cuts it, at twice its size with its\n"
     "number below it: one band per page of the Tiles Selector, then the Monster Selector's\n"
@@ -193,7 +199,7 @@ constexpr const char* kSheetHelp =
     "                    (default: ./BKResources)\n";
 
 constexpr const char* kRecoverHelp =
-    "usage: brimstack-level recover FILE [--pick N] [--force]\n"
+    "Usage: brimstack-level recover FILE [--pick N] [--force]\n"
     "       brimstack-level recover --list\n"
     "       brimstack-level recover --drop FILE [--pick N]\n"
     "\n"
@@ -271,20 +277,56 @@ std::optional<int> parseScale(const std::string& text) {
   return scale;
 }
 
-// Fills args, or says what is wrong and returns false. --help anywhere asks for the help alone.
+// Fills args, or says what is wrong and returns false. --help anywhere asks for the help alone;
+// "--" ends the options.
 bool parseArguments(const std::string& command, const std::vector<std::string>& words,
                     const OptionsAllowed& allowed, Arguments& args) {
   const auto bad = [&](const std::string& message) {
     usageError(command, message);
     return false;
   };
+  bool optionsEnded = false;  // after "--" every word is a file, even one that starts with '-'
   for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
+    std::string word = words[i];
+    if (word == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    // --name=value is the same as --name value.
+    std::optional<std::string> attached;
+    if (!optionsEnded && word.starts_with("--")) {
+      if (const size_t equals = word.find('='); equals != std::string::npos) {
+        attached = word.substr(equals + 1);
+        word.resize(equals);
+      }
+    }
     const auto value = [&](std::string& into) {
+      if (attached) {
+        into = *attached;
+        attached.reset();
+        return true;
+      }
       if (i + 1 >= words.size()) return false;
       into = words[++i];
       return true;
     };
+    const bool option = !optionsEnded && !word.empty() && word[0] == '-' &&
+                        !(allowed.create && looksNegative(word));
+    if (!option) {
+      if (allowed.noInput) {
+        return bad("takes no input file (got " + word + ")");
+      } else if (args.input.empty()) {
+        args.input = word;
+      } else if (allowed.many) {
+        args.moreInputs.push_back(word);
+      } else if (allowed.create && args.sizes.size() < 2) {
+        args.sizes.push_back(word);
+      } else {
+        return bad(std::string(allowed.folder ? "one folder" : "one input file") +
+                   " only (also got " + word + ")");
+      }
+      continue;
+    }
     if (word == "--help" || word == "-h") {
       args.help = true;
       return true;
@@ -334,20 +376,10 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       if (!value(args.areaText)) return bad("--area needs H1,V1,H2,V2");
       args.area = parseCellArea(args.areaText, error);
       if (!args.area) return bad(error);
-    } else if (!word.empty() && word[0] == '-' && !(allowed.create && looksNegative(word))) {
-      return bad("unknown option " + word);
-    } else if (allowed.noInput) {
-      return bad("takes no input file (got " + word + ")");
-    } else if (args.input.empty()) {
-      args.input = word;
-    } else if (allowed.many) {
-      args.moreInputs.push_back(word);
-    } else if (allowed.create && args.sizes.size() < 2) {
-      args.sizes.push_back(word);
     } else {
-      return bad(std::string(allowed.folder ? "one folder" : "one input file") +
-                 " only (also got " + word + ")");
+      return bad("unknown option " + word);
     }
+    if (attached) return bad(word + " takes no value");
   }
   if (allowed.list) {
     if (args.list && !args.input.empty()) {
@@ -844,7 +876,7 @@ constexpr Command kCommands[] = {
 
 int runTool(const char* argv0, const std::vector<std::string>& words) {
   if (words.empty()) {
-    std::cerr << kMainHelp;
+    std::cerr << kProgram << ": no command (see " << kProgram << " --help)\n";
     return kExitError;
   }
   const std::string& name = words[0];
@@ -852,7 +884,7 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
     std::cout << kMainHelp;
     return kExitOk;
   }
-  if (name == "--version") {
+  if (name == "--version" || name == "-V") {
     std::cout << kProgram << " " << BRIMSTACK_VERSION << "\n";
     return kExitOk;
   }
@@ -877,7 +909,7 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
     }
     return command.run(args);
   }
-  std::cerr << kProgram << ": unknown command '" << name << "'\n\n" << kMainHelp;
+  std::cerr << kProgram << ": unknown command '" << name << "' (see " << kProgram << " --help)\n";
   return kExitError;
 }
 

@@ -575,8 +575,11 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{}, "usage: brimstack-level COMMAND"},
-      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{}, "brimstack-level: no command (see brimstack-level --help)\n"},
+      {{"frobnicate"}, "unknown command 'frobnicate' (see brimstack-level --help)\n"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--links=yes"}, "--links takes no value"},
+      {{"render", "LEVEL01.RVL", "--scale=9", "-o", "x.png"}, "--scale needs a whole number"},
+      {{"check", "--", "--strict"}, "no file --strict"},
       {{"check"}, "no input file"},
       {{"check", "NONE.RVL"}, "no file NONE.RVL"},
       {{"info", "folder.RVL"}, "cannot read folder.RVL"},
@@ -629,12 +632,34 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
        {"info", "check", "render", "export", "import", "sheet", "recover", "init"}) {
     const ToolRun run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
-    EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
+    EXPECT_EQ(run.out.find(std::string("Usage: brimstack-level ") + command), 0u) << run.out;
   }
   EXPECT_EQ(runTool({"--help"}).status, 0);
   const ToolRun version = runTool({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "brimstack-level " BRIMSTACK_VERSION "\n");
+}
+
+// The usual command-line ways: --option=value as --option value, "--" before a file whose name
+// starts with '-', -V as --version; and a usage error is one line.
+TEST_F(LevelToolTest, OptionsFollowTheUsualConventions) {
+  writeFile("-dash.RVL", readFile("LEVEL01.RVL"));
+  const ToolRun spaced = runTool({"render", "LEVEL01.RVL", "-o", "a.png", "--scale", "2"});
+  const ToolRun joined = runTool({"render", "LEVEL01.RVL", "--scale=2", "-o", "b.png"});
+  ASSERT_EQ(spaced.status, 0) << spaced.err;
+  ASSERT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(readFile("a.png"), readFile("b.png"));
+  const ToolRun ended = runTool({"check", "--", "-dash.RVL", "LEVEL02.RVL"});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.out, "-dash.RVL: sound, 60 x 30 cells\nLEVEL02.RVL: sound, 20 x 20 cells\n");
+  EXPECT_EQ(runTool({"-V"}).out, "brimstack-level " BRIMSTACK_VERSION "\n");
+  const std::string help = runTool({"--help"}).out;
+  EXPECT_EQ(help.find("Usage: brimstack-level COMMAND"), 0u) << help;
+  EXPECT_NE(help.find("\nReport bugs to <"), std::string::npos) << help;
+  const ToolRun bad = runTool({"check", "-dash.RVL"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err,
+            "brimstack-level check: unknown option -dash.RVL (see brimstack-level check --help)\n");
 }
 
 TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {

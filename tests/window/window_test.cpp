@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1363,27 +1364,37 @@ TEST_F(WindowlessStartTest, WithoutADisplayTheEditorSaysSoAndEnds) {
 }
 
 // The command line is read before any window opens: --help prints the usage and ends with 0; a
-// good --scale goes on to the window (here none answers: status 1); anything else is told with the
-// usage on the error stream and ends with 2.
+// good --scale (as --scale N or --scale=N) goes on to the window (here none answers: status 1);
+// anything else is told on one line of the error stream, which points to --help, and ends with 2.
 TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
   struct Case {
     std::string arguments;
     int status;
+    std::string told;  // a part of what the console (status 0) or the error stream says
   };
+  const std::string seeHelp = "(see brimstack-editor --help)\n";
   const Case cases[] = {
-      {"--help", 0},
-      {"--scale 4", 1},
-      {"--scale auto", 1},
-      {"--scale 0", 2},
-      {"--scale 5", 2},
-      {"--scale", 2},
-      {"--scale 2x", 2},
-      {"--fullscreen", 2},
-      {"LEVEL01.RVL", 2},
-      {"--folder", 2},
-      {"--folder nowhere", 2},
-      {"--folder . --user-folder", 2},
-      {"--folder . --folder .", 2},
+      {"--help", 0, "Usage: brimstack-editor"},
+      {"-h", 0, "Report bugs to <"},
+      {"-V", 0, "brimstack-editor " BRIMSTACK_VERSION "\n"},
+      {"--scale 4", 1, "cannot open the window"},
+      {"--scale=2", 1, "cannot open the window"},
+      {"--scale auto", 1, "cannot open the window"},
+      {"--folder=. --scale=auto", 1, "cannot open the window"},
+      {"--scale 0", 2, seeHelp},
+      {"--scale 5", 2, "--scale needs 1 to 4 or auto, not \"5\" " + seeHelp},
+      {"--scale=", 2, seeHelp},
+      {"--scale", 2, seeHelp},
+      {"--scale 2x", 2, seeHelp},
+      {"--fullscreen", 2, "unknown option --fullscreen " + seeHelp},
+      {"--user-folder=yes", 2, "--user-folder takes no value " + seeHelp},
+      {"-- --help", 2, "unexpected argument --help " + seeHelp},
+      {"LEVEL01.RVL", 2, seeHelp},
+      {"--folder", 2, seeHelp},
+      {"--folder=", 2, "--folder needs a folder " + seeHelp},
+      {"--folder nowhere", 2, "cannot work in nowhere"},
+      {"--folder . --user-folder", 2, "one working folder only " + seeHelp},
+      {"--folder . --folder .", 2, seeHelp},
   };
   const auto text = [](const std::string& name) {
     const std::vector<uint8_t> bytes = readFile(name);
@@ -1400,17 +1411,14 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
     const std::string console = text("console.txt");
     const std::string errors = text("errors.txt");
-    // The usage goes where it was asked for: on the console for --help, else with the complaint.
     const std::string& told = c.status == 0 ? console : errors;
-    const std::string wanted = c.status == 1                       ? "cannot open the window"
-                               : c.arguments == "--folder nowhere" ? "cannot work in nowhere"
-                                                                   : "usage: brimstack-editor";
-    EXPECT_NE(told.find(wanted), std::string::npos) << c.arguments << ": " << told;
+    EXPECT_NE(told.find(c.told), std::string::npos) << c.arguments << ": " << told;
     if (c.status == 0) {
       EXPECT_EQ(errors, "") << c.arguments;
     }
     if (c.status == 2) {
       EXPECT_EQ(console, "") << c.arguments;
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.arguments << ": " << errors;
     }
   }
 }
