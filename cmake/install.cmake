@@ -22,6 +22,10 @@ foreach(size 16 22 24 32 48 64 128 256)
   install(FILES packaging/icons/${size}x${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${BRIMSTACK_APP_ID}.png)
 endforeach()
+# The level files' type (opened by the menu entry, which names it) and their thumbnails.
+install(FILES packaging/${BRIMSTACK_APP_ID}.mime.xml DESTINATION share/mime/packages
+        RENAME ${BRIMSTACK_APP_ID}.xml)
+install(FILES packaging/${BRIMSTACK_APP_ID}.thumbnailer DESTINATION share/thumbnailers)
 install(FILES packaging/bash-completion/brimstack-level
         DESTINATION share/bash-completion/completions)
 

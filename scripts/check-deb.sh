@@ -80,8 +80,14 @@ for size in 16 22 24 32 48 64 128 256; do
     fail "the ${size}x$size icon is not installed as committed"
 done
 grep -qx "Icon=$id" "$usr/applications/$id.desktop" || fail "the menu entry names another icon"
-grep -qx "Exec=brimstack-editor --user-folder" "$usr/applications/$id.desktop" ||
-  fail "the menu entry does not start the editor in the user's folder"
+grep -qx "Exec=brimstack-editor --user-folder %f" "$usr/applications/$id.desktop" ||
+  fail "the menu entry does not start the editor in the user's folder or on the file given"
+grep -qx "MimeType=application/x-brimstack-level;" "$usr/applications/$id.desktop" ||
+  fail "the menu entry does not open levels"
+cmp -s "$top/packaging/$id.mime.xml" "$usr/mime/packages/$id.xml" ||
+  fail "share/mime/packages/$id.xml is not the committed level type"
+cmp -s "$top/packaging/$id.thumbnailer" "$usr/thumbnailers/$id.thumbnailer" ||
+  fail "share/thumbnailers/$id.thumbnailer is not the committed one"
 for page in brimstack-editor brimstack-level; do
   gzip -dc "$usr/man/man1/$page.1.gz" | cmp -s "$top/packaging/man/$page.1" - ||
     fail "share/man/man1/$page.1.gz is not the committed page"

@@ -15,7 +15,9 @@
 
 #include "editor/editor.h"
 #include "level/file_io.h"
+#include "level/level_commands.h"
 #include "level/working_folder.h"
+#include "platform/line_input.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -24,12 +26,16 @@ constexpr int kExitUsage = 2;
 static_assert(brimstack::kMaxWindowScale == 4, "the usage text names the largest scale");
 
 constexpr const char* kUsage =
-    "Usage: brimstack-editor [--folder DIR | --user-folder] [--scale N|auto] [--version] [--help]\n"
+    "Usage: brimstack-editor [--folder DIR | --user-folder] [--scale N|auto] "
+    "[PATH/LEVEL0<name>.RVL]\n"
+    "       brimstack-editor --version | --help\n"
     "Edits the level files of the working folder, which holds BKResources (by default the\n"
-    "current folder).\n"
+    "current folder). Given a level file, works in its folder and opens it as if its name had\n"
+    "been typed at the first prompt.\n"
     "  --folder DIR  works in DIR instead\n"
     "  --user-folder works in your own Brimstack folder (~/Brimstack; on Windows in your\n"
-    "                profile folder), laid out on first use as brimstack-level init does\n"
+    "                profile folder), laid out on first use as brimstack-level init does;\n"
+    "                a level file named too takes its own folder instead\n"
     "  --scale N     shows every pixel as an N x N block, N from 1 to 4 (default 1: 800 x 600)\n"
     "  --scale auto  the largest such N whose window fits the display\n"
     "  -V, --version prints the version and ends\n"
@@ -89,6 +95,23 @@ std::optional<int> parseScale(std::string_view text) {
   return std::nullopt;
 }
 
+// The level a file name names, when the start-up prompt would take that name as typed:
+// LEVEL0<name>.RVL, the name one the prompt keeps whole (no comma, quote or outer blank) and the
+// level commands accept.
+std::optional<std::string> levelNameOf(const std::string& fileName) {
+  constexpr std::string_view kHead = "LEVEL0";
+  constexpr std::string_view kTail = ".RVL";
+  if (fileName.size() <= kHead.size() + kTail.size() || !fileName.starts_with(kHead) ||
+      !fileName.ends_with(kTail)) {
+    return std::nullopt;
+  }
+  std::string name = fileName.substr(kHead.size(), fileName.size() - kHead.size() - kTail.size());
+  if (!brimstack::isAcceptableLevelName(name) || brimstack::firstTextItem(name) != name) {
+    return std::nullopt;
+  }
+  return name;
+}
+
 // The window is named for the program as it was started, without its folder, nor the ".exe" that
 // Windows programs carry (so that it reads alike, and tests find it by the same name, everywhere).
 // The title is UTF-8, as SDL takes it.
@@ -121,6 +144,7 @@ int main(int argc, char** argv) {
     int scale = 1;
     std::optional<std::filesystem::path> folder;
     bool userFolderAsked = false;
+    std::optional<std::filesystem::path> levelPath;  // a level to open, with its folder
     bool optionsEnded = false;
     for (size_t i = 1; i < count; ++i) {
       std::string word = args[i];
@@ -129,7 +153,9 @@ int main(int argc, char** argv) {
         continue;
       }
       if (optionsEnded || !word.starts_with('-') || word == "-") {
-        return usageError("unexpected argument " + word);
+        if (levelPath) return usageError("one level only (also got " + word + ")");
+        levelPath = brimstack::pathFromUtf8(word);
+        continue;
       }
       // --name=value is the same as --name value.
       std::optional<std::string> attached;
@@ -171,6 +197,24 @@ int main(int argc, char** argv) {
       if (attached) return usageError(word + " takes no value");
     }
     const std::string started = args.empty() ? std::string() : args[0];
+    std::string openingLevel;
+    if (levelPath) {
+      // The level's own folder is the working folder; --user-folder (the menu entry's) is the
+      // folder only when no level is named.
+      if (folder) return usageError("a level names its own folder; give no --folder with it");
+      const std::string fileName = brimstack::utf8Path(levelPath->filename());
+      const std::optional<std::string> name = levelNameOf(fileName);
+      if (!name) {
+        std::fprintf(stderr,
+                     "brimstack-editor: cannot open %s: a level file is named LEVEL0<name>.RVL, "
+                     "<name> as the level prompt takes it\n",
+                     brimstack::utf8Path(*levelPath).c_str());
+        return kExitUsage;
+      }
+      openingLevel = *name;
+      folder = levelPath->has_parent_path() ? levelPath->parent_path() : ".";
+      userFolderAsked = false;
+    }
     if (userFolderAsked) {
       folder = userFolder();
       if (folder->empty()) {
@@ -185,7 +229,7 @@ int main(int argc, char** argv) {
       }
     }
     brimstack::SdlPlatform platform(windowTitle(started), scale);
-    return brimstack::runEditor(platform);
+    return brimstack::runEditor(platform, openingLevel);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brimstack-editor: %s\n", error.what());
     return 1;

@@ -45,6 +45,8 @@ constexpr size_t kMapInputLimit = size_t(16) << 20;
 constexpr size_t kProblemsPerKind = 20;
 
 constexpr const char* kProgram = "brimstack-level";
+// --size's largest side: far beyond any thumbnail, and a 256 x 256 level at 16 pixels a cell.
+constexpr int kMaxThumbnailSide = 4096;
 
 constexpr const char* kMainHelp =
     "Usage: brimstack-level COMMAND ...\n"
@@ -117,7 +119,7 @@ constexpr const char* kCheckHelp =
 
 constexpr const char* kRenderHelp =
     "Usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--links]\n"
-    "                              [--scale N]\n"
+    "                              [--scale N | --size N]\n"
     "\n"
     "Draws every cell as the editor's map view does (the tile, then the object's symbol and the\n"
     "door symbol) with the tile sheet's palette, 16 x 16 pixels a cell.\n"
@@ -128,7 +130,11 @@ constexpr const char* kRenderHelp =
     "  --links           a line from the centre of every door cell to the centre of its exit\n"
     "                    cell, in the sheet's colour nearest magenta (as the editor's links)\n"
     "  --scale N         each pixel N x N, N from 1 to 8 (default 1); pictures are limited to\n"
-    "                    268,435,456 pixels, so a 256 x 256 level goes up to scale 4\n";
+    "                    268,435,456 pixels, so a 256 x 256 level goes up to scale 4\n"
+    "  --size N          instead of --scale: the longest side at most N pixels (1 to 4096), as a\n"
+    "                    thumbnail; each cell k x k pixels, k the largest whole number up to 16\n"
+    "                    that fits, or where not one pixel a cell fits, one pixel for each of\n"
+    "                    evenly spread cells\n";
 
 constexpr const char* kExportHelp =
     "Usage: brimstack-level export FILE -o OUT.tmj [--resources DIR]\n"
@@ -237,6 +243,8 @@ struct Arguments {
   bool links = false;
   bool strict = false;
   int scale = 1;
+  bool scaleGiven = false;
+  int size = 0;  // render's --size; 0: not given
   bool list = false;
   bool drop = false;
   bool force = false;
@@ -362,6 +370,17 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       const std::optional<int> scale = value(text) ? parseScale(text) : std::nullopt;
       if (!scale) return bad("--scale needs a whole number from 1 to 8");
       args.scale = *scale;
+      args.scaleGiven = true;
+    } else if (word == "--size" && allowed.render) {
+      std::string text;
+      const bool given = value(text);
+      if (!given || text.empty() || text.size() > 4 ||
+          text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1 ||
+          std::stoi(text) > kMaxThumbnailSide) {
+        return bad("--size needs a whole number of pixels from 1 to " +
+                   std::to_string(kMaxThumbnailSide));
+      }
+      args.size = std::stoi(text);
     } else if ((word == "--tile" || word == "--object") && allowed.replace) {
       std::string text;
       if (!value(text)) return bad(word + " needs A=B");
@@ -399,6 +418,7 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
   if (allowed.create && args.sizes.size() != 2) {
     return bad("needs the width and the height after the file name: new FILE W H");
   }
+  if (args.size != 0 && args.scaleGiven) return bad("--size and --scale do not go together");
   if (allowed.output && args.output.empty() && !allowed.replace) {
     return bad("no output file (-o FILE)");
   }
@@ -574,6 +594,24 @@ std::optional<int> cutSheet(const Arguments& args, TileSheet& sheet, TileAtlas& 
   return std::nullopt;
 }
 
+// render --size: the level within a square of that side, for a thumbnail.
+int renderWithin(const Arguments& args, const LevelGrid& grid) {
+  auto sheet = std::make_unique<TileSheet>();
+  auto atlas = std::make_unique<TileAtlas>();
+  if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
+  const std::optional<uint8_t> links =
+      args.links ? std::optional<uint8_t>(doorLinkColour(sheet->palette)) : std::nullopt;
+  const LevelPicture picture = renderLevelWithin(grid, *atlas, !args.noObjects, args.size, links);
+  const PngBytes png =
+      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
+  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
+                     << " pixels (" << grid.mapH << " x " << grid.mapV << " cells within "
+                     << args.size << " pixels)\n";
+  return kExitOk;
+}
+
 int runRender(const Arguments& args) {
   std::string error;
   const auto level = loadForDrawing(args.input, error);
@@ -583,6 +621,7 @@ int runRender(const Arguments& args) {
     return fail(args.input + " is a " + std::to_string(grid.mapH) + " x " +
                 std::to_string(grid.mapV) + " level: there is nothing to draw");
   }
+  if (args.size != 0) return renderWithin(args, grid);
   const size_t side = size_t(kTileSize) * size_t(args.scale);
   const size_t pixels = size_t(grid.mapH) * side * size_t(grid.mapV) * side;
   if (pixels > kMaxPicturePixels) {

@@ -1388,8 +1388,8 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
       {"--scale 2x", 2, seeHelp},
       {"--fullscreen", 2, "unknown option --fullscreen " + seeHelp},
       {"--user-folder=yes", 2, "--user-folder takes no value " + seeHelp},
-      {"-- --help", 2, "unexpected argument --help " + seeHelp},
-      {"LEVEL01.RVL", 2, seeHelp},
+      {"-- --help", 2, "cannot open --help: a level file is named"},
+      {"LEVEL01.RVL", 1, "cannot open the window"},
       {"--folder", 2, seeHelp},
       {"--folder=", 2, "--folder needs a folder " + seeHelp},
       {"--folder nowhere", 2, "cannot work in nowhere"},
@@ -1420,6 +1420,46 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
       EXPECT_EQ(console, "") << c.arguments;
       EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.arguments << ": " << errors;
     }
+  }
+}
+
+// A level file named on the command line: the editor works in its folder (said on the console
+// before the window opens; here none answers, status 1). A file name not of a level's form, a
+// folder that cannot be worked in, a second level or --folder beside it: the reason and status 2.
+TEST_F(WindowlessStartTest, ALevelFileNamedWorksInItsFolder) {
+  std::filesystem::create_directories(folder_ / "levels here");
+  writeFile((folder_ / "levels here" / "LEVEL01.RVL").string(), {});
+  writeFile("no-input.txt", {});
+  const auto text = [](const std::string& name) {
+    const std::vector<uint8_t> bytes = readFile(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const struct {
+    std::string arguments;
+    int status;
+    std::string told;  // a part of the console (status 1) or the error stream (status 2)
+  } cases[] = {
+      {"'levels here/LEVEL01.RVL'", 1, "working folder levels here\n"},
+      {"--user-folder -- 'levels here/LEVEL0NEW.RVL'", 1, "working folder levels here\n"},
+      {"'levels here/notes.txt'", 2, "cannot open levels here/notes.txt: a level file is named"},
+      {"'levels here/LEVEL0.RVL'", 2, "cannot open"},
+      {"'levels here/LEVEL0a,b.RVL'", 2, "cannot open"},
+      {"'levels here/level01.rvl'", 2, "cannot open"},
+      {"nowhere/LEVEL01.RVL", 2, "cannot work in nowhere"},
+      {"--folder . LEVEL01.RVL", 2, "give no --folder with it"},
+      {"LEVEL01.RVL LEVEL02.RVL", 2, "one level only (also got LEVEL02.RVL)"},
+  };
+  for (const auto& c : cases) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='") +
+        folder_.string() + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+        "timeout 60 '" + BRIMSTACK_EDITOR + "' " + c.arguments +
+        " <no-input.txt >console.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
+    const std::string told = text(c.status == 1 ? "console.txt" : "errors.txt");
+    EXPECT_NE(told.find(c.told), std::string::npos) << c.arguments << ": " << told;
   }
 }
 
