@@ -1,7 +1,5 @@
 // brimstack-editor: the level editor in a real window, started in the working folder that holds
 // BKResources and the level files; its options choose that folder and the window's scale.
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/keys_list.h"
+#include "editor/window_title.h"
 #include "level/file_io.h"
 #include "level/level_commands.h"
 #include "level/working_folder.h"
@@ -41,9 +41,17 @@ constexpr const char* kUsage =
     "  -V, --version prints the version and ends\n"
     "  -h, --help    prints this and ends\n"
     "Options take their value after a space or an equals sign (--scale 2 or --scale=2), and a\n"
-    "lone -- ends the options.\n"
-    "\n"
-    "Report bugs to <brimstack-editor@example.org>.\n";
+    "lone -- ends the options.\n";
+constexpr const char* kReportBugs = "Report bugs to <brimstack-editor@example.org>.\n";
+
+// The usage, the keys and buttons of the window (the list F1 shows), and where bugs go.
+void printHelp() {
+  std::fputs(kUsage, stdout);
+  std::fputs("\nKeys and buttons in the window (F1 shows them there too):\n", stdout);
+  for (const std::string& line : brimstack::keyHelpLines()) std::printf("  %s\n", line.c_str());
+  std::fputs("\n", stdout);
+  std::fputs(kReportBugs, stdout);
+}
 
 #ifdef BRIMSTACK_SOURCE_ASSETS
 constexpr const char* kSourceAssets = BRIMSTACK_SOURCE_ASSETS;
@@ -112,17 +120,9 @@ std::optional<std::string> levelNameOf(const std::string& fileName) {
   return name;
 }
 
-// The window is named for the program as it was started, without its folder, nor the ".exe" that
-// Windows programs carry (so that it reads alike, and tests find it by the same name, everywhere).
-// The title is UTF-8, as SDL takes it.
-std::string windowTitle(const std::string& started) {
-  if (started.empty()) return "brimstack-editor";
-  const std::filesystem::path name = brimstack::pathFromUtf8(started).filename();
-  std::string extension = brimstack::utf8Path(name.extension());
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return brimstack::utf8Path(extension == ".exe" ? name.stem() : name);
-}
+// The menu entry's name (packaging/org.example.BrimstackEditor.desktop), which the window's class
+// repeats so that docks and task bars show the entry's icon and name for the window.
+constexpr const char* kDesktopEntryName = "org.example.BrimstackEditor";
 
 // One line, and where the whole usage is, as command-line programs do.
 int usageError(const std::string& message) {
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         return args[++i];
       };
       if (word == "--help" || word == "-h") {
-        std::fputs(kUsage, stdout);
+        printHelp();
         return 0;
       }
       if (word == "--version" || word == "-V") {
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
       }
     }
-    brimstack::SdlPlatform platform(windowTitle(started), scale);
+    brimstack::SdlPlatform platform(brimstack::kProgramTitle, kDesktopEntryName, scale);
     return brimstack::runEditor(platform, openingLevel);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brimstack-editor: %s\n", error.what());

@@ -20,6 +20,7 @@
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
+#include "editor/window_title.h"
 #include "level/file_io.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
@@ -192,6 +193,7 @@ bool startEditor(Editor& editor, const std::string& openingLevel) {
   drawMonsterSelector(screen, editor.atlas);
   startLevelBaseline(editor);
   levelChosen(editor);
+  updateWindowTitle(editor);
   // Row 62 tells how the level came, unless it has something more pressing to say.
   if (!openingLevel.empty() && state.additionsNotice.empty()) {
     showAdditionsNotice(editor, "opened " + levelFileName(openingLevel) + " from the command line");

@@ -24,6 +24,9 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/mime/packages" "$XDG_DATA_HOME/applications" "$
   "$scratch/levels here"
 cp "$top/packaging/$id.mime.xml" "$XDG_DATA_HOME/mime/packages/$id.xml"
 cp "$top/packaging/$id.desktop" "$XDG_DATA_HOME/applications/"
+# The window's class is the entry's name (the window tests read it back), and the entry says so.
+[ "$(sed -n 's/^StartupWMClass=//p' "$top/packaging/$id.desktop")" = "$id" ] ||
+  fail "the menu entry's StartupWMClass is not $id"
 update-mime-database "$XDG_DATA_HOME/mime" || fail "update-mime-database refused the level type"
 update-desktop-database "$XDG_DATA_HOME/applications" || fail "update-desktop-database failed"
 

@@ -338,7 +338,7 @@ EditorWindow::EditorWindow(const XvfbServer& server, const std::filesystem::path
         if (waitForExit(0ms)) return true;
         try {
           std::istringstream ids(
-              runOnDisplay(display_, "xdotool search --name '^brimstack-editor$'"));
+              runOnDisplay(display_, "xdotool search --name 'Brimstack Editor$'"));
           ids >> windowId_;
         } catch (const std::runtime_error&) {
         }

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,18 +24,21 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "editor/keys_list.h"
 #include "editor/startup.h"
 #include "level/level_commands.h"
 #include "level/level_doors.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
 #include "level/recovery.h"
+#include "platform/icon_file.h"
 #include "platform/key_codes.h"
 #include "support/assets.h"
 #include "support/editor_session.h"
@@ -336,6 +340,86 @@ TEST_F(WindowTest, StartUpMatchesTheHeadlessScreenAndF10Ends) {
   std::string banner;
   for (const std::string& line : bannerLines()) banner += line + "\n";
   EXPECT_EQ(window_->consoleOutput(), banner);
+}
+
+// The window tells the desktop what it holds: its title names the level, with "*" from the first
+// change; its icon is our icon's 48 x 48 picture; its class is the menu entry's name, so that a
+// dock ties the window to the entry (Linux's own; Wine's windows carry the .exe's class).
+TEST_F(WindowTest, TheWindowNamesItsLevelAndCarriesOurIconAndClass) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step paint = run.hold(at(cellX(3), cellY(3), kLeftButton));
+  run.run();
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  const auto property = [&](const std::string& name) {
+    return runOnDisplay(server_->display(), "xprop -id " + window_->windowId() + " " + name);
+  };
+  const auto titleIs = [&](const std::string& title) {
+    const std::string wanted = "_NET_WM_NAME(UTF8_STRING) = \"" + title + "\"\n";
+    std::string shown;
+    const bool reached =
+        waitUntil([&] { return (shown = property("_NET_WM_NAME")) == wanted; }, kStepLimit);
+    return reached ? AssertionSuccess() : AssertionFailure() << "the title is " << shown;
+  };
+  EXPECT_TRUE(titleIs("LEVEL01.RVL \u2013 Brimstack Editor"));
+
+  // _NET_WM_ICON: width, height, then each pixel as ARGB, in decimal.
+  std::istringstream icon(property("-f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON"));
+  std::string word;
+  std::vector<uint32_t> values;
+  while (icon >> word) {
+    if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) {
+      values.push_back(static_cast<uint32_t>(std::stoul(word)));
+    }
+  }
+  std::ifstream iconFile(BRIMSTACK_ICON_FILE, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(iconFile),
+                                   std::istreambuf_iterator<char>()};
+  const std::optional<IconPicture> ours = iconPictureFromIco(bytes, 48);
+  ASSERT_TRUE(ours);
+  ASSERT_GE(values.size(), 2 + ours->argb.size());
+  EXPECT_EQ(values[0], 48u);
+  EXPECT_EQ(values[1], 48u);
+  EXPECT_TRUE(std::equal(ours->argb.begin(), ours->argb.end(), values.begin() + 2));
+  if (std::getenv("BRIMSTACK_EDITOR_COMMAND") == nullptr) {
+    EXPECT_EQ(
+        property("WM_CLASS"),
+        "WM_CLASS(STRING) = \"org.example.BrimstackEditor\", \"org.example.BrimstackEditor\"\n");
+  }
+
+  ASSERT_TRUE(clickAt(cellX(3), cellY(3), kLeftX, paint, run));
+  EXPECT_TRUE(titleIs("*LEVEL01.RVL \u2013 Brimstack Editor"));
+  EXPECT_TRUE(endsWithStatusZero());
+}
+
+// F1 in the real window: the list of keys over the map view, as the headless run drew it; the
+// right arrow closes it without scrolling, and the map view is back pixel for pixel.
+TEST_F(WindowTest, F1ShowsTheKeysAndAKeyBringsTheMapViewBack) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  ScriptedPoll f1 = holding({});
+  f1.shortcuts = {Shortcut::ShowKeys};
+  run.add(f1);
+  const size_t listed = run.settle();
+  run.run();
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  window_->pressKeys("F1");
+  ASSERT_TRUE(shows(run.picture(listed))) << "the list";
+  window_->pressKeys("Right");
+  ASSERT_TRUE(shows(run.picture(firstPoll))) << "the map view back";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(shows(run.picture(firstPoll), kWholeWindow, 0ms)) << "the arrow scrolled";
+  EXPECT_TRUE(endsWithStatusZero());
 }
 
 TEST_F(WindowTest, PaintedCellsAreSavedAndF10EndsWithStatusZero) {
@@ -1461,6 +1545,35 @@ TEST_F(WindowlessStartTest, ALevelFileNamedWorksInItsFolder) {
     const std::string told = text(c.status == 1 ? "console.txt" : "errors.txt");
     EXPECT_NE(told.find(c.told), std::string::npos) << c.arguments << ": " << told;
   }
+}
+
+// One table of keys: --help lists it as F1 does, and the README's two tables of keys and buttons
+// name exactly its inputs (but for the commands whose rows come with their own work).
+TEST_F(WindowlessStartTest, TheKeysTableIsTheHelpsAndTheReadmes) {
+  writeFile("no-input.txt", {});
+  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + BRIMSTACK_EDITOR +
+                              "' --help <no-input.txt >console.txt 2>errors.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<uint8_t> bytes = readFile("console.txt");
+  const std::string help(bytes.begin(), bytes.end());
+  std::set<std::string> listed;
+  for (const KeyHelp& key : keyHelp()) listed.insert(std::string(key.input));
+  for (const std::string& line : keyHelpLines()) {
+    EXPECT_NE(help.find("\n  " + line + "\n"), std::string::npos) << line;
+  }
+
+  std::ifstream readme(BRIMSTACK_README);
+  std::set<std::string> documented;
+  bool inUsing = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("## ")) inUsing = line == "## Using the editor";
+    if (!inUsing || !line.starts_with("| ") || line.starts_with("| input |")) continue;
+    documented.insert(line.substr(2, line.find(" |", 2) - 2));
+  }
+  for (const char* coming : {"Ctrl+C", "Ctrl+X", "Ctrl+V", "Ctrl+E", "F3, Shift+F3"}) {
+    listed.erase(coming);
+  }
+  EXPECT_EQ(documented, listed);
 }
 
 // --version answers from the build's one version number; --user-folder lays out ~/Brimstack as
