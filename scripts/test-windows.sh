@@ -217,7 +217,9 @@ stage_done
 # that no Wine desktop outlives the Xvfb it was started on into the next scenario. Left out: the
 # Linux-only starts without a display; as the recovery is the Windows tool's to bring back from
 # the Windows user's folder, the recovery after a kill; and the signals to end, which are POSIX's
-# (the Windows editor takes the console's Ctrl+C and close events instead).
+# (the Windows editor takes the console's Ctrl+C and close events instead); and the scale kept in
+# the settings, which the test writes where Linux keeps them (the Settings tests under Wine above
+# read and write them in %APPDATA%).
 stage "window scenarios under Wine"
 # The run's server goes (it was made to stay), so that the prefix can be copied as it rests.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
@@ -229,7 +231,7 @@ BRIMSTACK_WINE_TEMPLATE="$template" \
   WINEPREFIX="" \
   ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" \
   -R '^(WindowTest|WindowDesignerTest|Arrows/WindowScrollTest|Scales/WindowScaleTest)\.' \
-  -E 'AfterAKillRecoverGivesBackThePaintedLevel|ASignalToEndKeepsThePaintedLevel' ||
+  -E 'AfterAKillRecoverGivesBackThePaintedLevel|ASignalToEndKeepsThePaintedLevel|TheScaleKeptInTheSettingsIsTheWindows' ||
   failed+=("window scenarios")
 stage_done
 

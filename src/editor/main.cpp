@@ -13,6 +13,7 @@
 
 #include "editor/editor.h"
 #include "editor/keys_list.h"
+#include "editor/settings.h"
 #include "editor/window_title.h"
 #include "level/file_io.h"
 #include "level/level_commands.h"
@@ -26,8 +27,8 @@ constexpr int kExitUsage = 2;
 static_assert(brimstack::kMaxWindowScale == 4, "the usage text names the largest scale");
 
 constexpr const char* kUsage =
-    "Usage: brimstack-editor [--folder DIR | --user-folder] [--scale N|auto] "
-    "[PATH/LEVEL0<name>.RVL]\n"
+    "Usage: brimstack-editor [--folder DIR | --user-folder] [--scale N|auto] [--save-settings]\n"
+    "                        [PATH/LEVEL0<name>.RVL]\n"
     "       brimstack-editor --version | --help\n"
     "Edits the level files of the working folder, which holds BKResources (by default the\n"
     "current folder). Given a level file, works in its folder and opens it as if its name had\n"
@@ -38,6 +39,9 @@ constexpr const char* kUsage =
     "                a level file named too takes its own folder instead\n"
     "  --scale N     shows every pixel as an N x N block, N from 1 to 4 (default 1: 800 x 600)\n"
     "  --scale auto  the largest such N whose window fits the display\n"
+    "  --save-settings  keeps the scale given (or the one kept) for later runs, in\n"
+    "                settings.ini of brimstack-editor in $XDG_CONFIG_HOME (~/.config; on\n"
+    "                Windows in %APPDATA%), which gives the scale when --scale is not given\n"
     "  -V, --version prints the version and ends\n"
     "  -h, --help    prints this and ends\n"
     "Options take their value after a space or an equals sign (--scale 2 or --scale=2), and a\n"
@@ -141,7 +145,8 @@ int main(int argc, char** argv) {
     // As UTF-8 on every system (on Windows read from its UTF-16 command line).
     const std::vector<std::string> args = brimstack::commandLineArguments(argc, argv);
     const size_t count = args.size();
-    int scale = 1;
+    std::optional<int> scale;  // as --scale asked for it
+    bool saveSettingsAsked = false;
     std::optional<std::filesystem::path> folder;
     bool userFolderAsked = false;
     std::optional<std::filesystem::path> levelPath;  // a level to open, with its folder
@@ -191,6 +196,8 @@ int main(int argc, char** argv) {
         const std::optional<int> asked = parseScale(*text);
         if (!asked) return usageError("--scale needs 1 to 4 or auto, not \"" + *text + "\"");
         scale = *asked;
+      } else if (word == "--save-settings") {
+        saveSettingsAsked = true;
       } else {
         return usageError("unknown option " + word);
       }
@@ -228,7 +235,27 @@ int main(int argc, char** argv) {
         return kExitUsage;
       }
     }
-    brimstack::SdlPlatform platform(brimstack::kProgramTitle, kDesktopEntryName, scale);
+    // The settings give what the command line leaves out; a file that cannot be used is told
+    // and left out.
+    const brimstack::SettingsLoad settings = brimstack::loadSettings();
+    if (!settings.problem.empty()) {
+      std::fprintf(stderr, "brimstack-editor: settings %s left out: %s\n", settings.path.c_str(),
+                   settings.problem.c_str());
+    }
+    if (saveSettingsAsked) {
+      brimstack::EditorSettings saved = settings.settings;
+      if (scale) saved.scale = *scale;
+      std::string path;
+      if (const brimstack::WriteOutcome written = brimstack::saveSettings(saved, path)) {
+        std::printf("brimstack-editor: settings saved in %s\n", path.c_str());
+      } else {
+        std::fprintf(stderr, "brimstack-editor: cannot save the settings%s%s: %s\n",
+                     path.empty() ? "" : " in ", path.c_str(), written.reason.c_str());
+      }
+    }
+    static_assert(brimstack::kAutoScale == brimstack::kFitDisplayScale);
+    const int windowScale = scale.value_or(settings.settings.scale.value_or(1));
+    brimstack::SdlPlatform platform(brimstack::kProgramTitle, kDesktopEntryName, windowScale);
     return brimstack::runEditor(platform, openingLevel);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "brimstack-editor: %s\n", error.what());

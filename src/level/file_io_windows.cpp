@@ -1198,20 +1198,33 @@ std::optional<FileTime> modificationTimeOf(const std::string& path) {
   return fileTimeOf(written);
 }
 
-StateFolder userStateFolder() {
-  constexpr const char* kNone = "LOCALAPPDATA is not set to an absolute path";
-  const DWORD size = ::GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
-  if (size <= 1) return StateFolder{{}, kNone};
+namespace {
+
+// The folder an environment variable names, when it names an absolute one: "C:\..." or
+// "\\server\share\...". A relative one would put the files wherever the program happens to run.
+std::optional<std::string> absoluteFolderIn(const wchar_t* variable) {
+  const DWORD size = ::GetEnvironmentVariableW(variable, nullptr, 0);
+  if (size <= 1) return std::nullopt;
   std::wstring value(size, L'\0');
-  const DWORD length = ::GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size);
-  if (length == 0 || length >= size) return StateFolder{{}, kNone};
+  const DWORD length = ::GetEnvironmentVariableW(variable, value.data(), size);
+  if (length == 0 || length >= size) return std::nullopt;
   value.resize(length);
-  // "C:\..." or "\\server\share\...": a relative one would put the state wherever the program
-  // happens to run.
   const bool absolute = (value.size() >= 3 && value[1] == L':' && isSeparator(value[2])) ||
                         (value.size() >= 2 && isSeparator(value[0]) && isSeparator(value[1]));
-  if (!absolute) return StateFolder{{}, kNone};
-  return StateFolder{narrow(value), {}};
+  if (!absolute) return std::nullopt;
+  return narrow(value);
+}
+
+}  // namespace
+
+StateFolder userStateFolder() {
+  if (auto folder = absoluteFolderIn(L"LOCALAPPDATA")) return StateFolder{*folder, {}};
+  return StateFolder{{}, "LOCALAPPDATA is not set to an absolute path"};
+}
+
+ConfigFolder userConfigFolder() {
+  if (auto folder = absoluteFolderIn(L"APPDATA")) return ConfigFolder{*folder, {}};
+  return ConfigFolder{{}, "APPDATA is not set to an absolute path"};
 }
 
 }  // namespace brimstack

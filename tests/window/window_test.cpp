@@ -397,6 +397,25 @@ TEST_F(WindowTest, TheWindowNamesItsLevelAndCarriesOurIconAndClass) {
   EXPECT_TRUE(endsWithStatusZero());
 }
 
+// The scale kept in the settings is the window's when --scale is not given.
+TEST_F(WindowTest, TheScaleKeptInTheSettingsIsTheWindows) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  const std::filesystem::path folder = std::filesystem::path(config) / "brimstack-editor";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "settings.ini") << "[editor]\nscale = 2\n";
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.run();
+  EXPECT_TRUE(openLevel("1", run.picture(firstPoll), Launch{{}, 2}));
+  EXPECT_TRUE(endsWithStatusZero());
+  std::filesystem::remove(folder / "settings.ini");
+}
+
 // F1 in the real window: the list of keys over the map view, as the headless run drew it; the
 // right arrow closes it without scrolling, and the map view is back pixel for pixel.
 TEST_F(WindowTest, F1ShowsTheKeysAndAKeyBringsTheMapViewBack) {
@@ -1574,6 +1593,43 @@ TEST_F(WindowlessStartTest, TheKeysTableIsTheHelpsAndTheReadmes) {
     listed.erase(coming);
   }
   EXPECT_EQ(documented, listed);
+}
+
+// --save-settings keeps the scale for later runs in the settings folder (the test's own); a
+// damaged settings file is told on one line and left out, and the editor goes on (here to the
+// window, which no display opens: status 1).
+TEST_F(WindowlessStartTest, SettingsAreSavedAndADamagedFileIsToldAndLeftOut) {
+  writeFile("no-input.txt", {});
+  const std::filesystem::path config = folder_ / "config";
+  const auto runEditorWith = [&](const std::string& arguments) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME='") +
+        config.string() + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+        "timeout 60 '" + BRIMSTACK_EDITOR + "' " + arguments +
+        " <no-input.txt >console.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const auto text = [](const std::filesystem::path& name) {
+    const std::vector<uint8_t> bytes = readFile(name.string());
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::filesystem::path file = config / "brimstack-editor" / "settings.ini";
+  EXPECT_EQ(runEditorWith("--scale=3 --save-settings"), 1);
+  EXPECT_NE(text("console.txt").find("settings saved in " + file.string() + "\n"),
+            std::string::npos)
+      << text("console.txt");
+  EXPECT_NE(text(file).find("\nscale = 3\n"), std::string::npos) << text(file);
+  EXPECT_EQ(runEditorWith("--save-settings"), 1);  // keeps the scale kept
+  EXPECT_NE(text(file).find("\nscale = 3\n"), std::string::npos) << text(file);
+
+  writeFile(file.string(), {'s', 'c', 'a', 'l', 'e', ' ', '7', '\n'});
+  EXPECT_EQ(runEditorWith(""), 1);
+  EXPECT_EQ(text("errors.txt")
+                .find("brimstack-editor: settings " + file.string() +
+                      " left out: line 1: not key = value\n"),
+            0u)
+      << text("errors.txt");
 }
 
 // --version answers from the build's one version number; --user-folder lays out ~/Brimstack as

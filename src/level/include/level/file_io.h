@@ -58,6 +58,15 @@ struct FileStart {
 // before opening them). Allocates what the file holds, not maxBytes.
 FileStart readFileStart(const std::string& path, size_t maxBytes);
 
+// The user's folder for the settings programs keep: $XDG_CONFIG_HOME, or $HOME/.config, on
+// POSIX; %APPDATA% on Windows. Empty path when none is set to an absolute path, and then whyNone
+// says so in words.
+struct ConfigFolder {
+  std::string path;
+  std::string whyNone;
+};
+ConfigFolder userConfigFolder();
+
 // Creates an empty file at path unless something of that name exists already (a link too, even
 // one that leads nowhere); true when it did.
 bool createEmptyFile(const std::string& path);
