@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # CI: builds the .deb in its own build folder (default build-deb, or the folder named), unpacks it
-# into a scratch root, checks its menu entry, metainfo, icons, manual pages and completion are in
-# place and pass Debian's validators (desktop-file-validate, appstreamcli, mandoc, lintian with no
-# errors), and runs the programs installed there: brimstack-level init lays out a working folder
-# from the installed assets, check and info read its LEVEL01.RVL, and brimstack-editor --help
-# answers without a display.
+# into a scratch root, checks its menu entry, level type, thumbnailer, metainfo, icons, manual
+# pages, users' README and completion are in place and pass Debian's validators
+# (desktop-file-validate, appstreamcli, mandoc, lintian with no tag at -I --pedantic), and runs
+# the programs installed there: brimstack-level init lays out a working folder from the installed
+# assets, check and info read its LEVEL01.RVL, and brimstack-editor --help answers without a
+# display. It is the one way the package is made: the README names it and CI runs it.
 #
 # The package is unpacked with dpkg -x, not installed with dpkg --root: --root wants a dpkg
 # database of its own in the scratch root, checks the dependencies against that empty database
@@ -60,7 +61,8 @@ share=$root/usr/share/brimstack-editor
 for program in brimstack-editor brimstack-level; do
   [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program is not installed"
 done
-[ -f "$root/usr/share/doc/brimstack-editor/README.md" ] || fail "the README is not installed"
+cmp -s "$top/packaging/README.user" "$root/usr/share/doc/brimstack-editor/README" ||
+  fail "the users' README is not installed as committed"
 for asset in "$top"/assets/BKResources/*.bmp "$top"/assets/levels/*.RVL; do
   installed=$share/${asset#"$top/assets/"}
   cmp -s "$asset" "$installed" || fail "${installed#"$root"} is not the committed ${asset#"$top/"}"
@@ -107,10 +109,10 @@ for page in brimstack-editor brimstack-level; do
   gzip -dc "$usr/man/man1/$page.1.gz" | MANPATH=$usr/man mandoc -T lint -W warning ||
     fail "mandoc found faults in the installed $page.1.gz"
 done
-# lintian as Debian runs it on an upload: errors fail the check, warnings are printed.
-lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.out" 2>&1 || true
+# lintian at its most particular: any tag at all (error, warning, info or pedantic) fails.
+lintian -I --pedantic --tag-display-limit 0 "$deb" >"$scratch/lintian.out" 2>&1 || true
 cat "$scratch/lintian.out"
-! grep -q '^E: ' "$scratch/lintian.out" || fail "lintian found errors in $(basename "$deb")"
+! grep -q '^[EWIPX]: ' "$scratch/lintian.out" || fail "lintian tagged $(basename "$deb")"
 
 # init into a folder that does not exist yet, in the scratch folder: seven files, from the
 # installed assets, not from the source tree the programs were built in.
