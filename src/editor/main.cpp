@@ -137,6 +137,8 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The editor is a window program: on Windows its console lines need somewhere to go.
+  brimstack::routeConsoleOutput("editor.log");
   // A save past the file-size limit fails and is told as any failed save is, and editing goes on.
   brimstack::ignoreFileSizeSignal();
   // Nothing the editor does is expected to throw; should something (memory running out) do so,

@@ -751,6 +751,8 @@ void ignoreFileSizeSignal() {
 }
 
 // The arguments arrive as the bytes they were typed as, UTF-8 on any system of today's.
+void routeConsoleOutput(const std::string&) {}
+
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }

@@ -133,6 +133,8 @@ class WindowTest : public EditorSessionTest {
       marks.settled = settle();
       return marks;
     }
+    // The level named as on the editor's command line, instead of typed at the first prompt.
+    void open(std::string level) { opening_ = std::move(level); }
     void run() {
       pictures_.resize(marks_.size());
       session_.platform.onPoll([this](int polls) {
@@ -140,13 +142,14 @@ class WindowTest : public EditorSessionTest {
           if (marks_[i] == polls) pictures_[i] = session_.platform.screen();
         }
       });
-      runEditor(session_.platform, *session_.state, *session_.grid, *session_.atlas);
+      runEditor(session_.platform, *session_.state, *session_.grid, *session_.atlas, opening_);
       for (const auto& picture : pictures_) ASSERT_TRUE(picture.has_value());
     }
     const Screen& picture(size_t mark) const { return *pictures_.at(mark); }
     Session& session() { return session_; }
 
    private:
+    std::string opening_;
     Session session_;
     int polls_ = 0;
     std::vector<int> marks_;
@@ -382,14 +385,22 @@ TEST_F(WindowTest, TheWindowNamesItsLevelAndCarriesOurIconAndClass) {
                                    std::istreambuf_iterator<char>()};
   const std::optional<IconPicture> ours = iconPictureFromIco(bytes, 48);
   ASSERT_TRUE(ours);
-  ASSERT_GE(values.size(), 2 + ours->argb.size());
-  EXPECT_EQ(values[0], 48u);
-  EXPECT_EQ(values[1], 48u);
-  EXPECT_TRUE(std::equal(ours->argb.begin(), ours->argb.end(), values.begin() + 2));
+  ASSERT_GE(values.size(), 2u);
   if (std::getenv("BRIMSTACK_EDITOR_COMMAND") == nullptr) {
+    ASSERT_GE(values.size(), 2 + ours->argb.size());
+    EXPECT_EQ(values[0], 48u);
+    EXPECT_EQ(values[1], 48u);
+    EXPECT_TRUE(std::equal(ours->argb.begin(), ours->argb.end(), values.begin() + 2));
     EXPECT_EQ(
         property("WM_CLASS"),
         "WM_CLASS(STRING) = \"org.example.BrimstackEditor\", \"org.example.BrimstackEditor\"\n");
+  } else {
+    // Wine hands the desktop the window's icon at a size of its own choosing: the door on its
+    // transparent surround is what is held there.
+    const size_t side = values[0];
+    ASSERT_TRUE(side >= 16 && values[1] == side && values.size() >= 2 + side * side) << side;
+    EXPECT_EQ(values[2] >> 24, 0u) << "the corner";
+    EXPECT_EQ(values[2 + side * (side / 2) + side / 2] >> 24, 255u) << "the middle";
   }
 
   ASSERT_TRUE(clickAt(cellX(3), cellY(3), kLeftX, paint, run));
@@ -414,6 +425,24 @@ TEST_F(WindowTest, TheScaleKeptInTheSettingsIsTheWindows) {
   EXPECT_TRUE(openLevel("1", run.picture(firstPoll), Launch{{}, 2}));
   EXPECT_TRUE(endsWithStatusZero());
   std::filesystem::remove(folder / "settings.ini");
+}
+
+// A level named on the command line, as a file manager or a drop onto the .exe names it, opens in
+// the window as the headless run opens it, with no prompt answered.
+TEST_F(WindowTest, ALevelNamedOnTheCommandLineOpensInTheWindow) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.open("1");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.run();
+  startWindow(Launch{{"LEVEL01.RVL"}});
+  ASSERT_TRUE(shows(run.picture(firstPoll)));
+  EXPECT_TRUE(endsWithStatusZero());
+  EXPECT_NE(window_->consoleOutput().find("opening LEVEL01.RVL, named on the command line\n"),
+            std::string::npos)
+      << window_->consoleOutput();
 }
 
 // F1 in the real window: the list of keys over the map view, as the headless run drew it; the

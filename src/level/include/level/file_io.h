@@ -253,6 +253,13 @@ std::string utf8Path(const std::filesystem::path& path);
 // arguments are mostly the paths the file layer is handed.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
+// Where a window program's console lines go. On Windows a program built for the window has no
+// console of its own: its standard output and error stay on a pipe or file they already lead to
+// (scripts, tests), else go to the console of the program that started it, else to logName in
+// its folder of the user's state (%LOCALAPPDATA%\brimstack-editor), written afresh each run.
+// Elsewhere the streams are the terminal's or the caller's already, and nothing changes.
+void routeConsoleOutput(const std::string& logName);
+
 }  // namespace brimstack
 
 #endif
