@@ -133,6 +133,48 @@ cd "$work"
 "$tool" info LEVEL01.RVL >"$scratch/info.out" || fail "info ended with status $?"
 grep -q '60 x 30' "$scratch/info.out" || fail "info did not give LEVEL01's size"
 
+# The installed thumbnailer entry's command, as a file manager runs it (the installed paths read
+# in the scratch root): a picture of LEVEL01 within 128 pixels.
+thumbnail=()
+read -r -a words <<<"$(sed -n 's/^Exec=//p' "$usr/thumbnailers/$id.thumbnailer")"
+for word in "${words[@]}"; do
+  case "$word" in
+    brimstack-level) thumbnail+=("$tool") ;;
+    /usr/*) thumbnail+=("$root$word") ;;
+    %s) thumbnail+=(128) ;;
+    %o) thumbnail+=("$scratch/thumbnail.png") ;;
+    %i) thumbnail+=("$work/LEVEL01.RVL") ;;
+    *) thumbnail+=("$word") ;;
+  esac
+done
+"${thumbnail[@]}" >/dev/null || fail "the thumbnailer's command failed: ${thumbnail[*]}"
+size=$(python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+print(*struct.unpack(">II", data[16:24]))' "$scratch/thumbnail.png")
+[ "$size" = "120 60" ] || fail "the thumbnail of LEVEL01 is $size, not 120 60"
+
+# A level opened as a file manager opens it (gio open, the desktop's opener, with a desktop
+# database built from the installed menu entry and level type): the installed editor starts in
+# the level's folder (without a display it then ends with status 1).
+export XDG_DATA_HOME="$scratch/desktop" XDG_DATA_DIRS="$scratch/desktop" \
+  XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" XDG_CACHE_HOME="$scratch/cache"
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" "$scratch/bin"
+cp "$usr/applications/$id.desktop" "$XDG_DATA_HOME/applications/"
+cp "$usr/mime/packages/$id.xml" "$XDG_DATA_HOME/mime/packages/"
+update-mime-database "$XDG_DATA_HOME/mime" && update-desktop-database "$XDG_DATA_HOME/applications" ||
+  fail "the desktop database could not be built from the package's files"
+cat >"$scratch/bin/brimstack-editor" <<SCRIPT
+#!/bin/sh
+env -u DISPLAY -u WAYLAND_DISPLAY '$root/usr/bin/brimstack-editor' "\$@" >'$scratch/opened.out' 2>&1 </dev/null
+echo \$? >'$scratch/opened.status'
+SCRIPT
+chmod +x "$scratch/bin/brimstack-editor"
+HOME="$scratch/home" PATH="$scratch/bin:$PATH" gio open "$work/LEVEL03.RVL" ||
+  fail "gio open LEVEL03.RVL failed"
+for _ in $(seq 100); do [ -f "$scratch/opened.status" ] && break; sleep 0.1; done
+grep -qx "brimstack-editor: working folder $work" "$scratch/opened.out" 2>/dev/null ||
+  fail "opening LEVEL03.RVL did not start the installed editor in its folder"
+
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brimstack-editor" --help >"$scratch/help.out" ||
   fail "brimstack-editor --help ended with status $?"
 grep -q '^Usage: brimstack-editor' "$scratch/help.out" ||
@@ -140,4 +182,4 @@ grep -q '^Usage: brimstack-editor' "$scratch/help.out" ||
 
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "check-deb: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) built, unpacked and run:" \
-  "validators, init, check, info, --help; $((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s"
+  "validators, init, check, info, thumbnail, a level opened, --help; $((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s"
