@@ -170,6 +170,18 @@ compare_twins "$unicode_name/level01 ä.png" render "$unicode_name/LEVEL01.RVL" 
   echo "test-windows: the Windows tool wrote no picture into $unicode_name" >&2
   unicode_failures=$((unicode_failures + 1))
 }
+# A level named on the editor's command line there, as a drop onto the .exe names it: the editor
+# works in its folder, read from the UTF-16 command line (no display here: it then ends).
+(cd "$scratch/unicode-windows" && env -u DISPLAY LC_ALL=C.UTF-8 timeout 120 "$wine_run" \
+  "$windows/brimstack-editor.exe" "$unicode_name/LEVEL01.RVL" </dev/null >editor.txt 2>&1) || true
+if tr -d '\r' <"$scratch/unicode-windows/editor.txt" |
+  grep -qxF "brimstack-editor: working folder $unicode_name"; then
+  echo "test-windows: brimstack-editor.exe $unicode_name/LEVEL01.RVL: works in $unicode_name"
+else
+  echo "test-windows: brimstack-editor.exe did not work in $unicode_name for its level:" \
+    "$(tr -d '\r' <"$scratch/unicode-windows/editor.txt" | head -n 3)" >&2
+  unicode_failures=$((unicode_failures + 1))
+fi
 [ "$unicode_failures" -eq 0 ] || failed+=("non-ASCII folder")
 stage_done
 
