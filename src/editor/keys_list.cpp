@@ -66,10 +66,12 @@ constexpr int kLeft = layout::mapViewX;
 constexpr int kTop = layout::mapViewY;
 constexpr int kSide = kTileSize * (layout::viewCols + 2);
 constexpr int kMargin = 4;
-constexpr int kLines = (kSide - 2 * kMargin) / 8;
+// A line of the list every 10 pixels: two rows of space between lines of the 8 x 8 font.
+constexpr int kLinePitch = 10;
 static_assert(kKeyLabelColumns + 1 + kKeyDoesColumns <= (kSide - 2 * kMargin) / 8,
               "a line of the list fits across the map view");
-static_assert(kKeyHelp.size() + 4 <= size_t(kLines), "the whole list fits down the map view");
+static_assert(2 + 16 + kLinePitch * int(kKeyHelp.size()) + 8 + 8 <= kSide - 2 * kMargin,
+              "the whole list fits down the map view");
 
 constexpr int kTextColour = 15;
 constexpr int kBackground = 0;
@@ -97,7 +99,7 @@ void drawList(Screen& screen) {
   y += 16;
   for (const std::string& line : keyHelpLines()) {
     drawText(screen, x, y, line);
-    y += 8;
+    y += kLinePitch;
   }
   drawText(screen, x, y + 8, kListFooter);
 }

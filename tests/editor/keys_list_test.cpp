@@ -58,7 +58,7 @@ TEST_F(KeysListTest, F1ShowsEveryKeyOverTheMapViewUntilAKeyOrClick) {
     EXPECT_EQ(textAtPixel(shown, 14, 16, 16), "Keys and buttons") << c.label;
     const std::vector<std::string> lines = keyHelpLines();
     for (size_t i = 0; i < lines.size(); ++i) {
-      EXPECT_EQ(textAtPixel(shown, 14, 32 + 8 * int(i), int(lines[i].size())), lines[i])
+      EXPECT_EQ(textAtPixel(shown, 14, 32 + 10 * int(i), int(lines[i].size())), lines[i])
           << c.label << ": line " << i;
     }
     // Outside the framed map view nothing changed.
