@@ -11,8 +11,21 @@
 # brimstack-level init finds the assets as ../share/brimstack-editor from its own bin/ folder, so
 # these paths are fixed rather than taken from GNUInstallDirs, whose settings could move them apart.
 install(TARGETS brimstack-editor brimstack-level RUNTIME DESTINATION bin)
+# The compilers' .comment section (which gcc and each start-up object add) goes, as Debian's own
+# dh_strip takes it out; CPack's strip leaves it.
+install(CODE "
+  foreach(program brimstack-editor brimstack-level)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/\${program}\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"cannot take .comment out of \${program}\")
+    endif()
+  endforeach()")
 install(DIRECTORY assets/BKResources assets/levels DESTINATION share/brimstack-editor)
-install(FILES README.md packaging/copyright DESTINATION share/doc/brimstack-editor)
+# The users' README (what the program does, its keys, where its files go), not the developers'.
+install(FILES packaging/README.user DESTINATION share/doc/brimstack-editor RENAME README)
+install(FILES packaging/copyright DESTINATION share/doc/brimstack-editor)
 
 # One id names the menu entry, its metainfo and its icon, so that software centres tie them up.
 set(BRIMSTACK_APP_ID org.example.BrimstackEditor)
@@ -22,6 +35,10 @@ foreach(size 16 22 24 32 48 64 128 256)
   install(FILES packaging/icons/${size}x${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${BRIMSTACK_APP_ID}.png)
 endforeach()
+# The level files' type (opened by the menu entry, which names it) and their thumbnails.
+install(FILES packaging/${BRIMSTACK_APP_ID}.mime.xml DESTINATION share/mime/packages
+        RENAME ${BRIMSTACK_APP_ID}.xml)
+install(FILES packaging/${BRIMSTACK_APP_ID}.thumbnailer DESTINATION share/thumbnailers)
 install(FILES packaging/bash-completion/brimstack-level
         DESTINATION share/bash-completion/completions)
 

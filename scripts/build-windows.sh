@@ -176,10 +176,14 @@ mkdir -p "$package/BKResources"
 for program in brimstack-editor.exe brimstack-level.exe; do
   x86_64-w64-mingw32-strip -o "$package/$program" "$build/$program"
 done
-cp "$prefix/bin/SDL2.dll" "$package/"
+# SDL2.dll as SDL's build leaves it carries its debugging sections (about 0.9 MB); they go too.
+x86_64-w64-mingw32-strip --strip-debug -o "$package/SDL2.dll" "$prefix/bin/SDL2.dll"
 cp "$top"/assets/BKResources/*.bmp "$package/BKResources/"
 cp "$top"/assets/levels/LEVEL0*.RVL "$package/"
 sed 's/$/\r/' "$top/scripts/windows-readme.txt" >"$package/README.txt"
+# Our licence, and the licences of the libraries the zip carries or the programs link.
+sed 's/$/\r/' "$top/LICENSE" >"$package/LICENSE.txt"
+sed 's/$/\r/' "$top/packaging/third-party-notices.txt" >"$package/THIRD-PARTY-NOTICES.txt"
 (cd "$build/package" && quietly "$build/zip.log" zip -r -X -9 \
   "$zip_file" brimstack-editor)
 stage_done

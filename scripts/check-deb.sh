@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # CI: builds the .deb in its own build folder (default build-deb, or the folder named), unpacks it
-# into a scratch root, checks its menu entry, metainfo, icons, manual pages and completion are in
-# place and pass Debian's validators (desktop-file-validate, appstreamcli, mandoc, lintian with no
-# errors), and runs the programs installed there: brimstack-level init lays out a working folder
-# from the installed assets, check and info read its LEVEL01.RVL, and brimstack-editor --help
-# answers without a display.
+# into a scratch root, checks its menu entry, level type, thumbnailer, metainfo, icons, manual
+# pages, users' README and completion are in place and pass Debian's validators
+# (desktop-file-validate, appstreamcli, mandoc, lintian with no tag at -I --pedantic), and runs
+# the programs installed there: brimstack-level init lays out a working folder from the installed
+# assets, check and info read its LEVEL01.RVL, and brimstack-editor --help answers without a
+# display. It is the one way the package is made: the README names it and CI runs it.
 #
 # The package is unpacked with dpkg -x, not installed with dpkg --root: --root wants a dpkg
 # database of its own in the scratch root, checks the dependencies against that empty database
@@ -60,7 +61,8 @@ share=$root/usr/share/brimstack-editor
 for program in brimstack-editor brimstack-level; do
   [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program is not installed"
 done
-[ -f "$root/usr/share/doc/brimstack-editor/README.md" ] || fail "the README is not installed"
+cmp -s "$top/packaging/README.user" "$root/usr/share/doc/brimstack-editor/README" ||
+  fail "the users' README is not installed as committed"
 for asset in "$top"/assets/BKResources/*.bmp "$top"/assets/levels/*.RVL; do
   installed=$share/${asset#"$top/assets/"}
   cmp -s "$asset" "$installed" || fail "${installed#"$root"} is not the committed ${asset#"$top/"}"
@@ -80,8 +82,14 @@ for size in 16 22 24 32 48 64 128 256; do
     fail "the ${size}x$size icon is not installed as committed"
 done
 grep -qx "Icon=$id" "$usr/applications/$id.desktop" || fail "the menu entry names another icon"
-grep -qx "Exec=brimstack-editor --user-folder" "$usr/applications/$id.desktop" ||
-  fail "the menu entry does not start the editor in the user's folder"
+grep -qx "Exec=brimstack-editor --user-folder %f" "$usr/applications/$id.desktop" ||
+  fail "the menu entry does not start the editor in the user's folder or on the file given"
+grep -qx "MimeType=application/x-brimstack-level;" "$usr/applications/$id.desktop" ||
+  fail "the menu entry does not open levels"
+cmp -s "$top/packaging/$id.mime.xml" "$usr/mime/packages/$id.xml" ||
+  fail "share/mime/packages/$id.xml is not the committed level type"
+cmp -s "$top/packaging/$id.thumbnailer" "$usr/thumbnailers/$id.thumbnailer" ||
+  fail "share/thumbnailers/$id.thumbnailer is not the committed one"
 for page in brimstack-editor brimstack-level; do
   gzip -dc "$usr/man/man1/$page.1.gz" | cmp -s "$top/packaging/man/$page.1" - ||
     fail "share/man/man1/$page.1.gz is not the committed page"
@@ -101,10 +109,10 @@ for page in brimstack-editor brimstack-level; do
   gzip -dc "$usr/man/man1/$page.1.gz" | MANPATH=$usr/man mandoc -T lint -W warning ||
     fail "mandoc found faults in the installed $page.1.gz"
 done
-# lintian as Debian runs it on an upload: errors fail the check, warnings are printed.
-lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.out" 2>&1 || true
+# lintian at its most particular: any tag at all (error, warning, info or pedantic) fails.
+lintian -I --pedantic --tag-display-limit 0 "$deb" >"$scratch/lintian.out" 2>&1 || true
 cat "$scratch/lintian.out"
-! grep -q '^E: ' "$scratch/lintian.out" || fail "lintian found errors in $(basename "$deb")"
+! grep -q '^[EWIPX]: ' "$scratch/lintian.out" || fail "lintian tagged $(basename "$deb")"
 
 # init into a folder that does not exist yet, in the scratch folder: seven files, from the
 # installed assets, not from the source tree the programs were built in.
@@ -125,11 +133,53 @@ cd "$work"
 "$tool" info LEVEL01.RVL >"$scratch/info.out" || fail "info ended with status $?"
 grep -q '60 x 30' "$scratch/info.out" || fail "info did not give LEVEL01's size"
 
+# The installed thumbnailer entry's command, as a file manager runs it (the installed paths read
+# in the scratch root): a picture of LEVEL01 within 128 pixels.
+thumbnail=()
+read -r -a words <<<"$(sed -n 's/^Exec=//p' "$usr/thumbnailers/$id.thumbnailer")"
+for word in "${words[@]}"; do
+  case "$word" in
+    brimstack-level) thumbnail+=("$tool") ;;
+    /usr/*) thumbnail+=("$root$word") ;;
+    %s) thumbnail+=(128) ;;
+    %o) thumbnail+=("$scratch/thumbnail.png") ;;
+    %i) thumbnail+=("$work/LEVEL01.RVL") ;;
+    *) thumbnail+=("$word") ;;
+  esac
+done
+"${thumbnail[@]}" >/dev/null || fail "the thumbnailer's command failed: ${thumbnail[*]}"
+size=$(python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+print(*struct.unpack(">II", data[16:24]))' "$scratch/thumbnail.png")
+[ "$size" = "120 60" ] || fail "the thumbnail of LEVEL01 is $size, not 120 60"
+
+# A level opened as a file manager opens it (gio open, the desktop's opener, with a desktop
+# database built from the installed menu entry and level type): the installed editor starts in
+# the level's folder (without a display it then ends with status 1).
+export XDG_DATA_HOME="$scratch/desktop" XDG_DATA_DIRS="$scratch/desktop" \
+  XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" XDG_CACHE_HOME="$scratch/cache"
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" "$scratch/bin"
+cp "$usr/applications/$id.desktop" "$XDG_DATA_HOME/applications/"
+cp "$usr/mime/packages/$id.xml" "$XDG_DATA_HOME/mime/packages/"
+update-mime-database "$XDG_DATA_HOME/mime" && update-desktop-database "$XDG_DATA_HOME/applications" ||
+  fail "the desktop database could not be built from the package's files"
+cat >"$scratch/bin/brimstack-editor" <<SCRIPT
+#!/bin/sh
+env -u DISPLAY -u WAYLAND_DISPLAY '$root/usr/bin/brimstack-editor' "\$@" >'$scratch/opened.out' 2>&1 </dev/null
+echo \$? >'$scratch/opened.status'
+SCRIPT
+chmod +x "$scratch/bin/brimstack-editor"
+HOME="$scratch/home" PATH="$scratch/bin:$PATH" gio open "$work/LEVEL03.RVL" ||
+  fail "gio open LEVEL03.RVL failed"
+for _ in $(seq 100); do [ -f "$scratch/opened.status" ] && break; sleep 0.1; done
+grep -qx "brimstack-editor: working folder $work" "$scratch/opened.out" 2>/dev/null ||
+  fail "opening LEVEL03.RVL did not start the installed editor in its folder"
+
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brimstack-editor" --help >"$scratch/help.out" ||
   fail "brimstack-editor --help ended with status $?"
-grep -q '^usage: brimstack-editor' "$scratch/help.out" ||
+grep -q '^Usage: brimstack-editor' "$scratch/help.out" ||
   fail "brimstack-editor --help gave no usage"
 
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "check-deb: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) built, unpacked and run:" \
-  "validators, init, check, info, --help; $((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s"
+  "validators, init, check, info, thumbnail, a level opened, --help; $((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and its tests need (mandoc lints the manual pages, git
-# runs the level tool as a repository's diff and merge driver), and
+# runs the level tool as a repository's diff and merge driver; shared-mime-info,
+# desktop-file-utils and GLib's gio open a level as a desktop does), and
 # with --window-tests those of the real-window tests too; --package adds what the .deb's check
 # runs (dpkg-dev, and Debian's validators of the desktop entry, the metainfo and the package);
 # --icons what scripts/make-icons.sh draws with; --windows the MinGW-w64 cross compilers, Wine to
@@ -11,7 +12,7 @@ set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libsdl2-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev zlib1g-dev nlohmann-json3-dev clang-format python3 mandoc
-          git)
+          shared-mime-info desktop-file-utils libglib2.0-bin git)
 for arg in "$@"; do
   case "$arg" in
     --window-tests) packages+=(xvfb xdotool imagemagick x11-utils) ;;

@@ -21,7 +21,9 @@ mkdir -p "$out"
 for size in 16 22 24 32 48 64 128 256; do
   factor=$((size / 16))
   # -strip and the fixed PNG colour type keep the files the same from run to run.
-  convert "$sheet" -crop "16x16+$x+$y" +repage -alpha set -fill none -opaque '#000000' \
+  # The sheet is a palette bitmap, whose colours take no alpha: the tile is made true colour
+  # before its black becomes transparent, or every pixel stays opaque.
+  convert "$sheet" -crop "16x16+$x+$y" +repage -type TrueColor -transparent '#000000' \
     -filter point -scale "$((16 * factor))x$((16 * factor))" \
     -background none -gravity center -extent "${size}x$size" \
     -strip -define png:color-type=6 "PNG32:$out/${size}x$size.png"

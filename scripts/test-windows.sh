@@ -174,10 +174,23 @@ compare_twins "$unicode_name/level01 ä.png" render "$unicode_name/LEVEL01.RVL" 
   echo "test-windows: the Windows tool wrote no picture into $unicode_name" >&2
   unicode_failures=$((unicode_failures + 1))
 }
+# A level named on the editor's command line there, as a drop onto the .exe names it: the editor
+# works in its folder, read from the UTF-16 command line (no display here: it then ends).
+(cd "$scratch/unicode-windows" && env -u DISPLAY LC_ALL=C.UTF-8 timeout 120 "$wine_run" \
+  "$windows/brimstack-editor.exe" "$unicode_name/LEVEL01.RVL" </dev/null >editor.txt 2>&1) || true
+if tr -d '\r' <"$scratch/unicode-windows/editor.txt" |
+  grep -qxF "brimstack-editor: working folder $unicode_name"; then
+  echo "test-windows: brimstack-editor.exe $unicode_name/LEVEL01.RVL: works in $unicode_name"
+else
+  echo "test-windows: brimstack-editor.exe did not work in $unicode_name for its level:" \
+    "$(tr -d '\r' <"$scratch/unicode-windows/editor.txt" | head -n 3)" >&2
+  unicode_failures=$((unicode_failures + 1))
+fi
 [ "$unicode_failures" -eq 0 ] || failed+=("non-ASCII folder")
 stage_done
 
-# Both programs carry the icon and the version resource; the version found is printed.
+# Both programs carry the icon, the version resource (the version found is printed) and the
+# manifest, the editor as a window program; the zip its licence files and a stripped SDL2.dll.
 stage "icon and version"
 resource_failures=0
 for program in brimstack-editor brimstack-level; do
@@ -192,27 +205,89 @@ for program in brimstack-editor brimstack-level; do
 import re, sys
 text = sys.stdin.buffer.read().decode("utf-16-le", "replace")
 found = {}
-for key in ("ProductName", "FileDescription", "FileVersion", "ProductVersion", "OriginalFilename"):
+for key in ("ProductName", "FileDescription", "FileVersion", "ProductVersion", "OriginalFilename",
+            "CompanyName", "LegalCopyright"):
     match = re.search(key + "\0+([^\0]+)", text)
     found[key] = match.group(1) if match else ""
 print("test-windows: %s: %s %s, %s (%s)" % (sys.argv[1], found["ProductName"],
       found["FileVersion"], found["FileDescription"], found["OriginalFilename"]))
 sys.exit(0 if found["ProductName"] == "Brimstack Editor" and found["FileVersion"] == sys.argv[2]
          and found["ProductVersion"] == sys.argv[2] and found["FileDescription"]
-         and found["OriginalFilename"] == sys.argv[1] + ".exe" else 1)
+         and found["OriginalFilename"] == sys.argv[1] + ".exe"
+         and found["CompanyName"] == "The Brimstack Editor developers"
+         and "The Brimstack Editor developers" in found["LegalCopyright"] else 1)
 ' "$program" "$(cat "$windows/brimstack-version.txt")"; then
     echo "test-windows: $program.exe lacks its version resource or it is not the build's" >&2
     resource_failures=$((resource_failures + 1))
   fi
+  # The manifest: per-monitor DPI awareness, long paths and UTF-8 as the ANSI code page.
+  manifest=$(wrestool -x --raw -t 24 "$exe" 2>/dev/null | tr -d '\r')
+  for setting in '<dpiAwareness[^>]*>PerMonitorV2<' '<longPathAware[^>]*>true<' \
+    '<activeCodePage[^>]*>UTF-8<'; do
+    grep -q "$setting" <<<"$manifest" || {
+      echo "test-windows: $program.exe's manifest lacks $setting" >&2
+      resource_failures=$((resource_failures + 1))
+    }
+  done
+  # The editor is a window program (subsystem 2), the level tool a console one (3).
+  subsystem=$(python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read(4096)
+header = struct.unpack("<I", data[0x3C:0x40])[0]
+print(struct.unpack("<H", data[header + 24 + 68:header + 24 + 70])[0])' "$exe")
+  wanted=$([ "$program" = brimstack-editor ] && echo 2 || echo 3)
+  if [ "$subsystem" != "$wanted" ]; then
+    echo "test-windows: $program.exe has subsystem $subsystem, not $wanted" >&2
+    resource_failures=$((resource_failures + 1))
+  else
+    echo "test-windows: $program.exe: subsystem $subsystem, manifest with DPI, long paths, UTF-8"
+  fi
 done
+# The zip carries our licence and the third-party notices beside the programs, and SDL2.dll
+# without its debugging sections.
+zip_file=$(ls "$windows"/brimstack-editor-*-windows-x64.zip 2>/dev/null | head -n 1)
+for notice in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+  if [ -z "$zip_file" ] || ! unzip -l "$zip_file" "brimstack-editor/$notice" >/dev/null 2>&1; then
+    echo "test-windows: the Windows zip lacks $notice" >&2
+    resource_failures=$((resource_failures + 1))
+  fi
+done
+if [ -n "$zip_file" ]; then
+  unzip -p "$zip_file" brimstack-editor/SDL2.dll >"$scratch/SDL2.dll"
+  if x86_64-w64-mingw32-objdump -h "$scratch/SDL2.dll" | grep -q '\.debug_'; then
+    echo "test-windows: the zip's SDL2.dll carries debugging sections" >&2
+    resource_failures=$((resource_failures + 1))
+  fi
+fi
 [ "$resource_failures" -eq 0 ] || failed+=("icon and version")
+stage_done
+
+# The window program's console lines, with its streams leading to neither a pipe nor a file and
+# no console to attach to (as when Explorer starts it), reach its log in %LOCALAPPDATA%.
+stage "console lines to the log"
+log_failures=0
+find "$WINEPREFIX/drive_c" -name editor.log -delete 2>/dev/null || true
+status=0
+"$wine_run" "$windows/brimstack-editor.exe" --folder nowhere </dev/null >/dev/null 2>&1 ||
+  status=$?
+log=$(find "$WINEPREFIX/drive_c" -path '*brimstack-editor*' -name editor.log 2>/dev/null | head -n 1)
+if [ "$status" -ne 2 ] || [ -z "$log" ] || ! grep -q 'cannot work in nowhere' "$log"; then
+  echo "test-windows: the editor's console lines did not reach its log (status $status," \
+    "log ${log:-not found}: $(cat "$log" 2>/dev/null))" >&2
+  log_failures=1
+  failed+=("console log")
+else
+  echo "test-windows: the editor's console lines reached ${log#"$WINEPREFIX/"}"
+fi
 stage_done
 
 # Every editor gets a prefix of its own, copied from the run's (which nothing uses any more), so
 # that no Wine desktop outlives the Xvfb it was started on into the next scenario. Left out: the
 # Linux-only starts without a display; as the recovery is the Windows tool's to bring back from
 # the Windows user's folder, the recovery after a kill; and the signals to end, which are POSIX's
-# (the Windows editor takes the console's Ctrl+C and close events instead).
+# (the Windows editor takes the console's Ctrl+C and close events instead); and the scale kept in
+# the settings, which the test writes where Linux keeps them (the Settings tests under Wine above
+# read and write them in %APPDATA%).
 stage "window scenarios under Wine"
 # The run's server goes (it was made to stay), so that the prefix can be copied as it rests.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
@@ -224,7 +299,7 @@ BRIMSTACK_WINE_TEMPLATE="$template" \
   WINEPREFIX="" \
   ctest --test-dir "$linux" --output-on-failure --parallel "$jobs" \
   -R '^(WindowTest|WindowDesignerTest|Arrows/WindowScrollTest|Scales/WindowScaleTest)\.' \
-  -E 'AfterAKillRecoverGivesBackThePaintedLevel|ASignalToEndKeepsThePaintedLevel|ASignalAtTheStartUpPrompt' ||
+  -E 'AfterAKillRecoverGivesBackThePaintedLevel|ASignalToEndKeepsThePaintedLevel|ASignalAtTheStartUpPrompt|TheScaleKeptInTheSettingsIsTheWindows' ||
   failed+=("window scenarios")
 stage_done
 

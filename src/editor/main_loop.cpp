@@ -8,6 +8,7 @@
 
 #include "drawing/panels.h"
 #include "editor/fill_tools.h"
+#include "editor/keys_list.h"
 #include "editor/level_overview.h"
 #include "editor/level_prompts.h"
 #include "editor/map_editing.h"
@@ -15,6 +16,7 @@
 #include "editor/room_tools.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
+#include "editor/window_title.h"
 #include "level/door_code.h"
 #include "level/level_commands.h"
 #include "level/level_file.h"
@@ -132,6 +134,7 @@ void runShortcuts(Editor& editor, const PollInput& input) {
       case Shortcut::ResizeLevel:
       case Shortcut::FindNext:
       case Shortcut::FindPrevious:
+      case Shortcut::ShowKeys:
         continue;
     }
     if (history.generation() == generation) continue;
@@ -223,6 +226,7 @@ void runAfterTests(Editor& editor, const PollInput& input) {
       case Shortcut::Undo:
       case Shortcut::Redo:
       case Shortcut::RecoverKeptWork:
+      case Shortcut::ShowKeys:
         break;
     }
   }
@@ -236,6 +240,7 @@ void afterDispatch(Editor& editor, const PollInput& input) {
     history.end(editor.grid);
   }
   keepWorkIfQuiet(editor);
+  updateWindowTitle(editor);
 }
 
 // The system asked the program to end (SIGINT, SIGTERM, SIGHUP; on Windows the console's
@@ -479,6 +484,12 @@ void runMainLoop(Editor& editor) {
       if (endOnTerminationRequest(editor)) return;
       if (!platform.running()) return;  // a headless script that has run out
       const PollInput input = readPollInput(platform, reading);
+      // While the list of keys stands over the map view, a poll only watches for the key or
+      // click that closes it.
+      if (pollGoesToKeysList(editor, input)) {
+        watchKeysList(editor, input);
+        continue;
+      }
       beforeDispatch(editor, input);
       const PollOutcome outcome = dispatchPoll(editor, input);
       forgetFindMarksUnlessLooking(editor, input, outcome);

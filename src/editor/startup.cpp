@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/map_view.h"
 #include "drawing/mini_map.h"
@@ -17,8 +20,11 @@
 #include "editor/platform_prompts.h"
 #include "editor/status_panel.h"
 #include "editor/unsaved_work.h"
+#include "editor/window_title.h"
 #include "files/file_io.h"
 #include "level/level_commands.h"
+#include "level/level_file.h"
+#include "platform/line_input.h"
 #include "platform/paths.h"
 
 namespace brimstack {
@@ -114,9 +120,30 @@ std::string missingResourcesNotice(const std::string& folder) {
   return above + "\n" + tail;
 }
 
+// Answers the start-up prompt with the level named on the command line, through the line editing
+// the typed keys go through, so that the window shows just what typing the name would have
+// shown; a prompt asked again after that is the platform's own.
+class OpeningPrompts : public PlatformPrompts {
+ public:
+  OpeningPrompts(Platform& platform, std::string name)
+      : PlatformPrompts(platform), platform_(platform), name_(std::move(name)) {}
+
+  std::string inputLine(std::string_view prompt) override {
+    if (name_.empty()) return PlatformPrompts::inputLine(prompt);
+    const std::vector<int> keys = typedCodesForText(std::exchange(name_, {}));
+    size_t next = 0;
+    return firstTextItem(editLine(platform_.screen(), prompt,
+                                  [&] { return next < keys.size() ? keys[next++] : -1; }));
+  }
+
+ private:
+  Platform& platform_;
+  std::string name_;
+};
+
 }  // namespace
 
-bool startEditor(Editor& editor) {
+bool startEditor(Editor& editor, const std::string& openingLevel) {
   Platform& platform = editor.platform;
   EditorState& state = editor.state;
   for (const std::string& line : bannerLines()) platform.consolePrint(line);
@@ -167,7 +194,10 @@ bool startEditor(Editor& editor) {
   // The window says what the console does when the resources are missing: a designer who started
   // the editor from a menu sees no console.
   drawAdditionsNotice(screen, state.resourcesNotice, {});
-  PlatformPrompts prompts(platform);
+  if (!openingLevel.empty()) {
+    platform.consolePrint("opening " + levelFileName(openingLevel) + ", named on the command line");
+  }
+  OpeningPrompts prompts(platform, openingLevel);
   chooseLevel(editor.grid, state.levelName, prompts);
   if (!platform.running()) return true;
   // Asked to end at the first prompt: there is no work yet to keep, nor a reason to cut tiles.
@@ -184,21 +214,27 @@ bool startEditor(Editor& editor) {
   drawMonsterSelector(screen, editor.atlas);
   startLevelBaseline(editor);
   levelChosen(editor);
+  updateWindowTitle(editor);
+  // Row 62 tells how the level came, unless it has something more pressing to say.
+  if (!openingLevel.empty() && state.additionsNotice.empty()) {
+    showAdditionsNotice(editor, "opened " + levelFileName(openingLevel) + " from the command line");
+  }
   return true;
 }
 
-int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas) {
+int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas,
+              const std::string& openingLevel) {
   Editor editor{platform, state, grid, atlas};
-  if (!startEditor(editor)) return 1;
+  if (!startEditor(editor, openingLevel)) return 1;
   runMainLoop(editor);
   return platform.exitStatus().value_or(0);
 }
 
-int runEditor(Platform& platform) {
+int runEditor(Platform& platform, const std::string& openingLevel) {
   auto state = std::make_unique<EditorState>();
   auto grid = std::make_unique<LevelGrid>();
   auto atlas = std::make_unique<TileAtlas>();
-  return runEditor(platform, *state, *grid, *atlas);
+  return runEditor(platform, *state, *grid, *atlas, openingLevel);
 }
 
 }  // namespace brimstack

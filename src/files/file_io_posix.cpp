@@ -732,6 +732,14 @@ StateFolder userStateFolder() {
   return StateFolder{{}, "neither XDG_STATE_HOME nor HOME is an absolute path"};
 }
 
+ConfigFolder userConfigFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return ConfigFolder{config, {}};
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return ConfigFolder{std::string(home) + "/.config", {}};
+  return ConfigFolder{{}, "neither XDG_CONFIG_HOME nor HOME is an absolute path"};
+}
+
 FileStart readFileStart(const std::string& path, size_t maxBytes) {
   FileStart result;
   // Anything but a regular file is refused before it is opened: opening a device may do
@@ -849,6 +857,8 @@ void ignoreFileSizeSignal() {
 }
 
 // The arguments arrive as the bytes they were typed as, UTF-8 on any system of today's.
+void routeConsoleOutput(const std::string&) {}
+
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }

@@ -1215,6 +1215,38 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
 // A write past a quota fails as a full disk does; there is no signal to ignore.
 void ignoreFileSizeSignal() {}
 
+void routeConsoleOutput(const std::string& logName) {
+  // A stream that already leads to a pipe or a file is the caller's choice and stays.
+  const auto leadsSomewhere = [](DWORD which) {
+    const HANDLE handle = ::GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = ::GetFileType(handle);
+    return type == FILE_TYPE_PIPE || type == FILE_TYPE_DISK;
+  };
+  const bool output = leadsSomewhere(STD_OUTPUT_HANDLE);
+  const bool errors = leadsSomewhere(STD_ERROR_HANDLE);
+  if (output && errors) return;
+  if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (!output) std::freopen("CONOUT$", "w", stdout);
+    if (!errors) std::freopen("CONOUT$", "w", stderr);
+    return;
+  }
+  // Started from a menu or a file manager: the lines are kept where the user's state is, in the
+  // private folder the recoveries lie in too. The log is made empty, then both streams append.
+  const StateFolder state = userStateFolder();
+  if (state.path.empty()) return;
+  const std::string folderPath = state.path + "\\brimstack-editor";
+  if (!openPrivateFolder(folderPath, 1).folder.isOpen()) return;
+  const std::optional<std::wstring> log = wide(folderPath + "\\" + logName);
+  if (!log) return;
+  const HANDLE made = ::CreateFileW(log->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made == INVALID_HANDLE_VALUE) return;
+  ::CloseHandle(made);
+  if (!output) _wfreopen(log->c_str(), L"a", stdout);
+  if (!errors) _wfreopen(log->c_str(), L"a", stderr);
+}
+
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   int count = 0;
   LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
@@ -1319,6 +1351,14 @@ std::filesystem::path executablePath(const char*) {
     if (name.size() >= 32768) return {};
     name.resize(name.size() * 2);
   }
+}
+
+ConfigFolder userConfigFolder() {
+  const std::optional<std::wstring> value = environmentVariable(L"APPDATA");
+  if (!value || !isAbsoluteFolder(*value)) {
+    return ConfigFolder{{}, "APPDATA is not set to an absolute path"};
+  }
+  return ConfigFolder{narrow(*value), {}};
 }
 
 }  // namespace brimstack

@@ -182,6 +182,37 @@ LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool wit
   return picture;
 }
 
+LevelPicture renderLevelWithin(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
+                               int maxSide, std::optional<uint8_t> linkColour) {
+  LevelPicture picture;
+  if (grid.mapH <= 0 || grid.mapV <= 0 || maxSide < 1) return picture;
+  const LevelPicture full = renderLevel(grid, atlas, withObjects, 1, linkColour);
+  const int longest = std::max(grid.mapH, grid.mapV);
+  const int cellPixels = std::min(kTileSize, maxSide / longest);
+  // The full picture's pixel that shows the picture's pixel `at` of `length` along a side of
+  // `cells` cells.
+  const auto source = [&](int at, int length, int cells) {
+    if (cellPixels == 0) return (at * cells / length) * kTileSize + kTileSize / 2;
+    const int within = at % cellPixels;
+    return (at / cellPixels) * kTileSize + (2 * within + 1) * kTileSize / (2 * cellPixels);
+  };
+  const auto sideOf = [&](int cells) {
+    return cellPixels > 0 ? cells * cellPixels : std::max(1, cells * maxSide / longest);
+  };
+  picture.width = sideOf(grid.mapH);
+  picture.height = sideOf(grid.mapV);
+  picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+  std::vector<int> columns(size_t(picture.width));
+  for (int x = 0; x < picture.width; ++x) columns[size_t(x)] = source(x, picture.width, grid.mapH);
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* row =
+        &full.pixels[size_t(source(y, picture.height, grid.mapV)) * size_t(full.width)];
+    uint8_t* out = &picture.pixels[size_t(y) * size_t(picture.width)];
+    for (int x = 0; x < picture.width; ++x) out[x] = row[columns[size_t(x)]];
+  }
+  return picture;
+}
+
 int levelBandCellRows(int mapH, int scale) {
   const int cellPixels = kTileSize * scale;
   const size_t cellRow = bandBytes(mapH * cellPixels, cellPixels);

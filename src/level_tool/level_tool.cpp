@@ -52,9 +52,11 @@ constexpr int kExitError = 2;
 constexpr size_t kProblemsPerKind = 20;
 
 constexpr const char* kProgram = "brimstack-level";
+// --size's largest side: far beyond any thumbnail, and a 256 x 256 level at 16 pixels a cell.
+constexpr int kMaxThumbnailSide = 4096;
 
 constexpr const char* kMainHelp =
-    "usage: brimstack-level COMMAND ...\n"
+    "Usage: brimstack-level COMMAND ...\n"
     "\n"
     "Level files (LEVEL0<name>.RVL) from the command line, read and drawn as the editor does.\n"
     "\n"
@@ -80,13 +82,19 @@ constexpr const char* kMainHelp =
     "-o - writes to standard output; a FIFO or device named by -o is written in place, and -o\n"
     "may not name the input file or a bitmap of the resources folder.\n"
     "\n"
-    "brimstack-level COMMAND --help tells more; brimstack-level --version prints the version.\n"
+    "Options take their value after a space or an equals sign (--scale 2 or --scale=2); after\n"
+    "a lone -- every word is a file, even one whose name starts with a dash.\n"
+    "\n"
+    "brimstack-level COMMAND --help tells more; brimstack-level --version (-V) prints the\n"
+    "version.\n"
     "Exit status: 0 done, 1 problems found (check), nothing found (find), levels that differ\n"
     "(diff) or conflicts (merge), 2 a bad argument, a file that could not be read or written,\n"
-    "or a level not recovered.\n";
+    "or a level not recovered.\n"
+    "\n"
+    "Report bugs to <brimstack-editor@example.org>.\n";
 
 constexpr const char* kInitHelp =
-    "usage: brimstack-level init DIR\n"
+    "Usage: brimstack-level init DIR\n"
     "\n"
     "Lays out DIR (created when missing) as a working folder for brimstack-editor: our resource\n"
     "bitmaps in DIR/BKResources, replacing the files there, and each sample level (LEVEL01.RVL\n"
@@ -98,14 +106,14 @@ constexpr const char* kInitHelp =
     "the source tree it was built from. Then: cd DIR && brimstack-editor\n";
 
 constexpr const char* kInfoHelp =
-    "usage: brimstack-level info FILE\n"
+    "Usage: brimstack-level info FILE\n"
     "\n"
     "Prints the level's size, each header field with its bytes and meaning, where the cells lie\n"
     "in the file and its run records, how many cells hold each object code, every door with its\n"
     "exit cell, and the problems and warnings 'check' would give.\n";
 
 constexpr const char* kCheckHelp =
-    "usage: brimstack-level check FILE... [--strict]\n"
+    "Usage: brimstack-level check FILE... [--strict]\n"
     "\n"
     "Checks each FILE in turn, in one process, with lines for each as a check of it alone gives.\n"
     "Exit status 0 and 'FILE: sound' when the editor and the game read the file as written;\n"
@@ -127,8 +135,8 @@ constexpr const char* kCheckHelp =
     "  --strict          exit status 1 for warnings too, in every file\n";
 
 constexpr const char* kRenderHelp =
-    "usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--links]\n"
-    "                              [--scale N]\n"
+    "Usage: brimstack-level render FILE -o OUT.png [--resources DIR] [--no-objects] [--links]\n"
+    "                              [--scale N | --size N]\n"
     "\n"
     "Draws every cell as the editor's map view does (the tile, then the object's symbol and the\n"
     "door symbol) with the tile sheet's palette, 16 x 16 pixels a cell.\n"
@@ -139,10 +147,14 @@ constexpr const char* kRenderHelp =
     "  --links           a line from the centre of every door cell to the centre of its exit\n"
     "                    cell, in the sheet's colour nearest magenta (as the editor's links)\n"
     "  --scale N         each pixel N x N, N from 1 to 8 (default 1); pictures are limited to\n"
-    "                    268,435,456 pixels, so a 256 x 256 level goes up to scale 4\n";
+    "                    268,435,456 pixels, so a 256 x 256 level goes up to scale 4\n"
+    "  --size N          instead of --scale: the longest side at most N pixels (1 to 4096), as a\n"
+    "                    thumbnail; each cell k x k pixels, k the largest whole number up to 16\n"
+    "                    that fits, or where not one pixel a cell fits, one pixel for each of\n"
+    "                    evenly spread cells\n";
 
 constexpr const char* kExportHelp =
-    "usage: brimstack-level export FILE -o OUT.tmj [--resources DIR]\n"
+    "Usage: brimstack-level export FILE -o OUT.tmj [--resources DIR]\n"
     "\n"
     "Writes a Tiled JSON map: layer 'tiles' (tile n as gid n + 1) and layer 'objects' (each\n"
     "object code as its symbol tile) over the tile sheet as an embedded tileset whose image is\n"
@@ -158,7 +170,7 @@ constexpr const char* kExportHelp =
     "                    (default: ./BKResources)\n";
 
 constexpr const char* kImportHelp =
-    "usage: brimstack-level import IN.tmj -o FILE\n"
+    "Usage: brimstack-level import IN.tmj -o FILE\n"
     "\n"
     "Writes the level file for a Tiled JSON map with the layers 'tiles' and 'objects' (CSV\n"
     "layer format). In 'objects', paint with the symbol tiles; tile 878 places a door leading\n"
@@ -172,7 +184,7 @@ constexpr const char* kImportHelp =
     "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
 
 constexpr const char* kReplaceHelp =
-    "usage: brimstack-level replace FILE --tile A=B [--object A=B] [--area H1,V1,H2,V2] [-o OUT]\n"
+    "Usage: brimstack-level replace FILE --tile A=B [--object A=B] [--area H1,V1,H2,V2] [-o OUT]\n"
     "\n"
     "Replaces tile number A by B in the tile plane (--tile) and object code A by B in the object\n"
     "plane (--object), in every cell of the level or of the area, and writes the level as the\n"
@@ -191,7 +203,7 @@ constexpr const char* kReplaceHelp =
     "is refused, as the editor refuses it.\n";
 
 constexpr const char* kNewHelp =
-    "usage: brimstack-level new FILE W H [--force]\n"
+    "Usage: brimstack-level new FILE W H [--force]\n"
     "\n"
     "Writes a new level of W x H cells (each from 0 to 256) with the border F8 draws: byte for\n"
     "byte what a freshly started editor's F8 with that size, then F5, writes. A name anything\n"
@@ -228,7 +240,7 @@ constexpr const char* kFindHelp =
     "  --door          any door (object codes 256 to 32767)\n";
 
 constexpr const char* kSheetHelp =
-    "usage: brimstack-level sheet -o OUT.png [--resources DIR]\n"
+    "Usage: brimstack-level sheet -o OUT.png [--resources DIR]\n"
     "\n"
     "Draws every tile of the tile sheet, cut as the editor cuts it, at twice its size with its\n"
     "number below it: one band per page of the Tiles Selector, then the Monster Selector's\n"
@@ -240,7 +252,7 @@ constexpr const char* kSheetHelp =
     "                    (default: ./BKResources)\n";
 
 constexpr const char* kRecoverHelp =
-    "usage: brimstack-level recover FILE [--pick N] [--force]\n"
+    "Usage: brimstack-level recover FILE [--pick N] [--force]\n"
     "       brimstack-level recover --list\n"
     "       brimstack-level recover --drop FILE [--pick N]\n"
     "\n"
@@ -351,6 +363,8 @@ struct Arguments {
   bool stat = false;   // diff: the counts alone
   bool quiet = false;  // diff: the status alone
   int scale = 1;
+  bool scaleGiven = false;
+  int size = 0;  // render's --size; 0: not given
   bool list = false;
   bool drop = false;
   bool force = false;
@@ -415,20 +429,56 @@ std::optional<int> parseScale(const std::string& text) {
   return scale;
 }
 
-// Fills args, or says what is wrong and returns false. --help anywhere asks for the help alone.
+// Fills args, or says what is wrong and returns false. --help anywhere asks for the help alone;
+// "--" ends the options.
 bool parseArguments(const std::string& command, const std::vector<std::string>& words,
                     const OptionsAllowed& allowed, Arguments& args) {
   const auto bad = [&](const std::string& message) {
     usageError(command, message);
     return false;
   };
+  bool optionsEnded = false;  // after "--" every word is a file, even one that starts with '-'
   for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
+    std::string word = words[i];
+    if (word == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    // --name=value is the same as --name value.
+    std::optional<std::string> attached;
+    if (!optionsEnded && word.starts_with("--")) {
+      if (const size_t equals = word.find('='); equals != std::string::npos) {
+        attached = word.substr(equals + 1);
+        word.resize(equals);
+      }
+    }
     const auto value = [&](std::string& into) {
+      if (attached) {
+        into = *attached;
+        attached.reset();
+        return true;
+      }
       if (i + 1 >= words.size()) return false;
       into = words[++i];
       return true;
     };
+    const bool option = !optionsEnded && !word.empty() && word[0] == '-' &&
+                        !((allowed.create || allowed.resize) && looksNegative(word));
+    if (!option) {
+      if (allowed.noInput) {
+        return bad("takes no input file (got " + word + ")");
+      } else if (args.input.empty()) {
+        args.input = word;
+      } else if (allowed.many || args.moreInputs.size() + 1 < size_t(allowed.inputs)) {
+        args.moreInputs.push_back(word);
+      } else if ((allowed.create || allowed.resize) && args.sizes.size() < 2) {
+        args.sizes.push_back(word);
+      } else {
+        return bad(std::string(allowed.folder ? "one folder" : "one input file") +
+                   " only (also got " + word + ")");
+      }
+      continue;
+    }
     if (word == "--help" || word == "-h") {
       args.help = true;
       return true;
@@ -471,6 +521,17 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       const std::optional<int> scale = value(text) ? parseScale(text) : std::nullopt;
       if (!scale) return bad("--scale needs a whole number from 1 to 8");
       args.scale = *scale;
+      args.scaleGiven = true;
+    } else if (word == "--size" && allowed.render) {
+      std::string text;
+      const bool given = value(text);
+      if (!given || text.empty() || text.size() > 4 ||
+          text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1 ||
+          std::stoi(text) > kMaxThumbnailSide) {
+        return bad("--size needs a whole number of pixels from 1 to " +
+                   std::to_string(kMaxThumbnailSide));
+      }
+      args.size = std::stoi(text);
     } else if ((word == "--tile" || word == "--object" || word == "--door") && allowed.find) {
       if (args.find) return bad("one of --tile, --object and --door, once");
       if (word == "--door") {
@@ -508,21 +569,10 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
       if (!value(args.areaText)) return bad("--area needs H1,V1,H2,V2");
       args.area = parseCellArea(args.areaText, error);
       if (!args.area) return bad(error);
-    } else if (!word.empty() && word[0] == '-' &&
-               !((allowed.create || allowed.resize) && looksNegative(word))) {
-      return bad("unknown option " + word);
-    } else if (allowed.noInput) {
-      return bad("takes no input file (got " + word + ")");
-    } else if (args.input.empty()) {
-      args.input = word;
-    } else if (allowed.many || args.moreInputs.size() + 1 < size_t(allowed.inputs)) {
-      args.moreInputs.push_back(word);
-    } else if ((allowed.create || allowed.resize) && args.sizes.size() < 2) {
-      args.sizes.push_back(word);
     } else {
-      return bad(std::string(allowed.folder ? "one folder" : "one input file") +
-                 " only (also got " + word + ")");
+      return bad("unknown option " + word);
     }
+    if (attached) return bad(word + " takes no value");
   }
   if (allowed.list) {
     if (args.list && !args.input.empty()) {
@@ -547,6 +597,7 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
   }
   if (allowed.find && !args.find)
     return bad("nothing to find: give --tile N, --object N or --door");
+  if (args.size != 0 && args.scaleGiven) return bad("--size and --scale do not go together");
   if (allowed.inputs > 1 && !args.input.empty() &&
       args.moreInputs.size() + 1 != size_t(allowed.inputs)) {
     return bad(allowed.inputs == 2 ? "needs two level files: diff A B"
@@ -730,6 +781,24 @@ std::optional<int> cutSheet(const Arguments& args, TileSheet& sheet, TileAtlas& 
   return std::nullopt;
 }
 
+// render --size: the level within a square of that side, for a thumbnail.
+int renderWithin(const Arguments& args, const LevelGrid& grid) {
+  auto sheet = std::make_unique<TileSheet>();
+  auto atlas = std::make_unique<TileAtlas>();
+  if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
+  const std::optional<uint8_t> links =
+      args.links ? std::optional<uint8_t>(doorLinkColour(sheet->palette)) : std::nullopt;
+  const LevelPicture picture = renderLevelWithin(grid, *atlas, !args.noObjects, args.size, links);
+  const PngBytes png =
+      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
+  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
+                     << " pixels (" << grid.mapH << " x " << grid.mapV << " cells within "
+                     << args.size << " pixels)\n";
+  return kExitOk;
+}
+
 int runRender(const Arguments& args) {
   std::string error;
   const auto level = loadForDrawing(args.input, error);
@@ -739,6 +808,7 @@ int runRender(const Arguments& args) {
     return fail(args.input + " is a " + std::to_string(grid.mapH) + " x " +
                 std::to_string(grid.mapV) + " level: there is nothing to draw");
   }
+  if (args.size != 0) return renderWithin(args, grid);
   const size_t side = size_t(kTileSize) * size_t(args.scale);
   const size_t pixels = size_t(grid.mapH) * side * size_t(grid.mapV) * side;
   if (pixels > kMaxPicturePixels) {
@@ -1320,7 +1390,7 @@ constexpr Command kCommands[] = {
 
 int runTool(const char* argv0, const std::vector<std::string>& words) {
   if (words.empty()) {
-    std::cerr << kMainHelp;
+    std::cerr << kProgram << ": no command (see " << kProgram << " --help)\n";
     return kExitError;
   }
   const std::string& name = words[0];
@@ -1328,7 +1398,7 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
     std::cout << kMainHelp;
     return kExitOk;
   }
-  if (name == "--version") {
+  if (name == "--version" || name == "-V") {
     std::cout << kProgram << " " << BRIMSTACK_VERSION << "\n";
     return kExitOk;
   }
@@ -1358,7 +1428,7 @@ int runTool(const char* argv0, const std::vector<std::string>& words) {
     }
     return command.run(args);
   }
-  std::cerr << kProgram << ": unknown command '" << name << "'\n\n" << kMainHelp;
+  std::cerr << kProgram << ": unknown command '" << name << "' (see " << kProgram << " --help)\n";
   return kExitError;
 }
 

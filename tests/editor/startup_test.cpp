@@ -145,5 +145,38 @@ TEST_F(StartupTest, WithoutBKResourcesTheWindowSaysWhereItLookedAtThePromptAndAf
   }
 }
 
+// A level named on the command line answers the start-up prompt as if its name had been typed:
+// the same level, the same pixels but for row 62, which tells how it came, as the console does;
+// and no key enters the typed queue. A name with no file yet gives the empty level, as typed.
+TEST_F(StartupTest, ALevelNamedOnTheCommandLineOpensAsIfTyped) {
+  writeLevel("03", 30, 12, 5);
+  for (const std::string name : {"03", "NEW"}) {
+    const std::unique_ptr<Session> typed = runScript({holding({})}, name + "\r");
+    auto opened = std::make_unique<Session>();
+    opened->platform.addPoll(holding({}));
+    runEditor(opened->platform, *opened->state, *opened->grid, *opened->atlas, name);
+
+    EXPECT_EQ(opened->state->levelName, name);
+    EXPECT_EQ(opened->grid->mapH, typed->grid->mapH) << name;
+    EXPECT_EQ(opened->grid->tilePlane, typed->grid->tilePlane) << name;
+    const Screen& a = typed->platform.screen();
+    const Screen& b = opened->platform.screen();
+    const int noticeTop = 8 * (kAdditionsNoticeRow - 1);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      if (y >= noticeTop && y < noticeTop + 8) continue;
+      for (int x = 0; x < kScreenWidth; ++x) {
+        ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << name << " at " << x << "," << y;
+      }
+    }
+    const std::string told = "opened LEVEL0" + name + ".RVL from the command line";
+    EXPECT_EQ(textAt(b, kAdditionsNoticeRow, 1, static_cast<int>(told.size())), told);
+    const auto& console = opened->platform.console();
+    EXPECT_NE(std::find(console.begin(), console.end(),
+                        "opening LEVEL0" + name + ".RVL, named on the command line"),
+              console.end());
+    EXPECT_TRUE(opened->platform.typedKeyQueue().empty()) << "a key was queued";
+  }
+}
+
 }  // namespace
 }  // namespace brimstack

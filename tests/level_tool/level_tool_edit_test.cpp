@@ -296,7 +296,7 @@ TEST_F(ReplaceTest, EachCommandHasItsHelp) {
   for (const char* command : {"replace", "new"}) {
     const ToolRun run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
-    EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
+    EXPECT_EQ(run.out.find(std::string("Usage: brimstack-level ") + command), 0u) << run.out;
   }
   const std::string help = runTool({"--help"}).out;
   EXPECT_NE(help.find("  replace FILE --tile A=B"), std::string::npos) << help;

@@ -603,8 +603,11 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{}, "usage: brimstack-level COMMAND"},
-      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{}, "brimstack-level: no command (see brimstack-level --help)\n"},
+      {{"frobnicate"}, "unknown command 'frobnicate' (see brimstack-level --help)\n"},
+      {{"render", "LEVEL01.RVL", "-o", "x.png", "--links=yes"}, "--links takes no value"},
+      {{"render", "LEVEL01.RVL", "--scale=9", "-o", "x.png"}, "--scale needs a whole number"},
+      {{"check", "--", "--strict"}, "no file --strict"},
       {{"check"}, "no input file"},
       {{"check", "NONE.RVL"}, "no file NONE.RVL"},
       {{"info", "folder.RVL"}, "cannot read folder.RVL"},
@@ -657,12 +660,82 @@ TEST_F(LevelToolTest, ErrorsExitWithTwoAndSayWhy) {
        {"info", "check", "render", "export", "import", "sheet", "recover", "init"}) {
     const ToolRun run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
-    EXPECT_EQ(run.out.find(std::string("usage: brimstack-level ") + command), 0u) << run.out;
+    EXPECT_EQ(run.out.find(std::string("Usage: brimstack-level ") + command), 0u) << run.out;
   }
   EXPECT_EQ(runTool({"--help"}).status, 0);
   const ToolRun version = runTool({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "brimstack-level " BRIMSTACK_VERSION "\n");
+}
+
+// render --size N: the longest side at most N, each cell drawn k x k (k the largest whole number
+// up to 16 that fits), each pixel the full picture's at the middle of its part of the cell; below
+// a pixel a cell, one pixel for each of evenly spread cells.
+TEST_F(LevelToolTest, RenderWithinASizeScalesWholeCellsDown) {
+  ASSERT_EQ(runTool({"render", "LEVEL01.RVL", "-o", "full.png"}).status, 0);
+  const Picture full = readPng("full.png");
+  ASSERT_EQ(full.width, 960);
+  const struct {
+    int size, width, height, cellPixels;  // cellPixels 0: a pixel for each of spread cells
+  } cases[] = {
+      {4096, 960, 480, 16}, {960, 960, 480, 16}, {959, 900, 450, 15}, {256, 240, 120, 4},
+      {128, 120, 60, 2},    {60, 60, 30, 1},     {59, 59, 29, 0},     {1, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(
+        {"render", "LEVEL01.RVL", "--size=" + std::to_string(c.size), "-o", "thumbnail.png"});
+    ASSERT_EQ(run.status, 0) << c.size << ": " << run.err;
+    const Picture picture = readPng("thumbnail.png");
+    ASSERT_EQ(picture.width, c.width) << c.size;
+    ASSERT_EQ(picture.height, c.height) << c.size;
+    const auto source = [&](int at, int length, int cells) {
+      if (c.cellPixels == 0) return (at * cells / length) * 16 + 8;
+      return (at / c.cellPixels) * 16 + (2 * (at % c.cellPixels) + 1) * 8 / c.cellPixels;
+    };
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const size_t from =
+            3 * (size_t(source(y, c.height, 30)) * 960 + size_t(source(x, c.width, 60)));
+        const size_t to = 3 * (size_t(y) * size_t(c.width) + size_t(x));
+        ASSERT_TRUE(std::equal(&picture.rgb[to], &picture.rgb[to] + 3, &full.rgb[from]))
+            << c.size << " at " << x << "," << y;
+      }
+    }
+  }
+  const ToolRun both =
+      runTool({"render", "LEVEL01.RVL", "--size", "64", "--scale", "2", "-o", "x.png"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--size and --scale do not go together"), std::string::npos);
+  for (const char* bad : {"0", "4097", "12x", ""}) {
+    const ToolRun run = runTool({"render", "LEVEL01.RVL", "--size", bad, "-o", "x.png"});
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_NE(run.err.find("--size needs a whole number of pixels from 1 to 4096"),
+              std::string::npos)
+        << bad << ": " << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("x.png"));
+}
+
+// The usual command-line ways: --option=value as --option value, "--" before a file whose name
+// starts with '-', -V as --version; and a usage error is one line.
+TEST_F(LevelToolTest, OptionsFollowTheUsualConventions) {
+  writeFile("-dash.RVL", readFile("LEVEL01.RVL"));
+  const ToolRun spaced = runTool({"render", "LEVEL01.RVL", "-o", "a.png", "--scale", "2"});
+  const ToolRun joined = runTool({"render", "LEVEL01.RVL", "--scale=2", "-o", "b.png"});
+  ASSERT_EQ(spaced.status, 0) << spaced.err;
+  ASSERT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(readFile("a.png"), readFile("b.png"));
+  const ToolRun ended = runTool({"check", "--", "-dash.RVL", "LEVEL02.RVL"});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.out, "-dash.RVL: sound, 60 x 30 cells\nLEVEL02.RVL: sound, 20 x 20 cells\n");
+  EXPECT_EQ(runTool({"-V"}).out, "brimstack-level " BRIMSTACK_VERSION "\n");
+  const std::string help = runTool({"--help"}).out;
+  EXPECT_EQ(help.find("Usage: brimstack-level COMMAND"), 0u) << help;
+  EXPECT_NE(help.find("\nReport bugs to <"), std::string::npos) << help;
+  const ToolRun bad = runTool({"check", "-dash.RVL"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err,
+            "brimstack-level check: unknown option -dash.RVL (see brimstack-level check --help)\n");
 }
 
 TEST_F(LevelToolTest, RecoverListsRecoveriesAndBringsOneBack) {

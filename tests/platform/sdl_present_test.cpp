@@ -35,7 +35,7 @@ TEST(SdlPresentTest, AFrameWhoseSurfaceLockFailedIsSentAgainWhole) {
       previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
   setEnvironment("SDL_VIDEODRIVER", "dummy");
   {
-    SdlPlatform platform("present test");
+    SdlPlatform platform("present test", "present-test");
     std::string whyNot;
     ASSERT_TRUE(platform.openScreen(kScreenWidth, kScreenHeight, 8, whyNot)) << whyNot;
     ASSERT_EQ(platform.surfacePixelsForTests(), wholeFrame(platform.screen()));

@@ -21,12 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "editor/settings.h"
 #include "files/file_faults.h"
 #include "files/file_io.h"
 #include "level/level_file.h"
 #include "store/recovery.h"
 #include "store/working_folder.h"
 #include "support/assets.h"
+#include "support/environment.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
 
@@ -170,6 +172,27 @@ TEST_F(IoFaultTest, ARecoveryWriteKeepsTheOldRecoveryOrWritesTheNewOneWhole) {
                                  [&] { return writeRecovery(working, run, "LEVEL01.RVL", kNew); },
                                  [&](bool worked, const std::string& what) {
                                    EXPECT_EQ(heldBytes(), worked ? kNew : kOld) << what;
+                                 }});
+  EXPECT_GT(points, 3u);
+}
+
+TEST_F(IoFaultTest, SavingTheSettingsKeepsTheOldFileOrWritesTheNewOneWhole) {
+  setEnvironment(configFolderVariable(), (folder_ / "config").string());
+  const auto textOf = [](const EditorSettings& settings) {
+    const std::string text = settingsText(settings);
+    return Bytes(text.begin(), text.end());
+  };
+  const Bytes old = textOf({2});
+  const Bytes now = textOf({kAutoScale});
+  std::string path;
+  const uint64_t points = sweep({"saving the settings",
+                                 [&] {
+                                   setFileFaults(nullptr);
+                                   ASSERT_TRUE(saveSettings({2}, path));
+                                 },
+                                 [&] { return saveSettings({kAutoScale}, path); },
+                                 [&](bool worked, const std::string& what) {
+                                   expectOldOrNew(path, old, now, worked, what);
                                  }});
   EXPECT_GT(points, 3u);
 }

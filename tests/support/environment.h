@@ -14,6 +14,8 @@ void unsetEnvironment(const std::string& name);
 // The variable that names the user's folder for the state programs keep, where the editor keeps
 // its recoveries: XDG_STATE_HOME on POSIX systems, LOCALAPPDATA on Windows.
 const char* stateFolderVariable();
+// The one that names the user's folder for settings: XDG_CONFIG_HOME, or APPDATA on Windows.
+const char* configFolderVariable();
 
 }  // namespace brimstack
 

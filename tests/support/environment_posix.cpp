@@ -13,4 +13,6 @@ void unsetEnvironment(const std::string& name) { ::unsetenv(name.c_str()); }
 
 const char* stateFolderVariable() { return "XDG_STATE_HOME"; }
 
+const char* configFolderVariable() { return "XDG_CONFIG_HOME"; }
+
 }  // namespace brimstack

@@ -15,4 +15,6 @@ void unsetEnvironment(const std::string& name) { ::_putenv_s(name.c_str(), ""); 
 
 const char* stateFolderVariable() { return "LOCALAPPDATA"; }
 
+const char* configFolderVariable() { return "APPDATA"; }
+
 }  // namespace brimstack

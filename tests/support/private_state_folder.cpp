@@ -1,6 +1,7 @@
 // Linked into every test program: before any test runs, the user's state folder (XDG_STATE_HOME,
-// or LOCALAPPDATA on Windows) is a folder of the program's own, so that no editor or tool the
-// tests run can keep a recovery among the user's files, whatever a fixture forgets. The folder
+// or LOCALAPPDATA on Windows) and settings folder (XDG_CONFIG_HOME, or APPDATA) are folders of
+// the program's own, so that no editor or tool the tests run can keep a recovery among the
+// user's files or start with the user's settings, whatever a fixture forgets. The folder
 // goes when the program ends. (The tests' children end by _exit or a kill, so no child runs this
 // destructor.)
 #include <cstdlib>
@@ -16,6 +17,8 @@ class PrivateStateFolder {
  public:
   PrivateStateFolder() try : path_(brimstack::makeTemporaryFolder("brim-state")) {
     brimstack::setEnvironment(brimstack::stateFolderVariable(), path_.string());
+    std::filesystem::create_directory(path_ / "config");
+    brimstack::setEnvironment(brimstack::configFolderVariable(), (path_ / "config").string());
   } catch (...) {
     std::abort();
   }

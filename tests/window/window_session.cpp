@@ -337,8 +337,13 @@ EditorWindow::EditorWindow(const XvfbServer& server, const std::filesystem::path
       [&] {
         if (waitForExit(0ms)) return true;
         try {
+          // By the class the editor gives its window (xdotool does not match a title beyond
+          // ASCII by name); Wine's windows carry a class of their own, and are found by their
+          // title's end.
           std::istringstream ids(
-              runOnDisplay(display_, "xdotool search --name '^brimstack-editor$'"));
+              runOnDisplay(display_,
+                           "sh -c \"xdotool search --class '^org[.]example[.]BrimstackEditor$' ||"
+                           " xdotool search --name 'Brimstack Editor$'\""));
           ids >> windowId_;
         } catch (const std::runtime_error&) {
         }

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,12 +24,14 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "editor/keys_list.h"
 #include "editor/startup.h"
 #include "editor/status_panel.h"
 #include "level/door_code.h"
@@ -37,6 +41,7 @@
 #include "level/level_grid.h"
 #include "level/level_rooms.h"
 #include "platform/font8x8.h"
+#include "platform/icon_file.h"
 #include "platform/key_codes.h"
 #include "store/recovery.h"
 #include "support/assets.h"
@@ -150,6 +155,8 @@ class WindowTest : public EditorSessionTest {
       marks.settled = settle();
       return marks;
     }
+    // The level named as on the editor's command line, instead of typed at the first prompt.
+    void openFromCommandLine(std::string level) { opening_ = std::move(level); }
     void run() {
       pictures_.resize(marks_.size());
       session_.platform.onPoll([this](int polls) {
@@ -157,13 +164,14 @@ class WindowTest : public EditorSessionTest {
           if (marks_[i] == polls) pictures_[i] = session_.platform.screen();
         }
       });
-      runEditor(session_.platform, *session_.state, *session_.grid, *session_.atlas);
+      runEditor(session_.platform, *session_.state, *session_.grid, *session_.atlas, opening_);
       for (const auto& picture : pictures_) ASSERT_TRUE(picture.has_value());
     }
     const Screen& picture(size_t mark) const { return *pictures_.at(mark); }
     Session& session() { return session_; }
 
    private:
+    std::string opening_;
     Session session_;
     int polls_ = 0;
     std::vector<int> marks_;
@@ -463,6 +471,131 @@ TEST_F(WindowTest, StartUpMatchesTheHeadlessScreenAndF10Ends) {
   std::string banner;
   for (const std::string& line : bannerLines()) banner += line + "\n";
   EXPECT_EQ(window_->consoleOutput(), banner);
+}
+
+// The window tells the desktop what it holds: its title names the level, with "*" from the first
+// change; its icon is our icon's 48 x 48 picture; its class is the menu entry's name, so that a
+// dock ties the window to the entry (Linux's own; Wine's windows carry the .exe's class).
+TEST_F(WindowTest, TheWindowNamesItsLevelAndCarriesOurIconAndClass) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  const Step paint = run.hold(at(cellX(3), cellY(3), kLeftButton));
+  run.run();
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  const auto property = [&](const std::string& name) {
+    return runOnDisplay(server_->display(), "xprop -id " + window_->windowId() + " " + name);
+  };
+  const auto titleIs = [&](const std::string& title) {
+    const std::string wanted = "_NET_WM_NAME(UTF8_STRING) = \"" + title + "\"\n";
+    std::string shown;
+    const bool reached =
+        waitUntil([&] { return (shown = property("_NET_WM_NAME")) == wanted; }, kStepLimit);
+    return reached ? AssertionSuccess() : AssertionFailure() << "the title is " << shown;
+  };
+  EXPECT_TRUE(titleIs("LEVEL01.RVL \u2013 Brimstack Editor"));
+
+  // _NET_WM_ICON: width, height, then each pixel as ARGB, in decimal.
+  std::istringstream icon(property("-f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON"));
+  std::string word;
+  std::vector<uint32_t> values;
+  while (icon >> word) {
+    if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) {
+      values.push_back(static_cast<uint32_t>(std::stoul(word)));
+    }
+  }
+  std::ifstream iconFile(BRIMSTACK_ICON_FILE, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(iconFile),
+                                   std::istreambuf_iterator<char>()};
+  const std::optional<IconPicture> ours = iconPictureFromIco(bytes, 48);
+  ASSERT_TRUE(ours);
+  ASSERT_GE(values.size(), 2u);
+  if (std::getenv("BRIMSTACK_EDITOR_COMMAND") == nullptr) {
+    ASSERT_GE(values.size(), 2 + ours->argb.size());
+    EXPECT_EQ(values[0], 48u);
+    EXPECT_EQ(values[1], 48u);
+    EXPECT_TRUE(std::equal(ours->argb.begin(), ours->argb.end(), values.begin() + 2));
+    EXPECT_EQ(
+        property("WM_CLASS"),
+        "WM_CLASS(STRING) = \"org.example.BrimstackEditor\", \"org.example.BrimstackEditor\"\n");
+  } else {
+    // Wine hands the desktop the window's icon at a size of its own choosing: the door on its
+    // transparent surround is what is held there.
+    const size_t side = values[0];
+    ASSERT_TRUE(side >= 16 && values[1] == side && values.size() >= 2 + side * side) << side;
+    EXPECT_EQ(values[2] >> 24, 0u) << "the corner";
+    EXPECT_EQ(values[2 + side * (side / 2) + side / 2] >> 24, 255u) << "the middle";
+  }
+
+  ASSERT_TRUE(clickAt(cellX(3), cellY(3), kLeftX, paint, run));
+  EXPECT_TRUE(titleIs("*LEVEL01.RVL \u2013 Brimstack Editor"));
+  EXPECT_TRUE(endsWithStatusZero());
+}
+
+// The scale kept in the settings is the window's when --scale is not given.
+TEST_F(WindowTest, TheScaleKeptInTheSettingsIsTheWindows) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  const std::filesystem::path folder = std::filesystem::path(config) / "brimstack-editor";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "settings.ini") << "[editor]\nscale = 2\n";
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.run();
+  EXPECT_TRUE(openLevel("1", run.picture(firstPoll), Launch{{}, 2}));
+  EXPECT_TRUE(endsWithStatusZero());
+  std::filesystem::remove(folder / "settings.ini");
+}
+
+// A level named on the command line, as a file manager or a drop onto the .exe names it, opens in
+// the window as the headless run opens it, with no prompt answered.
+TEST_F(WindowTest, ALevelNamedOnTheCommandLineOpensInTheWindow) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.openFromCommandLine("1");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  run.run();
+  startWindow(Launch{{"LEVEL01.RVL"}});
+  ASSERT_TRUE(shows(run.picture(firstPoll)));
+  EXPECT_TRUE(endsWithStatusZero());
+  EXPECT_NE(window_->consoleOutput().find("opening LEVEL01.RVL, named on the command line\n"),
+            std::string::npos)
+      << window_->consoleOutput();
+}
+
+// F1 in the real window: the list of keys over the map view, as the headless run drew it; the
+// right arrow closes it without scrolling, and the map view is back pixel for pixel.
+TEST_F(WindowTest, F1ShowsTheKeysAndAKeyBringsTheMapViewBack) {
+  writeLevel("1", 30, 30, 5);
+  copyLevelsToWindowFolder();
+  HeadlessRun run;
+  run.type("1\r");
+  run.add(holding({}));
+  const size_t firstPoll = run.mark();
+  ScriptedPoll f1 = holding({});
+  f1.shortcuts = {Shortcut::ShowKeys};
+  run.add(f1);
+  const size_t listed = run.settle();
+  run.run();
+
+  ASSERT_TRUE(openLevel("1", run.picture(firstPoll)));
+  window_->pressKeys("F1");
+  ASSERT_TRUE(shows(run.picture(listed))) << "the list";
+  window_->pressKeys("Right");
+  ASSERT_TRUE(shows(run.picture(firstPoll))) << "the map view back";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(shows(run.picture(firstPoll), kWholeWindow, 0ms)) << "the arrow scrolled";
+  EXPECT_TRUE(endsWithStatusZero());
 }
 
 TEST_F(WindowTest, PaintedCellsAreSavedAndF10EndsWithStatusZero) {
@@ -1595,27 +1728,37 @@ TEST_F(WindowlessStartTest, WithoutADisplayTheEditorSaysSoAndEnds) {
 }
 
 // The command line is read before any window opens: --help prints the usage and ends with 0; a
-// good --scale goes on to the window (here none answers: status 1); anything else is told with the
-// usage on the error stream and ends with 2.
+// good --scale (as --scale N or --scale=N) goes on to the window (here none answers: status 1);
+// anything else is told on one line of the error stream, which points to --help, and ends with 2.
 TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
   struct Case {
     std::string arguments;
     int status;
+    std::string told;  // a part of what the console (status 0) or the error stream says
   };
+  const std::string seeHelp = "(see brimstack-editor --help)\n";
   const Case cases[] = {
-      {"--help", 0},
-      {"--scale 4", 1},
-      {"--scale auto", 1},
-      {"--scale 0", 2},
-      {"--scale 5", 2},
-      {"--scale", 2},
-      {"--scale 2x", 2},
-      {"--fullscreen", 2},
-      {"LEVEL01.RVL", 2},
-      {"--folder", 2},
-      {"--folder nowhere", 2},
-      {"--folder . --user-folder", 2},
-      {"--folder . --folder .", 2},
+      {"--help", 0, "Usage: brimstack-editor"},
+      {"-h", 0, "Report bugs to <"},
+      {"-V", 0, "brimstack-editor " BRIMSTACK_VERSION "\n"},
+      {"--scale 4", 1, "cannot open the window"},
+      {"--scale=2", 1, "cannot open the window"},
+      {"--scale auto", 1, "cannot open the window"},
+      {"--folder=. --scale=auto", 1, "cannot open the window"},
+      {"--scale 0", 2, seeHelp},
+      {"--scale 5", 2, "--scale needs 1 to 4 or auto, not \"5\" " + seeHelp},
+      {"--scale=", 2, seeHelp},
+      {"--scale", 2, seeHelp},
+      {"--scale 2x", 2, seeHelp},
+      {"--fullscreen", 2, "unknown option --fullscreen " + seeHelp},
+      {"--user-folder=yes", 2, "--user-folder takes no value " + seeHelp},
+      {"-- --help", 2, "cannot open --help: a level file is named"},
+      {"LEVEL01.RVL", 1, "cannot open the window"},
+      {"--folder", 2, seeHelp},
+      {"--folder=", 2, "--folder needs a folder " + seeHelp},
+      {"--folder nowhere", 2, "cannot work in nowhere"},
+      {"--folder . --user-folder", 2, "one working folder only " + seeHelp},
+      {"--folder . --folder .", 2, seeHelp},
   };
   writeFile("no-input.txt", {});
   for (const Case& c : cases) {
@@ -1628,17 +1771,118 @@ TEST_F(WindowlessStartTest, OptionsAreReadBeforeTheWindowOpens) {
     const std::string errors = textOf("errors.txt");
     // The usage goes where it was asked for: on the console for --help, else with the complaint.
     const std::string& told = c.status == 0 ? console : errors;
-    const std::string wanted = c.status == 1                       ? "cannot open the window"
-                               : c.arguments == "--folder nowhere" ? "cannot work in nowhere"
-                                                                   : "usage: brimstack-editor";
-    EXPECT_NE(told.find(wanted), std::string::npos) << c.arguments << ": " << told;
+    EXPECT_NE(told.find(c.told), std::string::npos) << c.arguments << ": " << told;
     if (c.status == 0) {
       EXPECT_EQ(errors, "") << c.arguments;
     }
     if (c.status == 2) {
       EXPECT_EQ(console, "") << c.arguments;
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.arguments << ": " << errors;
     }
   }
+}
+
+// A level file named on the command line: the editor works in its folder (said on the console
+// before the window opens; here none answers, status 1). A file name not of a level's form, a
+// folder that cannot be worked in, a second level or --folder beside it: the reason and status 2.
+TEST_F(WindowlessStartTest, ALevelFileNamedWorksInItsFolder) {
+  std::filesystem::create_directories(folder_ / "levels here");
+  writeFile((folder_ / "levels here" / "LEVEL01.RVL").string(), {});
+  writeFile("no-input.txt", {});
+  const auto text = [](const std::string& name) {
+    const std::vector<uint8_t> bytes = readFile(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const struct {
+    std::string arguments;
+    int status;
+    std::string told;  // a part of the console (status 1) or the error stream (status 2)
+  } cases[] = {
+      {"'levels here/LEVEL01.RVL'", 1, "working folder levels here\n"},
+      {"--user-folder -- 'levels here/LEVEL0NEW.RVL'", 1, "working folder levels here\n"},
+      {"'levels here/notes.txt'", 2, "cannot open levels here/notes.txt: a level file is named"},
+      {"'levels here/LEVEL0.RVL'", 2, "cannot open"},
+      {"'levels here/LEVEL0a,b.RVL'", 2, "cannot open"},
+      {"'levels here/level01.rvl'", 2, "cannot open"},
+      {"nowhere/LEVEL01.RVL", 2, "cannot work in nowhere"},
+      {"--folder . LEVEL01.RVL", 2, "give no --folder with it"},
+      {"LEVEL01.RVL LEVEL02.RVL", 2, "one level only (also got LEVEL02.RVL)"},
+  };
+  for (const auto& c : cases) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='") +
+        folder_.string() + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+        "timeout 60 '" + BRIMSTACK_EDITOR + "' " + c.arguments +
+        " <no-input.txt >console.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
+    const std::string told = text(c.status == 1 ? "console.txt" : "errors.txt");
+    EXPECT_NE(told.find(c.told), std::string::npos) << c.arguments << ": " << told;
+  }
+}
+
+// One table of keys: --help lists it as F1 does, and the README's two tables of keys and buttons
+// name exactly its inputs.
+TEST_F(WindowlessStartTest, TheKeysTableIsTheHelpsAndTheReadmes) {
+  writeFile("no-input.txt", {});
+  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + BRIMSTACK_EDITOR +
+                              "' --help <no-input.txt >console.txt 2>errors.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<uint8_t> bytes = readFile("console.txt");
+  const std::string help(bytes.begin(), bytes.end());
+  std::set<std::string> listed;
+  for (const KeyHelp& key : keyHelp()) listed.insert(std::string(key.input));
+  for (const std::string& line : keyHelpLines()) {
+    EXPECT_NE(help.find("\n  " + line + "\n"), std::string::npos) << line;
+  }
+
+  std::ifstream readme(BRIMSTACK_README);
+  std::set<std::string> documented;
+  bool inUsing = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("## ")) inUsing = line == "## Using the editor";
+    if (!inUsing || !line.starts_with("| ") || line.starts_with("| input |")) continue;
+    documented.insert(line.substr(2, line.find(" |", 2) - 2));
+  }
+  EXPECT_EQ(documented, listed);
+}
+
+// --save-settings keeps the scale for later runs in the settings folder (the test's own); a
+// damaged settings file is told on one line and left out, and the editor goes on (here to the
+// window, which no display opens: status 1).
+TEST_F(WindowlessStartTest, SettingsAreSavedAndADamagedFileIsToldAndLeftOut) {
+  writeFile("no-input.txt", {});
+  const std::filesystem::path config = folder_ / "config";
+  const auto runEditorWith = [&](const std::string& arguments) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME='") +
+        config.string() + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+        "timeout 60 '" + BRIMSTACK_EDITOR + "' " + arguments +
+        " <no-input.txt >console.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const auto text = [](const std::filesystem::path& name) {
+    const std::vector<uint8_t> bytes = readFile(name.string());
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::filesystem::path file = config / "brimstack-editor" / "settings.ini";
+  EXPECT_EQ(runEditorWith("--scale=3 --save-settings"), 1);
+  EXPECT_NE(text("console.txt").find("settings saved in " + file.string() + "\n"),
+            std::string::npos)
+      << text("console.txt");
+  EXPECT_NE(text(file).find("\nscale = 3\n"), std::string::npos) << text(file);
+  EXPECT_EQ(runEditorWith("--save-settings"), 1);  // keeps the scale kept
+  EXPECT_NE(text(file).find("\nscale = 3\n"), std::string::npos) << text(file);
+
+  writeFile(file.string(), {'s', 'c', 'a', 'l', 'e', ' ', '7', '\n'});
+  EXPECT_EQ(runEditorWith(""), 1);
+  EXPECT_EQ(text("errors.txt")
+                .find("brimstack-editor: settings " + file.string() +
+                      " left out: line 1: not key = value\n"),
+            0u)
+      << text("errors.txt");
 }
 
 // --version answers from the build's one version number; --user-folder lays out ~/Brimstack as

@@ -6,18 +6,36 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/argb_frame.h"
+#include "platform/icon_file.h"
 #include "platform/key_codes.h"
+#include "program_icon.h"
 #include "termination_watch.h"
 
 namespace brimstack {
 
 namespace {
+
+// The window's icon: the 48 x 48 picture of our icon file, a size docks and title bars scale
+// well from. A file without it leaves the system's icon.
+void showProgramIcon(SDL_Window* window) {
+  std::optional<IconPicture> icon = iconPictureFromIco(programIconFile(), 48);
+  if (!icon) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->argb.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
 
 constexpr uint64_t kPresentIntervalMs = 16;
 // How long a prompt waits for events at a time before it looks for a request to end: a signal
@@ -79,7 +97,23 @@ std::vector<uint32_t> SdlPlatform::surfacePixelsForTests() const {
   return pixels;
 }
 
-SdlPlatform::SdlPlatform(std::string title, int scale) : title_(std::move(title)), scale_(scale) {}
+SdlPlatform::SdlPlatform(std::string title, std::string windowClass, int scale)
+    : windowClass_(std::move(windowClass)), scale_(scale) {
+  Platform::setWindowTitle(title);
+}
+
+void SdlPlatform::setWindowTitle(std::string_view title) {
+  Platform::setWindowTitle(title);
+  if (window_ == nullptr) return;
+  // On X11, SDL converts the title through the C library's multibyte locale, which stays "C" in
+  // a program that never sets one, and there a title beyond ASCII (the dash after the level's
+  // name) is dropped. A UTF-8 locale is taken for the call alone; elsewhere it changes nothing.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+  SDL_SetWindowTitle(window_, windowTitle().c_str());
+  std::setlocale(LC_CTYPE, previous.c_str());
+}
 
 SdlPlatform::~SdlPlatform() {
   // After endProgram the window goes with the process: the display server removes it when the
@@ -106,6 +140,12 @@ bool SdlPlatform::openScreen(int width, int height, int, std::string& whyNot) {
   // unsaved work is kept: they are ours (watchTerminationRequests below), not turned into SDL_QUIT.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL 2 takes the window's class on X11, and its app id on Wayland, from these; one the user
+  // set stays.
+  if (!windowClass_.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass_.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass_.c_str(), 0);
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     whyNot = SDL_GetError();
     return false;
@@ -125,13 +165,14 @@ bool SdlPlatform::openScreen(int width, int height, int, std::string& whyNot) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   scale_ = scale_ == kFitDisplayScale ? scaleToFit(width, height)
                                       : std::clamp(scale_, 1, kMaxWindowScale);
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width * scale_, height * scale_, 0);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     whyNot = SDL_GetError();
     closeWindow();
     return false;
   }
+  showProgramIcon(window_);
   SDL_StartTextInput();
   screen().reset();
   openedMs_ = SDL_GetTicks64();
@@ -228,6 +269,8 @@ void SdlPlatform::presentIfDue() {
 
 void SdlPlatform::present() { presentIfDue(); }
 
+bool SdlPlatform::takePress() { return std::exchange(pressed_, false); }
+
 void SdlPlatform::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -251,9 +294,13 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
       if ((SDL_GetModState() & KMOD_CTRL) != 0) break;
       for (const int code : typedCodesForText(event.text.text)) queue_.push(code);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!atPrompt_) pressed_ = true;
+      break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
       const SDL_Scancode code = key.scancode;
+      if (!atPrompt_ && event.key.repeat == 0) pressed_ = true;
       // Shortcuts go by the letter the layout gives the key, not by its place, so that Ctrl+Z is
       // the Z key on a German keyboard too. Repeats count: held, they step on a step a repeat.
       // One pressed at a prompt is dropped, as the prompt takes no shortcuts.
@@ -307,6 +354,10 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
       }
       if (code == SDL_SCANCODE_F2) {
         if (!atPrompt_ && event.key.repeat == 0) shortcuts_.push_back(Shortcut::ToggleLinks);
+        break;
+      }
+      if (code == SDL_SCANCODE_F1) {
+        if (!atPrompt_ && event.key.repeat == 0) shortcuts_.push_back(Shortcut::ShowKeys);
         break;
       }
       if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) {

@@ -32,11 +32,13 @@ void redrawMapView(Editor& editor);
 void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit = false);
 
 // The whole program on a platform: start-up, then the main loop until the program ends. Returns
-// the exit status: the one endProgram was given, 1 when the window could not be opened.
-int runEditor(Platform& platform);
+// the exit status: the one endProgram was given, 1 when the window could not be opened. A level
+// name given (one the level prompt takes) answers the start-up prompt as if it had been typed.
+int runEditor(Platform& platform, const std::string& openingLevel = {});
 
 // The same, with the records supplied by the caller, so that a test can look at them afterwards.
-int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas);
+int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas,
+              const std::string& openingLevel = {});
 
 }  // namespace brimstack
 

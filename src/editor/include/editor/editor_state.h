@@ -13,8 +13,10 @@
 #include "drawing/screen_layout.h"
 #include "drawing/tile_atlas.h"
 #include "editor/edit_history.h"
+#include "editor/keys_list.h"
 #include "editor/room_tools_state.h"
 #include "editor/unsaved_work.h"
+#include "editor/window_title.h"
 #include "files/file_io.h"
 #include "level/cell_address.h"
 #include "level/level_grid.h"
@@ -78,6 +80,10 @@ struct EditorState {
   // The save-problem line now shown on screen ("cannot save LEVEL01.RVL: read-only file system");
   // empty when none is.
   std::string saveProblem;
+  // The list of keys F1 shows over the map view.
+  KeysList keysList;
+  // What the window's title was last worked out from.
+  WindowTitleSource windowTitleSource;
 
   // The six image blocks, each in its buffer of fixed capacity.
   ImageBlock tileSheet{kTileSheetBytes};

@@ -16,8 +16,8 @@ std::vector<std::string> bannerLines();
 
 // Everything before the first poll (the banner, the window, the bitmaps, the buttons, the first
 // level, the atlas and the panels). Called once by runEditor. False, after saying why on the
-// console, when the window cannot be opened.
-bool startEditor(Editor& editor);
+// console, when the window cannot be opened. openingLevel, when given, answers the level prompt.
+bool startEditor(Editor& editor, const std::string& openingLevel = {});
 
 }  // namespace brimstack
 

@@ -58,6 +58,15 @@ struct FileStart {
 // before opening them). Allocates what the file holds, not maxBytes.
 FileStart readFileStart(const std::string& path, size_t maxBytes);
 
+// The user's folder for the settings programs keep: $XDG_CONFIG_HOME, or $HOME/.config, on
+// POSIX; %APPDATA% on Windows. Empty path when none is set to an absolute path, and then whyNone
+// says so in words.
+struct ConfigFolder {
+  std::string path;
+  std::string whyNone;
+};
+ConfigFolder userConfigFolder();
+
 // Creates an empty file at path unless something of that name exists already (a link too, even
 // one that leads nowhere); true when it did.
 bool createEmptyFile(const std::string& path);
@@ -256,6 +265,13 @@ HomeFolder userHomeFolder();
 // /proc/self/exe, Windows' GetModuleFileNameW), else from argv[0] (a path, or a name looked up
 // in PATH). Empty when neither tells.
 std::filesystem::path executablePath(const char* argv0);
+
+// Where a window program's console lines go. On Windows a program built for the window has no
+// console of its own: its standard output and error stay on a pipe or file they already lead to
+// (scripts, tests), else go to the console of the program that started it, else to logName in
+// its folder of the user's state (%LOCALAPPDATA%\brimstack-editor), written afresh each run.
+// Elsewhere the streams are the terminal's or the caller's already, and nothing changes.
+void routeConsoleOutput(const std::string& logName);
 
 }  // namespace brimstack
 

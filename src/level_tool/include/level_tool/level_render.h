@@ -69,6 +69,13 @@ struct LevelPicture {
 LevelPicture renderLevel(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects, int scale,
                          std::optional<uint8_t> linkColour = std::nullopt);
 
+// The level within maxSide x maxSide pixels, as a file manager's thumbnail wants it: every cell
+// k x k pixels, k the largest whole number up to 16 that fits, each pixel sampled from the middle
+// of its part of the cell's 16 x 16 picture; when not even one pixel a cell fits, one pixel for
+// each of evenly spread cells, the longest side maxSide.
+LevelPicture renderLevelWithin(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
+                               int maxSide, std::optional<uint8_t> linkColour = std::nullopt);
+
 // The cell rows in each band of renderLevelPng's picture: whole rows of about 256 KiB, by the
 // picture's size alone.
 int levelBandCellRows(int mapH, int scale);

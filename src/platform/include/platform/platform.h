@@ -40,10 +40,10 @@ constexpr MouseReading kNoPointer{};
 // the pointer by the current one throughout that block. Each press, and for undo and redo
 // each repeat the system makes while the keys stay down, arrives once (a held Ctrl+R, Ctrl+B or
 // Ctrl+F arrives once). Tab and Shift+Tab visit the next and the previous door (repeats count);
-// F2 turns the door links overlay on or off (once a press). Ctrl+C, Ctrl+X and Ctrl+V copy, cut
-// and paste a block with its objects, Ctrl+E resizes the level (each once a press); F3 and
-// Shift+F3 find the next and the previous cell holding the current tile (repeats count). None of
-// them reaches the typed-key queue.
+// F2 turns the door links overlay on or off (once a press); F1 shows the list of keys (once a
+// press). Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste a block with its objects, Ctrl+E resizes
+// the level (each once a press); F3 and Shift+F3 find the next and the previous cell holding the
+// current tile (repeats count). None of them reaches the typed-key queue.
 enum class Shortcut {
   Undo,
   Redo,
@@ -60,6 +60,7 @@ enum class Shortcut {
   ResizeLevel,
   FindNext,
   FindPrevious,
+  ShowKeys,
 };
 
 // Mouse-wheel notches: dy > 0 away from the user, dx > 0 to the right (a horizontal wheel or a
@@ -104,6 +105,12 @@ class Platform {
   // Shows the frame now if it changed since it was last shown (used by long drawings such as the
   // tile cutting, so that a user sees the progress).
   virtual void present() = 0;
+  // True when a key was pressed or a button clicked since the last call, however briefly: a tap
+  // shorter than a poll shows in no keyDown. Headless, never: a scripted poll holds its keys.
+  virtual bool takePress() { return false; }
+  // The window's title (UTF-8), which says what it holds; a backend with a window shows it there.
+  virtual void setWindowTitle(std::string_view title) { windowTitle_ = title; }
+  const std::string& windowTitle() const { return windowTitle_; }
   // Ends the program with this status: running() turns false, and the editor returns the status
   // from main, where the window goes with the process. The first status asked for holds.
   virtual void endProgram(int status) {
@@ -143,6 +150,7 @@ class Platform {
   std::optional<std::string> readLine(std::string_view prompt, bool escapable);
   Screen screen_;
   std::optional<int> exitStatus_;
+  std::string windowTitle_;
 };
 
 }  // namespace brimstack

@@ -33,8 +33,9 @@ constexpr int kFitDisplayScale = 0;
 
 class SdlPlatform : public Platform {
  public:
-  // scale is 1..kMaxWindowScale, or kFitDisplayScale; openScreen settles it.
-  explicit SdlPlatform(std::string title, int scale = 1);
+  // scale is 1..kMaxWindowScale, or kFitDisplayScale; openScreen settles it. The window's class
+  // (its app id on Wayland) is windowClass, so that desktops tie it to the menu entry of that name.
+  SdlPlatform(std::string title, std::string windowClass, int scale = 1);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -51,6 +52,8 @@ class SdlPlatform : public Platform {
   void sleepMs(int ms) override;
   uint64_t nowMs() const override;
   void present() override;
+  bool takePress() override;
+  void setWindowTitle(std::string_view title) override;
   void endProgram(int status) override;
   // SIGINT, SIGTERM and SIGHUP (on Windows the console's events) once the window is open; before
   // that they end the program as they would any other.
@@ -75,7 +78,6 @@ class SdlPlatform : public Platform {
   void presentNow();
   void closeWindow();
 
-  std::string title_;
   SDL_Window* window_ = nullptr;
   std::vector<uint32_t> argbFrame_;  // the frame at our scale, for an unusual window surface
   // The frame and palette the window shows, so that a present converts and sends only what
@@ -86,10 +88,12 @@ class SdlPlatform : public Platform {
   uint64_t openedMs_ = 0;                        // when the window was opened
   static constexpr uint64_t kSettlingMs = 1000;  // whole frames only, for this long after  // the
                                                  // window surface that shownPixels_ went to
+  std::string windowClass_;
   int scale_ = 1;
   TypedKeyQueue queue_;
   std::vector<Shortcut> shortcuts_;
   WheelSteps wheelSteps_;
+  bool pressed_ = false;   // a key pressed or a button clicked since takePress, not at a prompt
   bool atPrompt_ = false;  // inside waitTypedKey: Escape is a prompt key only then
   uint64_t shownChange_ = UINT64_MAX;
   uint64_t lastPresentMs_ = 0;
