@@ -6,12 +6,12 @@ The few products by 256 that are not door codes are allowed by their shape or by
 each with its reason. Comments and string literals are not code and are not looked at.
 Prints one line per offence, naming the file, its line and why, and exits 1 if there is any.
 Usage: check-door-codes.py [ROOT] (default: the repository holding it)."""
-import os
 import re
 import sys
 
-AREAS = ("src", "tests", "bench", "fuzz")
-SOURCES = (".cpp", ".h")
+sys.dont_write_bytecode = True  # a check leaves the tree as it found it
+import source_tree  # noqa: E402
+
 DOOR_CODE_HEADER = "src/level/include/level/door_code.h"
 
 # 256 (or 0x100) beside *, / or % (compound assignments too), on either side.
@@ -99,25 +99,10 @@ def check_file(path, text):
 
 def check(root):
     problems = []
-    for area in AREAS:
-        for base, _, files in os.walk(os.path.join(root, area)):
-            for name in sorted(files):
-                if not name.endswith(SOURCES):
-                    continue
-                path = os.path.relpath(os.path.join(base, name), root).replace(os.sep, "/")
-                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
-                    problems += check_file(path, text.read())
+    for path, text in source_tree.sources(root):
+        problems += check_file(path, text)
     return problems
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(
-        os.path.abspath(__file__)))
-    problems = check(root)
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(source_tree.run(check))

@@ -8,6 +8,9 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # a check leaves the tree as it found it
+import source_tree  # noqa: E402
+
 # Library folders under src/, longest first so that platform/sdl is found before platform.
 LIBRARIES = {
     "src/platform/headless": ("brim_platform_headless", "platform/headless"),
@@ -47,7 +50,6 @@ def is_system_header(header):
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
-SOURCES = (".cpp", ".h")
 
 
 def library_of(path):
@@ -78,55 +80,40 @@ SDL_BASELINES = {"bench/sdl_floor.cpp"}
 def check(root):
     owners = public_headers(root)
     problems = []
-    for area in ("src", "tests", "bench", "fuzz"):
-        for base, _, files in os.walk(os.path.join(root, area)):
-            for name in sorted(files):
-                if not name.endswith(SOURCES):
-                    continue
-                path = os.path.relpath(os.path.join(base, name), root).replace(os.sep, "/")
-                folder = library_of(path)
-                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
-                    for number, line in enumerate(text, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        kind, header = match.groups()
-                        where = f"{path}:{number}: #include {kind}{header}"
-                        if header.startswith("../") or "/../" in header:
-                            problems.append(f"{where}: climbs out of its folder with ../")
-                            continue
-                        if kind == "<":
-                            if (header.startswith("SDL") and folder != "src/platform/sdl" and
-                                    path not in SDL_BASELINES):
-                                problems.append(f"{where}: only the SDL backend includes SDL")
-                            elif (is_system_header(header) and folder is not None and
-                                  folder not in SYSTEM_FOLDERS):
-                                problems.append(f"{where}: only the file layer's twins (and the "
-                                                "SDL backend's signal watch) include the system")
-                            continue
-                        if folder is None:
-                            continue  # tests, benchmarks, fuzz targets: their targets' links
-                        library = LIBRARIES[folder][0]
-                        if header in owners:
-                            owner = owners[header]
-                            allowed = MAY_USE[library] | PROGRAM_USES.get(path, set())
-                            if owner != library and owner not in allowed:
-                                problems.append(
-                                    f"{where}: {library} may not use {owner}'s headers")
-                        elif "/" in header or not os.path.isfile(
-                                os.path.join(root, os.path.dirname(path), header)):
-                            problems.append(f"{where}: no header of {library} or of what it uses")
+    for path, text in source_tree.sources(root):
+        folder = library_of(path)
+        for number, line in enumerate(text.split("\n"), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            kind, header = match.groups()
+            where = f"{path}:{number}: #include {kind}{header}"
+            if header.startswith("../") or "/../" in header:
+                problems.append(f"{where}: climbs out of its folder with ../")
+                continue
+            if kind == "<":
+                if (header.startswith("SDL") and folder != "src/platform/sdl" and
+                        path not in SDL_BASELINES):
+                    problems.append(f"{where}: only the SDL backend includes SDL")
+                elif (is_system_header(header) and folder is not None and
+                      folder not in SYSTEM_FOLDERS):
+                    problems.append(f"{where}: only the file layer's twins (and the "
+                                    "SDL backend's signal watch) include the system")
+                continue
+            if folder is None:
+                continue  # tests, benchmarks, fuzz targets: their targets' links
+            library = LIBRARIES[folder][0]
+            if header in owners:
+                owner = owners[header]
+                allowed = MAY_USE[library] | PROGRAM_USES.get(path, set())
+                if owner != library and owner not in allowed:
+                    problems.append(
+                        f"{where}: {library} may not use {owner}'s headers")
+            elif "/" in header or not os.path.isfile(
+                    os.path.join(root, os.path.dirname(path), header)):
+                problems.append(f"{where}: no header of {library} or of what it uses")
     return problems
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(
-        os.path.abspath(__file__)))
-    problems = check(root)
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(source_tree.run(check))

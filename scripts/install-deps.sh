@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and its tests need (mandoc lints the manual pages, git
 # runs the level tool as a repository's diff and merge driver; shared-mime-info,
 # desktop-file-utils and GLib's gio open a level as a desktop does), and
-# with --window-tests those of the real-window tests too; --package adds what the .deb's check
+# with --window-tests those of the real-window tests too (xdg-utils and the shared-mime-info
+# reader it asks on a desktop without an opener of its own, libfile-mimeinfo-perl, open a level
+# as desktop programs do); --package adds what the .deb's check
 # runs (dpkg-dev, and Debian's validators of the desktop entry, the metainfo and the package);
 # --icons what scripts/make-icons.sh draws with; --windows the MinGW-w64 cross compilers, Wine to
 # run what they build, and what the Windows build needs to fetch, unpack and package the sources
@@ -15,7 +17,7 @@ packages=(cmake g++ make ninja-build pkg-config libsdl2-dev libgtest-dev libgmoc
           shared-mime-info desktop-file-utils libglib2.0-bin git)
 for arg in "$@"; do
   case "$arg" in
-    --window-tests) packages+=(xvfb xdotool imagemagick x11-utils) ;;
+    --window-tests) packages+=(xvfb xdotool imagemagick x11-utils xdg-utils libfile-mimeinfo-perl) ;;
     --package) packages+=(dpkg-dev desktop-file-utils appstream lintian) ;;
     --icons) packages+=(imagemagick icoutils) ;;
     --bench) packages+=(tiled) ;;

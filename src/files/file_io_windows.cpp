@@ -1239,8 +1239,10 @@ void routeConsoleOutput(const std::string& logName) {
   if (!openPrivateFolder(folderPath, 1).folder.isOpen()) return;
   const std::optional<std::wstring> log = wide(folderPath + "\\" + logName);
   if (!log) return;
-  const HANDLE made = ::CreateFileW(log->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE made = systemCall<HANDLE>("CreateFileW", logName, INVALID_HANDLE_VALUE, [&] {
+    return ::CreateFileW(log->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  });
   if (made == INVALID_HANDLE_VALUE) return;
   ::CloseHandle(made);
   if (!output) _wfreopen(log->c_str(), L"a", stdout);

@@ -655,6 +655,24 @@ std::ostream& reportStream(const Arguments& args) {
   return args.output == "-" ? std::cerr : std::cout;
 }
 
+// An edited level written back: over its own file in place (whole or not at all), or to the
+// output the user named. Nothing, or the status of the failure.
+std::optional<int> writeEditedLevel(const std::string& target, bool inPlace,
+                                    std::span<const uint8_t> bytes) {
+  if (!inPlace) return writeOutput(target, bytes);
+  if (const WriteOutcome written = replaceFile(target, bytes); !written) {
+    return fail("cannot write " + target + ": " + written.reason);
+  }
+  return std::nullopt;
+}
+
+// Whether a level's file holds exactly what the editor would save of it, judged before an edit
+// so that the user can be told when writing it changes more than the edit.
+bool storedAsEditorSaves(const LevelGrid& grid, std::span<const uint8_t> stored) {
+  const std::vector<uint8_t> asSaved = levelFileBytes(grid);
+  return std::equal(asSaved.begin(), asSaved.end(), stored.begin(), stored.end());
+}
+
 // An output that is one of the command's own input files would be destroyed before, or while,
 // it is read.
 std::optional<int> refuseOverInput(const std::string& output, const std::string& input,
@@ -923,9 +941,7 @@ int runReplace(const Arguments& args) {
     area = *args.area;
   }
   // Judged before any cell changes: whether the file is the one the editor would save.
-  const std::vector<uint8_t> asRead = levelFileBytes(grid);
-  const bool storedAsSaved =
-      std::equal(asRead.begin(), asRead.end(), level->bytes.begin(), level->bytes.end());
+  const bool storedAsSaved = storedAsEditorSaves(grid, level->bytes);
   const ReplaceCount count = replaceValues(grid, args.replacement, area);
   const std::vector<uint8_t> bytes = levelFileBytes(grid);
 
@@ -942,13 +958,7 @@ int runReplace(const Arguments& args) {
            << "written as F5 writes it, so bytes beyond the replaced cells differ too\n";
   }
   const std::string& target = inPlace ? args.input : args.output;
-  if (inPlace) {
-    if (const WriteOutcome written = replaceFile(target, bytes); !written) {
-      return fail("cannot write " + target + ": " + written.reason);
-    }
-  } else if (const auto failed = writeOutput(target, bytes)) {
-    return *failed;
-  }
+  if (const auto failed = writeEditedLevel(target, inPlace, bytes)) return *failed;
   report << "wrote " << target << ": " << bytes.size() << " bytes\n";
   return kExitOk;
 }
@@ -996,9 +1006,7 @@ int runResize(const Arguments& args) {
   if (const std::string refusal = resizeRefusal(grid, request); !refusal.empty()) {
     return fail(args.input + ": cannot resize: " + refusal);
   }
-  const std::vector<uint8_t> asRead = levelFileBytes(grid);
-  const bool storedAsSaved =
-      std::equal(asRead.begin(), asRead.end(), level->bytes.begin(), level->bytes.end());
+  const bool storedAsSaved = storedAsEditorSaves(grid, level->bytes);
   const int oldWidth = grid.mapH;
   const int oldHeight = grid.mapV;
   const ResizeOutcome outcome = resizeLevel(grid, request);
@@ -1024,13 +1032,7 @@ int runResize(const Arguments& args) {
   }
   const bool inPlace = args.output.empty();
   const std::string& target = inPlace ? args.input : args.output;
-  if (inPlace) {
-    if (const WriteOutcome written = replaceFile(target, bytes); !written) {
-      return fail("cannot write " + target + ": " + written.reason);
-    }
-  } else if (const auto failed = writeOutput(target, bytes)) {
-    return *failed;
-  }
+  if (const auto failed = writeEditedLevel(target, inPlace, bytes)) return *failed;
   report << "wrote " << target << ": " << bytes.size() << " bytes\n";
   return kExitOk;
 }
@@ -1308,15 +1310,10 @@ int runMerge(const Arguments& args) {
   for (const std::string& line : merge->conflicts) report << line << "\n";
   const std::string& target = args.output.empty() ? oursPath : args.output;
   const FileBytes& ours = levels[1]->bytes;
-  if (args.output.empty()) {
-    // When theirs brought nothing, OURS already holds the result and is left untouched.
-    if (!std::equal(merge->bytes.begin(), merge->bytes.end(), ours.begin(), ours.end())) {
-      if (const WriteOutcome written = replaceFile(target, merge->bytes); !written) {
-        return fail("cannot write " + target + ": " + written.reason);
-      }
-    }
-  } else if (const auto failed = writeOutput(target, merge->bytes)) {
-    return *failed;
+  // When theirs brought nothing, OURS already holds the result and is left untouched.
+  const bool inPlace = args.output.empty();
+  if (!inPlace || !std::equal(merge->bytes.begin(), merge->bytes.end(), ours.begin(), ours.end())) {
+    if (const auto failed = writeEditedLevel(target, inPlace, merge->bytes)) return *failed;
   }
   const size_t conflicts = merge->conflicts.size();
   report << "merged into " << target << ": " << merge->fromTheirs

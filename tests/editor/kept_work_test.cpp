@@ -1,8 +1,6 @@
 // Kept work across processes, in whole runs: Ctrl+R over unsaved edits and a kill -9 after it,
 // Ctrl+R pressed again, a damaged recovery passed over, the work of a process id handed out again,
 // and a level file dated ahead of its kept work.
-#include "support/kept_work.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,6 +22,7 @@
 #include "platform/key_codes.h"
 #include "store/recovery.h"
 #include "support/editor_session.h"
+#include "support/kept_work_session.h"
 #include "support/level_bytes.h"
 #include "support/running_process.h"
 #include "support/screen_text.h"
@@ -31,26 +30,9 @@
 namespace brimstack {
 namespace {
 
+using namespace kept_session;
+
 using KeptWorkTest = EditorSessionTest;
-
-constexpr int kPaintX = mapCellX(2);
-constexpr int kPaintY = mapCellY(2);
-// Polls of 30 ms that make the quiet spell, and one more.
-constexpr int kQuietPolls = static_cast<int>(kQuietMsBeforeKeeping / 30) + 1;
-
-std::string working() { return realFolder(); }
-
-// A poll with the pointer away from every panel and this shortcut pressed.
-ScriptedPoll withShortcut(Shortcut shortcut) {
-  ScriptedPoll poll;
-  poll.mouse = MouseReading{380, 560, 0, 0};
-  poll.shortcuts = {shortcut};
-  return poll;
-}
-
-std::string noticeRow(std::string_view text) {
-  return std::string(text) + std::string(kNoticeColumns - text.size(), ' ');
-}
 
 // Every version kept, by whatever run, for a check after a kill: the level bytes of each sound
 // recovery of LEVEL01.RVL, and the level file.

@@ -16,20 +16,15 @@
 #include "platform/key_codes.h"
 #include "store/recovery.h"
 #include "support/editor_session.h"
-#include "support/kept_work.h"
+#include "support/kept_work_session.h"
 #include "support/screen_text.h"
 
 namespace brimstack {
 namespace {
 
+using namespace kept_session;
+
 using UnsavedWorkTest = EditorSessionTest;
-
-constexpr int kPaintX = mapCellX(2);
-constexpr int kPaintY = mapCellY(2);
-// Polls of 30 ms that make the quiet spell, and one more.
-constexpr int kQuietPolls = static_cast<int>(kQuietMsBeforeKeeping / 30) + 1;
-
-std::string working() { return realFolder(); }
 
 // The newest recovery of LEVEL01.RVL as a level, or an empty grid when none is kept.
 LevelGrid keptLevel() {
@@ -40,18 +35,6 @@ LevelGrid keptLevel() {
     readLevelBytes(grid, bytes.bytes);
   }
   return grid;
-}
-
-// A poll with the pointer away from every panel and this shortcut pressed.
-ScriptedPoll withShortcut(Shortcut shortcut) {
-  ScriptedPoll poll;
-  poll.mouse = MouseReading{380, 560, 0, 0};
-  poll.shortcuts = {shortcut};
-  return poll;
-}
-
-std::string noticeRow(std::string_view text) {
-  return std::string(text) + std::string(kNoticeColumns - text.size(), ' ');
 }
 
 // A paint, then what follows it; whether a recovery holding the paint is kept at the end.

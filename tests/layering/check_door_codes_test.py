@@ -2,24 +2,14 @@
 """The door-code check (scripts/check-door-codes.py) on a small tree of its own: door arithmetic
 outside level/door_code.h is refused, the products by 256 that are no door code pass, and the
 repository itself passes."""
-import importlib.util
-import os
 import sys
 import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
-                      "check-door-codes.py")
-source = importlib.util.spec_from_file_location("check_door_codes", SCRIPT)
-check_door_codes = importlib.util.module_from_spec(source)
-source.loader.exec_module(check_door_codes)
+sys.dont_write_bytecode = True  # the test leaves the tree as it found it
+from check_cases import REPOSITORY, assert_cases, load, write  # noqa: E402
 
-
-def write(root, path, text):
-    full = os.path.join(root, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as out:
-        out.write(text)
+check_door_codes = load("check-door-codes.py")
 
 
 class CheckDoorCodesTest(unittest.TestCase):
@@ -48,17 +38,10 @@ class CheckDoorCodesTest(unittest.TestCase):
             for path, line, _ in cases:
                 write(root, path, line + "\n")
             problems = check_door_codes.check(root)
-            for path, line, reason in cases:
-                found = [p for p in problems if p.startswith(path + ":1:")]
-                if reason is None:
-                    self.assertEqual(found, [], f"{path}: {line}")
-                else:
-                    self.assertEqual(len(found), 1, f"{path}: {line}: {problems}")
-                    self.assertIn(reason, found[0])
+            assert_cases(self, problems, cases)
 
     def test_the_repository_makes_door_codes_in_one_place(self):
-        root = os.path.join(os.path.dirname(SCRIPT), "..")
-        self.assertEqual(check_door_codes.check(root), [])
+        self.assertEqual(check_door_codes.check(REPOSITORY), [])
 
 
 if __name__ == "__main__":

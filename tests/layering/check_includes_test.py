@@ -1,24 +1,14 @@
 #!/usr/bin/env python3
 """The include check (scripts/check-includes.py) on a small tree of its own: each forbidden
 include is refused with its reason, and the allowed ones pass."""
-import importlib.util
-import os
 import sys
 import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
-                      "check-includes.py")
-source = importlib.util.spec_from_file_location("check_includes", SCRIPT)
-check_includes = importlib.util.module_from_spec(source)
-source.loader.exec_module(check_includes)
+sys.dont_write_bytecode = True  # the test leaves the tree as it found it
+from check_cases import REPOSITORY, assert_cases, load, write  # noqa: E402
 
-
-def write(root, path, text=""):
-    full = os.path.join(root, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as out:
-        out.write(text)
+check_includes = load("check-includes.py")
 
 
 class CheckIncludesTest(unittest.TestCase):
@@ -65,17 +55,10 @@ class CheckIncludesTest(unittest.TestCase):
             for path, line, _ in cases:
                 write(root, path, line + "\n")
             problems = check_includes.check(root)
-            for path, line, reason in cases:
-                found = [p for p in problems if p.startswith(path + ":1:")]
-                if reason is None:
-                    self.assertEqual(found, [], f"{path}: {line}")
-                else:
-                    self.assertEqual(len(found), 1, f"{path}: {line}: {problems}")
-                    self.assertIn(reason, found[0])
+            assert_cases(self, problems, cases)
 
     def test_the_repository_keeps_its_layers(self):
-        root = os.path.join(os.path.dirname(SCRIPT), "..")
-        self.assertEqual(check_includes.check(root), [])
+        self.assertEqual(check_includes.check(REPOSITORY), [])
 
 
 if __name__ == "__main__":
