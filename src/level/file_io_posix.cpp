@@ -2,6 +2,7 @@
 // twin. Every system call that may fail goes through the test seam of file_faults.h.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,10 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -175,7 +180,7 @@ std::string creationReason(int dirFd, int error, bool replacing) {
 }
 
 // The replace itself, in an open folder: the target name must hold a regular file or nothing.
-WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8_t> bytes,
+WriteOutcome replaceAt(int dirFd, const std::string& name, const ByteSource& source,
                        WriteScope scope, bool sweep) {
   struct stat target {};
   bool exists = false;
@@ -220,8 +225,15 @@ WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8
     ::fchmod(temp.get(), 0600);  // whatever the umask left
   }
   int error = 0;
-  if (!writeAll(temp.get(), bytes, tempName) ||
-      systemCall("fsync", tempName, [&] { return ::fsync(temp.get()); }) != 0) {
+  const std::string unmade = source([&](std::span<const uint8_t> piece) {
+    if (error == 0 && !writeAll(temp.get(), piece, tempName)) error = errno;
+    return error == 0;
+  });
+  if (error == 0 && !unmade.empty()) {
+    ::unlinkat(dirFd, tempName.c_str(), 0);
+    return failure(unmade);
+  }
+  if (error == 0 && systemCall("fsync", tempName, [&] { return ::fsync(temp.get()); }) != 0) {
     error = errno;
   }
   if (!temp.close() && error == 0) error = errno;
@@ -509,7 +521,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
                    return ::fstatat(folderFd(folder), name.c_str(), &own, AT_SYMLINK_NOFOLLOW);
                  }) != 0 ||
       !S_ISLNK(own.st_mode)) {
-    return replaceAt(folderFd(folder), name, bytes, scope, false);
+    return replaceAt(folderFd(folder), name, wholeBytes(bytes), scope, false);
   }
   if (scope != WriteScope::WorkingFolder) return failure("a link");
   // A link of the working folder: written through only to a file below the folder. The check
@@ -533,7 +545,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
                                                       : errnoReason(errno));
   }
   Descriptor dir(dirFd);
-  return replaceAt(dir.get(), leaf, bytes, scope, true);
+  return replaceAt(dir.get(), leaf, wholeBytes(bytes), scope, true);
 }
 
 EntryKind entryKindIn(const Folder& folder, const std::string& name) {
@@ -676,6 +688,10 @@ bool createEmptyFile(const std::string& path) {
 }
 
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+  return replaceFileFrom(path, wholeBytes(bytes));
+}
+
+WriteOutcome replaceFileFrom(const std::string& path, const ByteSource& source) {
   // The user named the file: a link there is written through to the file it names, which is
   // resolved once; from then on its folder is reached through its descriptor.
   std::string target = path;
@@ -698,14 +714,31 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
     }
     return failure(folder.reason);
   }
-  return replaceAt(folderFd(folder.folder), nameOf(target), bytes, WriteScope::Anywhere, false);
+  return replaceAt(folderFd(folder.folder), nameOf(target), source, WriteScope::Anywhere, false);
 }
 
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
-  if (path == "-") {
-    if (!writeAll(STDOUT_FILENO, bytes, "-")) return failure(errnoReason(errno));
-    return done();
-  }
+  return writeOutputFileFrom(path, wholeBytes(bytes));
+}
+
+namespace {
+
+// The source's bytes written straight into an open descriptor.
+WriteOutcome writeInPlace(int fd, const std::string& name, const ByteSource& source) {
+  int error = 0;
+  const std::string unmade = source([&](std::span<const uint8_t> piece) {
+    if (error == 0 && !writeAll(fd, piece, name)) error = errno;
+    return error == 0;
+  });
+  if (error != 0) return failure(errnoReason(error));
+  if (!unmade.empty()) return failure(unmade);
+  return done();
+}
+
+}  // namespace
+
+WriteOutcome writeOutputFileFrom(const std::string& path, const ByteSource& source) {
+  if (path == "-") return writeInPlace(STDOUT_FILENO, "-", source);
   // Opened first, then examined: a FIFO or a device takes the bytes as they come, and replacing
   // it would destroy it. Opened without blocking, so that a FIFO nobody reads is told apart; it
   // is then opened again to wait for its reader, as a shell's redirection would.
@@ -719,20 +752,106 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
   if (fd < 0) {
     if (errno == EISDIR) return failure("it is a folder");
     // Missing, or not to be opened for writing as it is: the replace makes it, or says why not.
-    return replaceFile(path, bytes);
+    return replaceFileFrom(path, source);
   }
   Descriptor out(fd);
   struct stat info {};
   if (::fstat(out.get(), &info) != 0) return failure(errnoReason(errno));
   if (S_ISREG(info.st_mode)) {
     out.close();
-    return replaceFile(path, bytes);
+    return replaceFileFrom(path, source);
   }
   const int flags = ::fcntl(out.get(), F_GETFL);
   if (flags >= 0) ::fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK);
-  if (!writeAll(out.get(), bytes, path)) return failure(errnoReason(errno));
+  const WriteOutcome written = writeInPlace(out.get(), path, source);
+  if (!written) return written;
   if (!out.close()) return failure(errnoReason(errno));
   return done();
+}
+
+namespace {
+
+// A small file of the kernel's as text ("" when it cannot be read).
+std::string kernelText(const std::string& path) {
+  const FileStart file = readFileStart(path, 4096);
+  return file.outcome == ReadOutcome::Read ? std::string(file.bytes.begin(), file.bytes.end())
+                                           : std::string();
+}
+
+// The processors a quota of `quota` microseconds in every `period` allows, rounded up; 0 for no
+// quota.
+unsigned processorsOfQuota(double quota, double period) {
+  if (!(quota > 0) || !(period > 0)) return 0;
+  return static_cast<unsigned>(std::max(1.0, std::ceil(quota / period)));
+}
+
+// The least quota of the control group at `path` below `mount` and of the groups above it; 0 for
+// none. readQuota gives a group's own, or 0.
+template <typename ReadQuota>
+unsigned leastQuotaUpFrom(const std::string& mount, std::string path, const ReadQuota& readQuota) {
+  unsigned least = 0;
+  for (;;) {
+    const unsigned own = readQuota(mount + path);
+    if (own != 0 && (least == 0 || own < least)) least = own;
+    if (path.empty() || path == "/") return least;
+    const size_t slash = path.find_last_of('/');
+    path = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+  }
+}
+
+// The CPU quota of this process's control group as processors; 0 when none is set or none can
+// be read.
+unsigned quotaProcessors() {
+  std::istringstream groups(kernelText("/proc/self/cgroup"));
+  unsigned least = 0;
+  const auto keep = [&least](unsigned quota) {
+    if (quota != 0 && (least == 0 || quota < least)) least = quota;
+  };
+  for (std::string line; std::getline(groups, line);) {
+    // "0::/path" for v2; "N:cpu,cpuacct:/path" for v1's cpu controller.
+    const size_t first = line.find(':');
+    const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    const std::string path = line.substr(second + 1);
+    if (controllers.empty()) {
+      keep(leastQuotaUpFrom("/sys/fs/cgroup", path, [](const std::string& folder) {
+        std::istringstream max(kernelText(folder + "/cpu.max"));
+        std::string quota;
+        double period = 0;
+        if (!(max >> quota >> period) || quota == "max") return 0u;
+        return processorsOfQuota(std::atof(quota.c_str()), period);
+      }));
+      continue;
+    }
+    std::istringstream names(controllers);
+    bool cpu = false;
+    for (std::string name; std::getline(names, name, ',');) cpu = cpu || name == "cpu";
+    if (!cpu) continue;
+    for (const std::string& mount :
+         {"/sys/fs/cgroup/" + controllers, std::string("/sys/fs/cgroup/cpu")}) {
+      keep(leastQuotaUpFrom(mount, path, [](const std::string& folder) {
+        return processorsOfQuota(std::atof(kernelText(folder + "/cpu.cfs_quota_us").c_str()),
+                                 std::atof(kernelText(folder + "/cpu.cfs_period_us").c_str()));
+      }));
+    }
+  }
+  return least;
+}
+
+}  // namespace
+
+unsigned usableProcessors() {
+  unsigned usable = std::max(1u, std::thread::hardware_concurrency());
+#if defined(__linux__)
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (::sched_getaffinity(0, sizeof mask, &mask) == 0) {
+    usable = std::max(1, CPU_COUNT(&mask));
+  }
+  if (const unsigned quota = quotaProcessors(); quota != 0) usable = std::min(usable, quota);
+#endif
+  return usable;
 }
 
 void ignoreFileSizeSignal() {
