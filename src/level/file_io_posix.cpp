@@ -281,17 +281,16 @@ std::string currentPathOf(const Folder& folder) {
   return now.empty() ? folder.path() : now;
 }
 
-// Reads at most maxBytes of an open regular file, and closes it. The size the file claims is
-// read straight into place; then whatever it holds beyond that (a file that grows, or one of the
-// kernel's that claims 0), through a small buffer, so that the common case never allocates more
-// than the file.
-FileStart readOpenFile(int fd, size_t maxBytes) {
+// Reads at most maxBytes of an open regular file (of which the caller has the fstat), and closes
+// it. The size the file claims and one byte more are asked for straight into place: a regular
+// file gives less than asked only at its end, so the common case takes one read and never
+// allocates more than the file. Only a file that holds more than it claims (one that grows, or
+// one of the kernel's that claims 0) is read on through a small buffer.
+FileStart readOpenFile(int fd, size_t maxBytes, const struct stat& info) {
   Descriptor file(fd);
   FileStart result;
-  struct stat info {};
-  const size_t claimed =
-      ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-  result.bytes.resize(std::min(maxBytes, claimed));
+  const size_t claimed = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  result.bytes.resize(std::min(maxBytes, claimed + 1));
   size_t filled = 0;
   const auto failed = [&result](int error) {
     result.bytes = {};
@@ -303,19 +302,21 @@ FileStart readOpenFile(int fd, size_t maxBytes) {
     return systemCall("read", {}, [&] { return ::read(fd, into, most); });
   };
   while (filled < result.bytes.size()) {
-    const ssize_t n = readSome(result.bytes.data() + filled, result.bytes.size() - filled);
+    const size_t asked = result.bytes.size() - filled;
+    const ssize_t n = readSome(result.bytes.data() + filled, asked);
     if (n < 0) return failed(errno);
-    if (n == 0) break;
     filled += static_cast<size_t>(n);
+    if (static_cast<size_t>(n) < asked) break;  // the end of the file
   }
+  const bool more = filled == result.bytes.size();
   result.bytes.resize(filled);
-  if (filled == std::min(maxBytes, claimed)) {
-    uint8_t more[size_t(64) << 10];
+  if (more) {
+    uint8_t rest[size_t(64) << 10];
     while (result.bytes.size() < maxBytes) {
-      const ssize_t n = readSome(more, std::min(sizeof more, maxBytes - result.bytes.size()));
+      const ssize_t n = readSome(rest, std::min(sizeof rest, maxBytes - result.bytes.size()));
       if (n < 0) return failed(errno);
       if (n == 0) break;
-      result.bytes.insert(result.bytes.end(), more, more + n);
+      result.bytes.insert(result.bytes.end(), rest, rest + n);
     }
   }
   result.outcome = ReadOutcome::Read;
@@ -504,7 +505,7 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
     result.reason = "it belongs to another user";
     return result;
   }
-  return readOpenFile(file.release(), maxBytes);
+  return readOpenFile(file.release(), maxBytes, info);
 }
 
 WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
@@ -679,7 +680,7 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
     result.reason = notRegularReason(info.st_mode);
     return result;
   }
-  return readOpenFile(file.release(), maxBytes);
+  return readOpenFile(file.release(), maxBytes, info);
 }
 
 bool createEmptyFile(const std::string& path) {
