@@ -137,6 +137,10 @@ void EditHistory::noteCells(const LevelGrid& grid, int firstH, int firstV, int l
   lastH = std::min(lastH, kPlaneSize - 1);
   lastV = std::min(lastV, kPlaneSize - 1);
   if (!openAct_ || firstH > lastH || firstV > lastV) return;
+  if (tilesBefore_.empty()) {
+    tilesBefore_.resize(size_t(kPlaneSize) * kPlaneSize);
+    objectsBefore_.resize(size_t(kPlaneSize) * kPlaneSize);
+  }
   notedFirstH_ = std::min(notedFirstH_, firstH);
   notedLastH_ = std::max(notedLastH_, lastH);
   for (int h = firstH; h <= lastH; ++h) {

@@ -103,8 +103,9 @@ class EditHistory {
   // The values of both planes before the open step, column by column ([h * kPlaneSize + v]), for
   // rows notedFirst_[h]..notedLast_[h] of each column (none when first > last). A noted range is
   // kept whole: a cell between two noted ones has not changed yet, so its value is the one before.
-  std::vector<int32_t> tilesBefore_ = std::vector<int32_t>(size_t(kPlaneSize) * kPlaneSize);
-  std::vector<int32_t> objectsBefore_ = std::vector<int32_t>(size_t(kPlaneSize) * kPlaneSize);
+  // Both are made at the first note, so that an editor starts without them.
+  std::vector<int32_t> tilesBefore_;
+  std::vector<int32_t> objectsBefore_;
   std::array<int16_t, kPlaneSize> notedFirst_;
   std::array<int16_t, kPlaneSize> notedLast_;
   int notedFirstH_ = kPlaneSize;
