@@ -16,8 +16,10 @@ namespace brimstack {
 namespace {
 
 constexpr size_t kColumn = kPlaneSize;
-// Coded steps at least this large are also tried deflated; smaller ones are not worth the time.
-constexpr size_t kCompressFrom = 16 << 10;
+// Coded steps at least this large are also tried deflated: a level of varied tiles pasted or
+// replaced whole. Smaller ones, a whole sample level among them, are not worth the time of
+// deflating them (several times their coding's).
+constexpr size_t kCompressFrom = 256 << 10;
 
 // The lists of a coded step, in the order they are kept.
 enum List { Runs, TilesBefore, ObjectsBefore, TilesAfter, ObjectsAfter, ListCount };
