@@ -638,8 +638,8 @@ int startAgainstFloor(const std::filesystem::path& folder, const std::filesystem
               median(editorMs), spread(editorMs).c_str(), editor[editor.size() - 1].c_str());
   std::printf("%-44s %6.1f ms %13s  %s\n", "floor: process start -> its window shown",
               median(floorMs), spread(floorMs).c_str(), floor[floor.size() - 1].c_str());
-  std::printf("%-44s %9.2f %13s  goal <= 1.2: %s\n", "editor / floor", ratio, "",
-              verdict(ratio <= 1.2));
+  std::printf("%-44s %9.2f %13s  goal <= 1.1: %s\n", "editor / floor", ratio, "",
+              verdict(ratio <= 1.1));
   return 0;
 }
 

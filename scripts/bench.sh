@@ -29,6 +29,8 @@ load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
   load
   ./brimstack-window-bench
   load
+  ./brimstack-window-bench --start-only
+  load
   "$top/scripts/bench-peers.sh" "$build/brimstack-level" "$build/bench-peers"
   load
   "$top/scripts/bench-window-scale.sh" "$build/brimstack-editor" "$build/brimstack-level" \
