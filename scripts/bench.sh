@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the editor: the benchmarks, each case beside its baseline with a summary of the ratios
-# and goals, then the real window under Xvfb (start-up times, idle CPU, peak memory), then
+# and goals, then the real window under Xvfb (start-up times, idle CPU, peak memory, memory after
+# 200 whole-level fills, the start beside the least SDL program's), then
 # brimstack-level as whole processes beside peers (scripts/bench-peers.sh: render against Tiled's
 # tmxrasterizer, check against cat), then the window at --scale 4 beside --scale 1
 # (scripts/bench-window-scale.sh), and with a Windows build the start under Wine beside the least
