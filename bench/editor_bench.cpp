@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,6 +185,61 @@ void registerHistoryBenchmarks() {
         memcpyBaseline(state, 2 * sizeof(int32_t) * kPlaneSize * kPlaneSize);
       },
       Goal::none());
+  // The same flood without the view and mini-map drawn again: what the edit and its undo step
+  // cost, and the undo of such a step; the level of one tile alternates between two tiles.
+  const auto oneTileLevel = [](LevelGrid& grid) {
+    grid.mapH = grid.mapV = 256;
+    for (int h = 1; h <= 256; ++h) {
+      for (int v = 1; v <= 256; ++v) grid.tilePlane[h][v] = 5;
+    }
+  };
+  const Body bothPlanes = [](benchmark::State& state) {
+    memcpyBaseline(state, 2 * sizeof(int32_t) * kPlaneSize * kPlaneSize);
+  };
+  registerPair(
+      "Ctrl+F's edit of a 256 x 256 level (the flood, its paint and its undo step)",
+      [oneTileLevel](benchmark::State& state) {
+        std::unique_ptr<LevelGrid> grid = std::make_unique<LevelGrid>();
+        oneTileLevel(*grid);
+        EditHistory history;
+        int tile = 5;
+        for (auto _ : state) {
+          tile = tile == 5 ? 6 : 5;
+          history.begin(EditAct::Fill, *grid);
+          paintSpans(*grid, history, tile, floodedSpans(*grid, 1, 1));
+          history.end(*grid);
+          benchmark::ClobberMemory();
+        }
+      },
+      "memcpy of both planes", bothPlanes, Goal::ratioAtMost(3));
+  registerPair(
+      "undo of Ctrl+F over a 256 x 256 level (each undo with its redo)",
+      [oneTileLevel](benchmark::State& state) {
+        std::unique_ptr<LevelGrid> grid = std::make_unique<LevelGrid>();
+        oneTileLevel(*grid);
+        EditHistory history;
+        history.begin(EditAct::Fill, *grid);
+        paintSpans(*grid, history, 6, floodedSpans(*grid, 1, 1));
+        history.end(*grid);
+        for (auto _ : state) {
+          history.undo(*grid);
+          history.redo(*grid);
+          benchmark::ClobberMemory();
+        }
+      },
+      "memcpy of both planes there and back",
+      [](benchmark::State& state) {
+        const size_t bytes = 2 * sizeof(int32_t) * kPlaneSize * kPlaneSize;
+        std::vector<uint8_t> from(bytes, 7);
+        std::vector<uint8_t> to(bytes);
+        for (auto _ : state) {
+          std::memcpy(to.data(), from.data(), bytes);
+          benchmark::ClobberMemory();
+          std::memcpy(from.data(), to.data(), bytes);
+          benchmark::ClobberMemory();
+        }
+      },
+      Goal::ratioAtMost(2));
   registerPair(
       "recovery write of the 256 x 256 level",
       [](benchmark::State& state) {

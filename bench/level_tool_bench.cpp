@@ -3,9 +3,11 @@
 // each chunk of the render traces every line that crosses it, so the cost grows with the links'
 // lengths (the second case shows how far; it has no goal, no level of ours comes near it). Then
 // the PNG render bands: on every core beside one thread, and zlib's levels 1 and 9 beside the 6
-// render uses, each with its file's size as a counter. Last, diff and merge of two 256 x 256
-// levels as whole processes, as git runs them, beside a cat of the files they read.
+// render uses, each with its file's size as a counter; the bands when the process may run on
+// one processor alone (as under taskset -c 0), beside one thread. Last, diff and merge of two
+// 256 x 256 levels as whole processes, as git runs them, beside a cat of the files they read.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +130,24 @@ void writeBranchLevels() {
   (void)written;
 }
 
+// pngCase with the benchmark's thread (and so the helpers it starts) kept to its first processor,
+// as under taskset -c 0.
+void onOneProcessor(benchmark::State& state, const BandWork& work) {
+  cpu_set_t all;
+  if (::sched_getaffinity(0, sizeof all, &all) != 0) {
+    state.SkipWithError("no affinity mask");
+    return;
+  }
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ::sched_setaffinity(0, sizeof one, &one);
+  pngCase(state, work);
+  ::sched_setaffinity(0, sizeof all, &all);
+}
+
 BandWork withLevel(int level) {
   BandWork work;
   work.level = level;
@@ -152,6 +172,12 @@ void registerLevelToolBenchmarks() {
       "renderLevelPng LEVEL03, bands on every core",
       [](benchmark::State& state) { pngCase(state, {}); }, "renderLevelPng LEVEL03, one thread",
       [](benchmark::State& state) { pngCase(state, BandWork{1}); }, Goal::none());
+  // The threads follow from the processors allowed; the baseline runs one on the same one.
+  registerPair(
+      "renderLevelPng LEVEL03, bands on the one processor allowed",
+      [](benchmark::State& state) { onOneProcessor(state, {}); },
+      "renderLevelPng LEVEL03, one thread on it",
+      [](benchmark::State& state) { onOneProcessor(state, BandWork{1}); }, Goal::ratioAtMost(1.05));
   for (const int level : {1, 9}) {
     registerPair(
         "renderLevelPng LEVEL03, zlib " + std::to_string(level),

@@ -33,8 +33,11 @@
 #include <thread>
 #include <vector>
 
+#include "drawing/screen_layout.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
+#include "files/file_io.h"
+#include "level/level_file.h"
 #include "platform/headless/headless_platform.h"
 #include "support/assets.h"
 
@@ -474,6 +477,92 @@ RunResult runOnce(Server& server, Cores& cores, const std::filesystem::path& edi
   return result;
 }
 
+// The editor's resident memory after 200 Ctrl+F floods of a whole 256 x 256 level, each one undo
+// step of every cell: the level is of one tile, and the current tile alternates between two
+// picked from the Tiles Selector. Each flood is awaited on the window (the cell under the
+// pointer shows the new tile) before the next tile is picked.
+struct FillsResult {
+  long residentKilobytes = -1;
+  long peakKilobytes = -1;
+};
+
+FillsResult memoryAfterFills(Server& server, Cores& cores, const std::filesystem::path& editor,
+                             const std::filesystem::path& work, int fills) {
+  const std::string levelName = "fill";
+  {
+    auto grid = std::make_unique<LevelGrid>();
+    grid->mapH = grid->mapV = 256;
+    grid->header = buildHeader(256, 256);
+    for (int h = 1; h <= 256; ++h) {
+      for (int v = 1; v <= 256; ++v) grid->tilePlane[h][v] = 5;
+    }
+    if (!saveLevel(openFolder(work.string()).folder, *grid, levelName)) {
+      throw std::runtime_error("cannot write the level of one tile");
+    }
+  }
+  const std::string& display = server.display();
+  cores.machine();
+  const pid_t pid = spawn({editor.string()}, display, work, work / "fills-console.txt");
+  cores.watch();
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() { stop(pid); }
+  } reaper{pid};
+  std::string window;
+  for (int tries = 0; tries < 200 && window.empty(); ++tries) {
+    std::this_thread::sleep_for(50ms);
+    std::istringstream ids(
+        output("xdotool search --name '^brimstack-editor$' 2>/dev/null", display));
+    ids >> window;
+  }
+  if (window.empty()) throw std::runtime_error("cannot find the editor's window");
+  std::this_thread::sleep_for(500ms);
+  run({"xdotool", "windowfocus", window}, display);
+  run({"xdotool", "type", levelName}, display);
+  run({"xdotool", "key", "Return"}, display);
+  std::this_thread::sleep_for(1s);
+  const int cellX = layout::mapCellOriginX + 3 * kTileSize;
+  const int cellY = layout::mapCellOriginY + 3 * kTileSize;
+  const auto cellPixels = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < kTileSize; ++y) {
+      for (int x = 0; x < kTileSize; ++x)
+        pixels.push_back(server.windowPixel(cellX + x, cellY + y));
+    }
+    return pixels;
+  };
+  const auto at = [](int x, int y) {
+    return std::vector<std::string>{std::to_string(kWindowX + x), std::to_string(kWindowY + y)};
+  };
+  for (int fill = 0; fill < fills; ++fill) {
+    // Tiles 14 and 15 of the selector's first page, one row down.
+    const int column = 1 + fill % 2;
+    const std::vector<std::string> pick =
+        at(layout::tileCellOriginX + column * layout::selectorPitch + 8,
+           layout::tileCellOriginY + layout::selectorPitch + 8);
+    run({"xdotool", "mousemove", pick[0], pick[1], "mousedown", "1"}, display);
+    std::this_thread::sleep_for(70ms);
+    run({"xdotool", "mouseup", "1"}, display);
+    const std::vector<uint32_t> before = cellPixels();
+    const std::vector<std::string> cell = at(cellX + 8, cellY + 8);
+    run({"xdotool", "mousemove", cell[0], cell[1], "key", "ctrl+f"}, display);
+    const auto from = Clock::now();
+    while (cellPixels() == before) {
+      if (Clock::now() - from > 5s) throw std::runtime_error("a flood never showed");
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  std::this_thread::sleep_for(300ms);
+  FillsResult result;
+  result.residentKilobytes = statusNumber(pid, "VmRSS");
+  result.peakKilobytes = statusNumber(pid, "VmHWM");
+  run({"xdotool", "keydown", "F10"}, display);
+  std::this_thread::sleep_for(150ms);
+  run({"xdotool", "keyup", "F10"}, display);
+  if (waitFor(pid, 5s)) reaper.pid = -1;
+  return result;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -549,8 +638,8 @@ int startAgainstFloor(const std::filesystem::path& folder, const std::filesystem
               median(editorMs), spread(editorMs).c_str(), editor[editor.size() - 1].c_str());
   std::printf("%-44s %6.1f ms %13s  %s\n", "floor: process start -> its window shown",
               median(floorMs), spread(floorMs).c_str(), floor[floor.size() - 1].c_str());
-  std::printf("%-44s %9.2f %13s  goal <= 1.2: %s\n", "editor / floor", ratio, "",
-              verdict(ratio <= 1.2));
+  std::printf("%-44s %9.2f %13s  goal <= 1.1: %s\n", "editor / floor", ratio, "",
+              verdict(ratio <= 1.1));
   return 0;
 }
 
@@ -614,6 +703,13 @@ int windowBenchMain(bool startOnly) {
   std::printf("%-40s %7.1f MB  %10s  %-10s %s\n", "peak resident memory (VmHWM)", peakMegabytes, "",
               "< 50 MB", verdict(peakMegabytes < 50));
   std::printf("%-40s %10ld\n", "threads of the editor", last.threads);
+  constexpr int kFills = 200;
+  const FillsResult fills = memoryAfterFills(server, cores, BRIMSTACK_EDITOR, work, kFills);
+  const double residentMegabytes = static_cast<double>(fills.residentKilobytes) / 1024.0;
+  std::printf("%-40s %7.1f MB  %10s  %-10s %s\n", "resident after 200 whole-level Ctrl+F",
+              residentMegabytes, "", "<= 100 MB", verdict(residentMegabytes <= 100));
+  std::printf("%-40s %7.1f MB  %10s  %-10s %s\n", "  its peak (VmHWM)",
+              static_cast<double>(fills.peakKilobytes) / 1024.0, "", "-", "-");
   return 0;
 }
 

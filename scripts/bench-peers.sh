@@ -4,7 +4,8 @@
 # identical pixel for pixel, ours no larger), check of a folder of 1,000 level files in one call
 # against one cat of the same files, and import of LEVEL03's map against export of the level. The
 # two sides of a case run in turn, five times each; medians, spreads (fastest to slowest) and
-# ratios are printed, with render's peak memory at scale 1 and at the largest scale LEVEL03 allows.
+# ratios are printed, with render's peak memory at scale 1 and at the largest scale LEVEL03 allows,
+# on LEVEL03 and on a level of random tiles made here.
 # Usage: bench-peers.sh PATH/TO/brimstack-level WORKDIR
 set -euo pipefail
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -55,6 +56,19 @@ peerBytes=$(stat -c %s peer.png)
 peakScale1=$(peakKiB "$tool" render LEVEL03.RVL -o ours.png)
 peakScale4=$(peakKiB "$tool" render LEVEL03.RVL --scale 4 -o scale4.png)
 scale4Bytes=$(stat -c %s scale4.png)
+# A level of random tiles, which compresses worst: LEVEL03's map with every tile drawn at random
+# (the same each run), imported back.
+python3 - level03.tmj random.tmj <<'PY'
+import json, random, sys
+level = json.load(open(sys.argv[1]))
+draw = random.Random(35)
+level["layers"][0]["data"] = [draw.randint(1, 858) for _ in level["layers"][0]["data"]]
+json.dump(level, open(sys.argv[2], "w"))
+PY
+"$tool" import random.tmj -o RANDOM.RVL >/dev/null
+randomPeak1=$(peakKiB "$tool" render RANDOM.RVL -o random1.png)
+randomPeak4=$(peakKiB "$tool" render RANDOM.RVL --scale 4 -o random4.png)
+random4Bytes=$(stat -c %s random4.png)
 
 # 1,000 level files: the samples over and over, with a few variants (a truncated file, one with
 # a byte more, one with a header field changed) among them.
@@ -111,5 +125,8 @@ echo "import and export round trip: $roundTrip"
 echo "pictures of render and tmxrasterizer: $same"
 echo "PNG files: render $oursBytes bytes, tmxrasterizer $peerBytes bytes," \
   "no larger: $( [ "$oursBytes" -le "$peerBytes" ] && echo yes || echo NO )"
-echo "render's peak memory: scale 1 $(mib "$peakScale1") MiB, scale 4 $(mib "$peakScale4") MiB" \
-  "($scale4Bytes bytes), at most 32 MiB: $(met "$(( peakScale1 > peakScale4 ? peakScale1 : peakScale4 ))" $(( 32 * 1024 )))"
+most() { printf '%s\n' "$@" | sort -n | tail -1; }
+echo "render's peak memory: LEVEL03 scale 1 $(mib "$peakScale1") MiB, scale 4 $(mib "$peakScale4")" \
+  "MiB ($scale4Bytes bytes); random tiles scale 1 $(mib "$randomPeak1") MiB, scale 4" \
+  "$(mib "$randomPeak4") MiB ($random4Bytes bytes); at most 32 MiB:" \
+  "$(met "$(most "$peakScale1" "$peakScale4" "$randomPeak1" "$randomPeak4")" $(( 32 * 1024 )))"

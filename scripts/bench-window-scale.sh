@@ -80,3 +80,10 @@ scrollOne=$(( $(column scale1.txt 3) + $(column scale1.txt 4) ))
 scrollFour=$(( $(column scale4.txt 3) + $(column scale4.txt 4) ))
 printf '%-52s %7s ms %7s ms %7s  goal <= 1.5\n' "scrolling, editor and X server together" \
   "$scrollOne" "$scrollFour" "$(awk -v a=$scrollFour -v b=$scrollOne 'BEGIN { printf "%.2f", a / b }')"
+# The editor's own part is what it can change; the X server's copy of 16 times the pixels is not.
+editorOne=$(column scale1.txt 3); editorFour=$(column scale4.txt 3)
+awk -v a="$editorFour" -v b="$editorOne" 'BEGIN {
+  r = b > 0 ? a / b : 0
+  printf "%-52s %7s ms %7s ms %7.2f  goal <= 1.2: %s\n", "scrolling, the editor alone", b, a, r,
+    (r <= 1.2 ? "yes" : "NO") }'
+echo "(CPU times in ticks of $(( 1000 / hz )) ms, so each figure is within one tick)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the editor: the benchmarks, each case beside its baseline with a summary of the ratios
-# and goals, then the real window under Xvfb (start-up times, idle CPU, peak memory), then
+# and goals, then the real window under Xvfb (start-up times, idle CPU, peak memory, memory after
+# 200 whole-level fills, the start beside the least SDL program's), then
 # brimstack-level as whole processes beside peers (scripts/bench-peers.sh: render against Tiled's
 # tmxrasterizer, check against cat), then the window at --scale 4 beside --scale 1
 # (scripts/bench-window-scale.sh), and with a Windows build the start under Wine beside the least
@@ -28,6 +29,8 @@ load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
   ./brimstack-bench "$@"
   load
   ./brimstack-window-bench
+  load
+  ./brimstack-window-bench --start-only
   load
   "$top/scripts/bench-peers.sh" "$build/brimstack-level" "$build/bench-peers"
   load

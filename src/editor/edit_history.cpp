@@ -1,24 +1,116 @@
-// The undo history's steps: recorded before the cells change, trimmed to the cells that did.
+// The undo history's steps: the values before a step kept as its cells are noted, then the cells
+// that changed coded in one pass over the noted columns, and written back by undo and redo.
 #include "editor/edit_history.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <utility>
+
+#include "cell_scan.h"
 
 namespace brimstack {
 
 namespace {
 
-size_t notedIndex(int h, int v) { return static_cast<size_t>(h) * kPlaneSize + v; }
+constexpr size_t kColumn = kPlaneSize;
+// Coded steps at least this large are also tried deflated: a level of varied tiles pasted or
+// replaced whole. Smaller ones, a whole sample level among them, are not worth the time of
+// deflating them (several times their coding's).
+constexpr size_t kCompressFrom = 256 << 10;
+
+// The lists of a coded step, in the order they are kept.
+enum List { Runs, TilesBefore, ObjectsBefore, TilesAfter, ObjectsAfter, ListCount };
+
+void putNumber(std::vector<uint8_t>& out, uint32_t n) {
+  while (n >= 0x80) {
+    out.push_back(static_cast<uint8_t>(n | 0x80));
+    n >>= 7;
+  }
+  out.push_back(static_cast<uint8_t>(n));
+}
+
+uint32_t takeNumber(const uint8_t*& in) {
+  uint32_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const uint8_t byte = *in++;
+    n |= uint32_t(byte & 0x7f) << shift;
+    if (byte < 0x80) return n;
+  }
+}
+
+// Values are mostly small and positive; a negative one (never from a file, but kept as is) costs
+// five bytes rather than breaking the coding.
+void putValue(std::vector<uint8_t>& out, int32_t value) {
+  putNumber(out, (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31));
+}
+
+int32_t takeValue(const uint8_t*& in) {
+  const uint32_t n = takeNumber(in);
+  return static_cast<int32_t>((n >> 1) ^ (0u - (n & 1)));
+}
+
+// Appends the values of a run of cells to a list as (value, count) pairs. The last pair of the
+// list may go on from the run before, so a value repeated across columns costs one pair.
+struct ValueList {
+  std::vector<uint8_t>* out;
+  int32_t value = 0;
+  uint32_t count = 0;
+  void add(const int32_t* p, size_t n) {
+    while (n > 0) {
+      if (count == 0) value = *p;
+      const size_t same = scan_cells::runOf(p, n, value);
+      if (same == 0) {
+        close();
+        continue;
+      }
+      count += static_cast<uint32_t>(same);
+      p += same;
+      n -= same;
+    }
+  }
+  void close() {
+    if (count == 0) return;
+    putValue(*out, value);
+    putNumber(*out, count);
+    count = 0;
+  }
+};
+
+// Reads a list back as it was written, handing out its values a run of cells at a time.
+struct ValueReader {
+  const uint8_t* in;
+  int32_t value = 0;
+  uint32_t left = 0;
+  void fill(int32_t* p, size_t n) {
+    while (n > 0) {
+      if (left == 0) {
+        value = takeValue(in);
+        left = takeNumber(in);
+      }
+      const size_t take = std::min<size_t>(n, left);
+      std::fill(p, p + take, value);
+      p += take;
+      n -= take;
+      left -= static_cast<uint32_t>(take);
+    }
+  }
+};
 
 }  // namespace
+
+EditHistory::EditHistory() {
+  notedFirst_.fill(kPlaneSize);
+  notedLast_.fill(-1);
+}
 
 size_t EditHistory::stepBytes(const Step& step) {
   const size_t headers =
       step.shapeBefore ? step.shapeBefore->header.capacity() + step.shapeAfter->header.capacity()
                        : 0;
-  return sizeof(Step) + (step.before.capacity() + step.after.capacity()) * sizeof(CellValues) +
-         headers;
+  return sizeof(Step) + step.coded.capacity() + headers;
 }
 
 void EditHistory::begin(EditAct act, const LevelGrid& grid) {
@@ -27,13 +119,18 @@ void EditHistory::begin(EditAct act, const LevelGrid& grid) {
   openAct_ = act;
 }
 
+void EditHistory::keepBefore(const LevelGrid& grid, int h, int first, int last) {
+  const size_t at = size_t(h) * kColumn + size_t(first);
+  const size_t count = size_t(last - first + 1);
+  std::memcpy(tilesBefore_.data() + at, grid.tilePlane[size_t(h)].data() + first,
+              count * sizeof(int32_t));
+  std::memcpy(objectsBefore_.data() + at, grid.objectPlane[size_t(h)].data() + first,
+              count * sizeof(int32_t));
+}
+
 void EditHistory::noteCell(const LevelGrid& grid, int h, int v) {
   if (!openAct_ || !inPlanes(h, v)) return;
-  uint8_t& noted = noted_[notedIndex(h, v)];
-  if (noted != 0) return;
-  noted = 1;
-  open_.before.push_back({static_cast<int16_t>(h), static_cast<int16_t>(v), grid.tilePlane[h][v],
-                          grid.objectPlane[h][v]});
+  noteCells(grid, h, v, h, v);
 }
 
 void EditHistory::noteCells(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV) {
@@ -42,23 +139,35 @@ void EditHistory::noteCells(const LevelGrid& grid, int firstH, int firstV, int l
   lastH = std::min(lastH, kPlaneSize - 1);
   lastV = std::min(lastV, kPlaneSize - 1);
   if (!openAct_ || firstH > lastH || firstV > lastV) return;
-  open_.before.reserve(open_.before.size() +
-                       size_t(lastH - firstH + 1) * size_t(lastV - firstV + 1));
+  if (tilesBefore_.empty()) {
+    tilesBefore_.resize(size_t(kPlaneSize) * kPlaneSize);
+    objectsBefore_.resize(size_t(kPlaneSize) * kPlaneSize);
+  }
+  notedFirstH_ = std::min(notedFirstH_, firstH);
+  notedLastH_ = std::max(notedLastH_, lastH);
   for (int h = firstH; h <= lastH; ++h) {
-    const int32_t* const tiles = grid.tilePlane[size_t(h)].data();
-    const int32_t* const objects = grid.objectPlane[size_t(h)].data();
-    uint8_t* const noted = noted_.data() + notedIndex(h, 0);
-    for (int v = firstV; v <= lastV; ++v) {
-      if (noted[v] != 0) continue;
-      noted[v] = 1;
-      open_.before.push_back(
-          {static_cast<int16_t>(h), static_cast<int16_t>(v), tiles[v], objects[v]});
+    int16_t& first = notedFirst_[size_t(h)];
+    int16_t& last = notedLast_[size_t(h)];
+    if (first > last) {
+      keepBefore(grid, h, firstV, lastV);
+      first = static_cast<int16_t>(firstV);
+      last = static_cast<int16_t>(lastV);
+      continue;
+    }
+    // Only the rows beyond the noted range are new; those within it keep their first values.
+    if (firstV < first) {
+      keepBefore(grid, h, firstV, first - 1);
+      first = static_cast<int16_t>(firstV);
+    }
+    if (lastV > last) {
+      keepBefore(grid, h, last + 1, lastV);
+      last = static_cast<int16_t>(lastV);
     }
   }
 }
 
 void EditHistory::noteShape(const LevelGrid& grid) {
-  if (openAct_ && !open_.shapeBefore) open_.shapeBefore = shapeOf(grid);
+  if (openAct_ && !openShape_) openShape_ = shapeOf(grid);
 }
 
 void EditHistory::applyShape(const std::optional<Shape>& shape, LevelGrid& grid) {
@@ -68,37 +177,132 @@ void EditHistory::applyShape(const std::optional<Shape>& shape, LevelGrid& grid)
   grid.header = shape->header;
 }
 
+void EditHistory::forgetNotes() {
+  for (int h = notedFirstH_; h <= notedLastH_; ++h) {
+    notedFirst_[size_t(h)] = kPlaneSize;
+    notedLast_[size_t(h)] = -1;
+  }
+  notedFirstH_ = kPlaneSize;
+  notedLastH_ = -1;
+  openShape_.reset();
+}
+
+bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
+  for (std::vector<uint8_t>& list : lists_) list.clear();
+  std::array<ValueList, 4> values{ValueList{&lists_[TilesBefore]},
+                                  ValueList{&lists_[ObjectsBefore]}, ValueList{&lists_[TilesAfter]},
+                                  ValueList{&lists_[ObjectsAfter]}};
+  int lastRunH = 0;
+  bool any = false;
+  for (int h = notedFirstH_; h <= notedLastH_; ++h) {
+    const int first = notedFirst_[size_t(h)];
+    const int last = notedLast_[size_t(h)];
+    if (first > last) continue;
+    const int32_t* const tilesBefore = tilesBefore_.data() + size_t(h) * kColumn;
+    const int32_t* const objectsBefore = objectsBefore_.data() + size_t(h) * kColumn;
+    const int32_t* const tiles = grid.tilePlane[size_t(h)].data();
+    const int32_t* const objects = grid.objectPlane[size_t(h)].data();
+    size_t v = size_t(first);
+    const size_t end = size_t(last) + 1;
+    while (v < end) {
+      v += scan_cells::changeRun(tilesBefore + v, objectsBefore + v, tiles + v, objects + v,
+                                 end - v, false);
+      if (v == end) break;
+      const size_t n = scan_cells::changeRun(tilesBefore + v, objectsBefore + v, tiles + v,
+                                             objects + v, end - v, true);
+      putNumber(lists_[Runs], uint32_t(h - lastRunH));
+      putNumber(lists_[Runs], uint32_t(v));
+      putNumber(lists_[Runs], uint32_t(n));
+      lastRunH = h;
+      values[0].add(tilesBefore + v, n);
+      values[1].add(objectsBefore + v, n);
+      values[2].add(tiles + v, n);
+      values[3].add(objects + v, n);
+      any = true;
+      v += n;
+    }
+  }
+  if (!any) return false;
+  for (ValueList& list : values) list.close();
+  size_t size = 0;
+  for (size_t k = 0; k < ListCount; ++k) {
+    step.listStart[k] = static_cast<uint32_t>(size);
+    size += lists_[k].size();
+  }
+  std::vector<uint8_t> coded;
+  coded.reserve(size);
+  for (const std::vector<uint8_t>& list : lists_)
+    coded.insert(coded.end(), list.begin(), list.end());
+  step.coded = std::move(coded);
+  step.codedSize = static_cast<uint32_t>(size);
+  if (size >= kCompressFrom) compressIfSmaller(grid, step);
+  return true;
+}
+
+// A varied step (a pasted room of many tiles, a level replaced) codes to many short runs of
+// values. Its values are then also laid out whole, each list as four planes of bytes (the low
+// bytes of every value, then the next, ...: the high ones are mostly 0), and deflated with the
+// runs; that is kept when smaller, at a cost paid once per step and once per undo or redo.
+void EditHistory::compressIfSmaller(const LevelGrid& grid, Step& step) {
+  const uint8_t* runs = step.coded.data();
+  const uint8_t* const runsEnd = runs + step.listStart[TilesBefore];
+  std::vector<uint8_t>& plain = inflated_;
+  plain.assign(runs, runsEnd);
+  size_t cells = 0;
+  for (const uint8_t* p = runs; p < runsEnd;) {
+    takeNumber(p);
+    takeNumber(p);
+    cells += takeNumber(p);
+  }
+  const size_t valuesAt = plain.size();
+  plain.resize(valuesAt + 4 * 4 * cells);
+  uint8_t* const values = plain.data() + valuesAt;
+  const int32_t* const sources[4] = {tilesBefore_.data(), objectsBefore_.data(), nullptr, nullptr};
+  size_t cell = 0;
+  int h = 0;
+  for (const uint8_t* p = runs; p < runsEnd;) {
+    h += static_cast<int>(takeNumber(p));
+    const size_t v = takeNumber(p);
+    const size_t n = takeNumber(p);
+    const int32_t* const lists[4] = {
+        sources[0] + size_t(h) * kColumn + v, sources[1] + size_t(h) * kColumn + v,
+        grid.tilePlane[size_t(h)].data() + v, grid.objectPlane[size_t(h)].data() + v};
+    for (size_t k = 0; k < 4; ++k) {
+      uint8_t* const list = values + k * 4 * cells;
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t value = static_cast<uint32_t>(lists[k][i]);
+        for (size_t byte = 0; byte < 4; ++byte) {
+          list[byte * cells + cell + i] = static_cast<uint8_t>(value >> (8 * byte));
+        }
+      }
+    }
+    cell += n;
+  }
+  uLongf packedSize = compressBound(uLong(plain.size()));
+  std::vector<uint8_t> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, plain.data(), uLong(plain.size()), 1) != Z_OK ||
+      packedSize >= step.coded.size()) {
+    return;
+  }
+  packed.resize(packedSize);
+  packed.shrink_to_fit();
+  step.coded = std::move(packed);
+  step.codedSize = static_cast<uint32_t>(plain.size());
+  step.cells = static_cast<uint32_t>(cells);
+  step.compressed = true;
+}
+
 void EditHistory::end(const LevelGrid& grid) {
   if (!openAct_) return;
   openAct_.reset();
   Step step;
-  if (open_.shapeBefore && !(*open_.shapeBefore == shapeOf(grid))) {
-    step.shapeBefore = std::move(open_.shapeBefore);
+  if (openShape_ && !(*openShape_ == shapeOf(grid))) {
+    step.shapeBefore = std::move(openShape_);
     step.shapeAfter = shapeOf(grid);
   }
-  // The noted cells become the step's own, those that changed kept in place in their order, so
-  // that a step of a whole level (a fill, a pasted room, a resize) allocates one list, not two.
-  // Room for every noted cell at once: a fill notes tens of thousands, and most of them change.
-  std::vector<CellValues> noted = std::move(open_.before);
-  step.after.reserve(noted.size());
-  size_t kept = 0;
-  for (const CellValues& before : noted) {
-    noted_[notedIndex(before.h, before.v)] = 0;
-    const CellValues after{before.h, before.v, grid.tilePlane[before.h][before.v],
-                           grid.objectPlane[before.h][before.v]};
-    if (after.tile == before.tile && after.object == before.object) continue;
-    noted[kept++] = before;
-    step.after.push_back(after);
-  }
-  noted.resize(kept);
-  step.before = std::move(noted);
-  open_ = Step{};
-  if (step.before.empty() && !step.shapeBefore) return;
-  // Kept at their size unless most of the room went unused (a step is kept for a long time).
-  if (step.before.size() < step.before.capacity() / 2) {
-    step.before.shrink_to_fit();
-    step.after.shrink_to_fit();
-  }
+  const bool changed = codeChanges(grid, step);
+  forgetNotes();
+  if (!changed && !step.shapeBefore) return;
   for (const Step& dropped : undone_) bytes_ -= stepBytes(dropped);
   undone_.clear();
   bytes_ += stepBytes(step);
@@ -107,20 +311,60 @@ void EditHistory::end(const LevelGrid& grid) {
   dropOldestPastBound();
 }
 
-void EditHistory::apply(const std::vector<CellValues>& values, LevelGrid& grid) {
-  for (const CellValues& cell : values) {
-    assert(inPlanes(cell.h, cell.v) && "a recorded cell lies in the planes");
-    grid.tilePlane[cell.h][cell.v] = cell.tile;
-    grid.objectPlane[cell.h][cell.v] = cell.object;
+void EditHistory::apply(const Step& step, bool after, LevelGrid& grid) {
+  Plane* const planes[2] = {&grid.tilePlane, &grid.objectPlane};
+  if (step.compressed) {
+    inflated_.resize(step.codedSize);
+    uLongf size = step.codedSize;
+    const int result =
+        uncompress(inflated_.data(), &size, step.coded.data(), uLong(step.coded.size()));
+    assert(result == Z_OK && size == step.codedSize && "a step inflates to what it was");
+    (void)result;
+    const size_t cells = step.cells;
+    const uint8_t* const runsEnd = inflated_.data() + step.listStart[TilesBefore];
+    const uint8_t* const values = runsEnd + (after ? 2 : 0) * 4 * cells;
+    size_t cell = 0;
+    int h = 0;
+    for (const uint8_t* runs = inflated_.data(); runs < runsEnd;) {
+      h += static_cast<int>(takeNumber(runs));
+      const uint32_t v = takeNumber(runs);
+      const uint32_t n = takeNumber(runs);
+      assert(inPlanes(h, int(v + n - 1)) && "a recorded cell lies in the planes");
+      for (size_t k = 0; k < 2; ++k) {
+        const uint8_t* const list = values + k * 4 * cells + cell;
+        int32_t* const column = (*planes[k])[size_t(h)].data() + v;
+        for (size_t i = 0; i < n; ++i) {
+          column[i] = static_cast<int32_t>(uint32_t(list[i]) | uint32_t(list[cells + i]) << 8 |
+                                           uint32_t(list[2 * cells + i]) << 16 |
+                                           uint32_t(list[3 * cells + i]) << 24);
+        }
+      }
+      cell += n;
+    }
+  } else if (!step.coded.empty()) {
+    const uint8_t* const coded = step.coded.data();
+    const uint8_t* const runsEnd = coded + step.listStart[TilesBefore];
+    for (size_t k = 0; k < 2; ++k) {
+      ValueReader reader{coded + step.listStart[(after ? TilesAfter : TilesBefore) + k]};
+      const uint8_t* runs = coded;
+      int h = 0;
+      while (runs < runsEnd) {
+        h += static_cast<int>(takeNumber(runs));
+        const uint32_t v = takeNumber(runs);
+        const uint32_t n = takeNumber(runs);
+        assert(inPlanes(h, int(v + n - 1)) && "a recorded cell lies in the planes");
+        reader.fill((*planes[k])[size_t(h)].data() + v, n);
+      }
+    }
   }
+  applyShape(after ? step.shapeAfter : step.shapeBefore, grid);
   ++generation_;
 }
 
 bool EditHistory::undo(LevelGrid& grid) {
   end(grid);
   if (done_.empty()) return false;
-  apply(done_.back().before, grid);
-  applyShape(done_.back().shapeBefore, grid);
+  apply(done_.back(), false, grid);
   undone_.push_back(std::move(done_.back()));
   done_.pop_back();
   return true;
@@ -129,16 +373,14 @@ bool EditHistory::undo(LevelGrid& grid) {
 bool EditHistory::redo(LevelGrid& grid) {
   end(grid);
   if (undone_.empty()) return false;
-  apply(undone_.back().after, grid);
-  applyShape(undone_.back().shapeAfter, grid);
+  apply(undone_.back(), true, grid);
   done_.push_back(std::move(undone_.back()));
   undone_.pop_back();
   return true;
 }
 
 void EditHistory::clear() {
-  for (const CellValues& before : open_.before) noted_[notedIndex(before.h, before.v)] = 0;
-  open_ = Step{};
+  forgetNotes();
   openAct_.reset();
   done_.clear();
   undone_.clear();

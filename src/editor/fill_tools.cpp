@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cell_scan.h"
 #include "editor/map_editing.h"
 #include "editor/unsaved_work.h"
+#include "level/tile_catalogue.h"
 
 namespace brimstack {
 
@@ -16,24 +18,13 @@ bool inLevel(const LevelGrid& grid, int h, int v) {
   return h >= 1 && v >= 1 && h <= grid.mapH && v <= grid.mapV;
 }
 
-// Paints the cells that forEachCell names (calling its argument with each h and v) as one undo
-// step, then shows the result and says how many changed.
-template <typename ForEachCell>
-void paintAsOneStep(Editor& editor, const ForEachCell& forEachCell) {
-  LevelGrid& grid = editor.grid;
+// Paints the runs of cells as one undo step, then shows the result and says how many changed.
+void paintAsOneStep(Editor& editor, const std::vector<ColumnSpan>& spans) {
   EditHistory& history = editor.state.history;
-  const int tile = editor.state.currentTile;
-  history.begin(EditAct::Fill, grid);
-  long changed = 0;
-  forEachCell([&](int h, int v) {
-    const int32_t tileBefore = grid.tilePlane[h][v];
-    const int32_t objectBefore = grid.objectPlane[h][v];
-    history.noteCell(grid, h, v);
-    writePaint(grid, h, v, tile);
-    changed += grid.tilePlane[h][v] != tileBefore || grid.objectPlane[h][v] != objectBefore;
-  });
+  history.begin(EditAct::Fill, editor.grid);
+  const long changed = paintSpans(editor.grid, history, editor.state.currentTile, spans);
   // A fill that changed nothing leaves no step behind.
-  history.end(grid);
+  history.end(editor.grid);
   if (changed > 0) noteEdit(editor);
   editor.state.miniMapStale = true;  // a fill reaches beyond the view
   redrawMapView(editor);
@@ -41,37 +32,60 @@ void paintAsOneStep(Editor& editor, const ForEachCell& forEachCell) {
       editor, "filled " + std::to_string(changed) + (changed == 1 ? " cell" : " cells"), true);
 }
 
-template <typename Cells>
-auto eachOf(const Cells& cells) {
-  return [&cells](const auto& paint) {
-    for (const CellAddress& cell : cells) paint(cell.h, cell.v);
-  };
-}
-
-// The cells of the level inside the block between the copy corners (in either order) that the
-// test keeps, row by row.
+// The runs down the columns of the level's cells inside the block between the copy corners (in
+// either order) that the test keeps.
 template <typename Keep>
-std::vector<CellAddress> blockCells(const Editor& editor, const Keep& keep) {
+std::vector<ColumnSpan> blockSpans(const Editor& editor, const Keep& keep) {
   const LevelGrid& grid = editor.grid;
   const CopyRegion& corners = editor.state.copyRegion;
   const int firstH = std::max(1, std::min(corners.corner1.h, corners.corner2.h));
   const int lastH = std::min(grid.mapH, std::max(corners.corner1.h, corners.corner2.h));
   const int firstV = std::max(1, std::min(corners.corner1.v, corners.corner2.v));
   const int lastV = std::min(grid.mapV, std::max(corners.corner1.v, corners.corner2.v));
-  std::vector<CellAddress> cells;
-  for (int v = firstV; v <= lastV; ++v) {
-    for (int h = firstH; h <= lastH; ++h) {
-      if (keep(h, v)) cells.push_back({h, v});
+  std::vector<ColumnSpan> spans;
+  for (int h = firstH; h <= lastH; ++h) {
+    for (int v = firstV; v <= lastV; ++v) {
+      if (!keep(h, v)) continue;
+      int last = v;
+      while (last < lastV && keep(h, last + 1)) ++last;
+      spans.push_back({h, v, last});
+      v = last;
     }
   }
-  return cells;
+  return spans;
 }
 
 }  // namespace
 
+long paintSpans(LevelGrid& grid, EditHistory& history, int tile,
+                const std::vector<ColumnSpan>& spans) {
+  // What painting the tile writes (see writePaint): the tile itself below the monsters, else the
+  // object it places, if any. A run is noted and painted as a whole, one plane of it.
+  Plane* plane = nullptr;
+  int32_t value = 0;
+  if (tile < kFirstMonsterTile) {
+    plane = &grid.tilePlane;
+    value = tile;
+  } else if (const auto code = placementFor(tile)) {
+    plane = &grid.objectPlane;
+    value = *code;
+  } else {
+    return 0;
+  }
+  long changed = 0;
+  for (const ColumnSpan& span : spans) {
+    history.noteCells(grid, span.h, span.firstV, span.h, span.lastV);
+    int32_t* const column = (*plane)[size_t(span.h)].data() + span.firstV;
+    const size_t count = size_t(span.lastV - span.firstV + 1);
+    changed += long(scan_cells::countOther(column, count, value));
+    std::fill(column, column + count, value);
+  }
+  return changed;
+}
+
 void fillBlock(Editor& editor, int x, int y) {
   if (!layout::mapCellsArea.contains(x, y)) return;
-  paintAsOneStep(editor, eachOf(blockCells(editor, [](int, int) { return true; })));
+  paintAsOneStep(editor, blockSpans(editor, [](int, int) { return true; }));
 }
 
 void replaceInBlock(Editor& editor, int x, int y) {
@@ -80,8 +94,8 @@ void replaceInBlock(Editor& editor, int x, int y) {
   if (!hit || !inLevel(editor.grid, hit->cell.h, hit->cell.v)) return;
   const LevelGrid& grid = editor.grid;
   const int32_t tile = grid.tilePlane[hit->cell.h][hit->cell.v];
-  paintAsOneStep(editor, eachOf(blockCells(
-                             editor, [&](int h, int v) { return grid.tilePlane[h][v] == tile; })));
+  paintAsOneStep(editor,
+                 blockSpans(editor, [&](int h, int v) { return grid.tilePlane[h][v] == tile; }));
 }
 
 std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
@@ -90,31 +104,37 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
   const int height = std::min(grid.mapV, kMaxLevelSize);
   if (h < 1 || v < 1 || h > width || v > height) return spans;
   const int32_t tile = grid.tilePlane[h][v];
-  std::vector<uint8_t> seen(static_cast<size_t>(kPlaneSize) * kPlaneSize, 0);
+  // A copy of the level's tiles in which every cell reached is overwritten by another value, so
+  // that "holds the tile and not yet reached" is one comparison and a scan looks at four cells at
+  // once. Rows 0 and height + 1 of each column hold that other value too: a span stops there.
+  const int32_t reached = ~tile;
+  const size_t column = size_t(height) + 2;
+  std::vector<int32_t> open(column * size_t(width + 2), reached);
+  for (int x = 1; x <= width; ++x) {
+    std::copy_n(grid.tilePlane[size_t(x)].data() + 1, height, open.data() + size_t(x) * column + 1);
+  }
   // Cells from which a span is still to be grown; a span grows up and down its column, where the
-  // plane's cells lie side by side, and seeds the runs of the tile beside it in the columns left
-  // and right. No cell is looked at more than a few times, and nothing recurses.
+  // cells lie side by side, and seeds the runs of the tile beside it in the columns left and
+  // right. No cell is looked at more than a few times, and nothing recurses.
   std::vector<CellAddress> seeds{{h, v}};
   while (!seeds.empty()) {
     const CellAddress seed = seeds.back();
     seeds.pop_back();
-    const int32_t* const column = grid.tilePlane[seed.h].data();
-    uint8_t* const columnSeen = seen.data() + size_t(seed.h) * kPlaneSize;
-    if (columnSeen[seed.v] != 0 || column[seed.v] != tile) continue;
-    int first = seed.v;
-    while (first > 1 && column[first - 1] == tile && columnSeen[first - 1] == 0) --first;
-    int last = seed.v;
-    while (last < height && column[last + 1] == tile && columnSeen[last + 1] == 0) ++last;
-    std::fill(columnSeen + first, columnSeen + last + 1, uint8_t{1});
+    int32_t* const cells = open.data() + size_t(seed.h) * column;
+    if (cells[seed.v] != tile) continue;
+    const int first = seed.v - int(scan_cells::runBackOf(cells + seed.v, size_t(seed.v), tile));
+    const int last =
+        seed.v + int(scan_cells::runOf(cells + seed.v, column - size_t(seed.v), tile)) - 1;
+    std::fill(cells + first, cells + last + 1, reached);
     spans.push_back({seed.h, first, last});
     for (const int side : {seed.h - 1, seed.h + 1}) {
       if (side < 1 || side > width) continue;
-      const int32_t* const beside = grid.tilePlane[side].data();
-      const uint8_t* const besideSeen = seen.data() + size_t(side) * kPlaneSize;
-      for (int row = first; row <= last; ++row) {
-        if (beside[row] != tile || besideSeen[row] != 0) continue;
+      const int32_t* const beside = open.data() + size_t(side) * column;
+      for (int row = first; row <= last;) {
+        row += int(scan_cells::runOf(beside + row, size_t(last - row + 1), tile, false));
+        if (row > last) break;
         seeds.push_back({side, row});
-        while (row < last && beside[row + 1] == tile && besideSeen[row + 1] == 0) ++row;
+        row += int(scan_cells::runOf(beside + row, size_t(last - row + 1), tile));
       }
     }
   }
@@ -125,12 +145,7 @@ void floodArea(Editor& editor, int x, int y) {
   if (!layout::mapCellsArea.contains(x, y)) return;
   const std::optional<CellHit> hit = cellAt(editor.state, x, y);
   if (!hit || !inLevel(editor.grid, hit->cell.h, hit->cell.v)) return;
-  const std::vector<ColumnSpan> spans = floodedSpans(editor.grid, hit->cell.h, hit->cell.v);
-  paintAsOneStep(editor, [&spans](const auto& paint) {
-    for (const ColumnSpan& span : spans) {
-      for (int v = span.firstV; v <= span.lastV; ++v) paint(span.h, v);
-    }
-  });
+  paintAsOneStep(editor, floodedSpans(editor.grid, hit->cell.h, hit->cell.v));
 }
 
 }  // namespace brimstack

@@ -2,6 +2,7 @@
 // twin. Every system call that may fail goes through the test seam of file_faults.h.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,10 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -219,7 +224,7 @@ std::string creationReason(int dirFd, int error, bool replacing) {
 }
 
 // The replace itself, in an open folder: the target name must hold a regular file or nothing.
-WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8_t> bytes,
+WriteOutcome replaceAt(int dirFd, const std::string& name, const ByteSource& source,
                        WriteScope scope, bool sweep) {
   struct stat target {};
   bool exists = false;
@@ -266,8 +271,15 @@ WriteOutcome replaceAt(int dirFd, const std::string& name, std::span<const uint8
     // could not read back would be no recovery, so the write fails with the reason instead.
     error = errno;
   }
-  if (error == 0 && (!writeAll(temp.get(), bytes, tempName) ||
-                     systemCall("fsync", tempName, [&] { return ::fsync(temp.get()); }) != 0)) {
+  const std::string unmade = source([&](std::span<const uint8_t> piece) {
+    if (error == 0 && !writeAll(temp.get(), piece, tempName)) error = errno;
+    return error == 0;
+  });
+  if (error == 0 && !unmade.empty()) {
+    systemCall("unlinkat", tempName, [&] { return ::unlinkat(dirFd, tempName.c_str(), 0); });
+    return failure(unmade);
+  }
+  if (error == 0 && systemCall("fsync", tempName, [&] { return ::fsync(temp.get()); }) != 0) {
     error = errno;
   }
   if (!temp.close() && error == 0) error = errno;
@@ -315,18 +327,16 @@ std::string currentPathOf(const Folder& folder) {
   return now.empty() ? folder.path() : now;
 }
 
-// Reads at most maxBytes of an open regular file, and closes it. The size the file claims is
-// read straight into place; then whatever it holds beyond that (a file that grows, or one of the
-// kernel's that claims 0), through a small buffer, so that the common case never allocates more
-// than the file.
-FileStart readOpenFile(int fd, size_t maxBytes) {
+// Reads at most maxBytes of an open regular file (of which the caller has the fstat), and closes
+// it. The size the file claims and one byte more are asked for straight into place: a regular
+// file gives less than asked only at its end, so the common case takes one read and never
+// allocates more than the file. Only a file that holds more than it claims (one that grows, or
+// one of the kernel's that claims 0) is read on through a small buffer.
+FileStart readOpenFile(int fd, size_t maxBytes, const struct stat& info) {
   Descriptor file(fd);
   FileStart result;
-  struct stat info {};
-  // Only the first guess of the size: the reads below find the end whatever it says.
-  const size_t claimed =
-      lookAtOpen(fd, {}, info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-  result.bytes.resize(std::min(maxBytes, claimed));
+  const size_t claimed = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  result.bytes.resize(std::min(maxBytes, claimed + 1));
   size_t filled = 0;
   const auto failed = [&result](int error) {
     result.bytes = {};
@@ -338,19 +348,21 @@ FileStart readOpenFile(int fd, size_t maxBytes) {
     return systemCall("read", {}, [&] { return ::read(fd, into, most); });
   };
   while (filled < result.bytes.size()) {
-    const ssize_t n = readSome(result.bytes.data() + filled, result.bytes.size() - filled);
+    const size_t asked = result.bytes.size() - filled;
+    const ssize_t n = readSome(result.bytes.data() + filled, asked);
     if (n < 0) return failed(errno);
-    if (n == 0) break;
     filled += static_cast<size_t>(n);
+    if (static_cast<size_t>(n) < asked) break;  // the end of the file
   }
+  const bool more = filled == result.bytes.size();
   result.bytes.resize(filled);
-  if (filled == std::min(maxBytes, claimed)) {
-    uint8_t more[size_t(64) << 10];
+  if (more) {
+    uint8_t rest[size_t(64) << 10];
     while (result.bytes.size() < maxBytes) {
-      const ssize_t n = readSome(more, std::min(sizeof more, maxBytes - result.bytes.size()));
+      const ssize_t n = readSome(rest, std::min(sizeof rest, maxBytes - result.bytes.size()));
       if (n < 0) return failed(errno);
       if (n == 0) break;
-      result.bytes.insert(result.bytes.end(), more, more + n);
+      result.bytes.insert(result.bytes.end(), rest, rest + n);
     }
   }
   result.outcome = ReadOutcome::Read;
@@ -553,7 +565,7 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
     result.reason = "it belongs to another user";
     return result;
   }
-  return readOpenFile(file.release(), maxBytes);
+  return readOpenFile(file.release(), maxBytes, info);
 }
 
 WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
@@ -566,7 +578,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
   if (scope != WriteScope::Anywhere) removeAbandonedTemporaries(folderFd(folder));
   struct stat own {};
   if (lookAt(folderFd(folder), name, own) != 0 || !S_ISLNK(own.st_mode)) {
-    return replaceAt(folderFd(folder), name, bytes, scope, false);
+    return replaceAt(folderFd(folder), name, wholeBytes(bytes), scope, false);
   }
   if (scope != WriteScope::WorkingFolder) return failure("a link");
   // A link of the working folder: written through only to a file below the folder. The check
@@ -590,7 +602,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
                                                       : errnoReason(errno));
   }
   Descriptor dir(dirFd);
-  return replaceAt(dir.get(), leaf, bytes, scope, true);
+  return replaceAt(dir.get(), leaf, wholeBytes(bytes), scope, true);
 }
 
 EntryKind entryKindIn(const Folder& folder, const std::string& name) {
@@ -773,7 +785,7 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
     result.reason = notRegularReason(info.st_mode);
     return result;
   }
-  return readOpenFile(file.release(), maxBytes);
+  return readOpenFile(file.release(), maxBytes, info);
 }
 
 bool createEmptyFile(const std::string& path) {
@@ -784,6 +796,10 @@ bool createEmptyFile(const std::string& path) {
 }
 
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+  return replaceFileFrom(path, wholeBytes(bytes));
+}
+
+WriteOutcome replaceFileFrom(const std::string& path, const ByteSource& source) {
   // The user named the file: a link there is written through to the file it names, which is
   // resolved once; from then on its folder is reached through its descriptor.
   std::string target = path;
@@ -807,14 +823,31 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
     }
     return failure(folder.reason);
   }
-  return replaceAt(folderFd(folder.folder), nameOf(target), bytes, WriteScope::Anywhere, false);
+  return replaceAt(folderFd(folder.folder), nameOf(target), source, WriteScope::Anywhere, false);
 }
 
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
-  if (path == "-") {
-    if (!writeAll(STDOUT_FILENO, bytes, "-")) return failure(errnoReason(errno));
-    return done();
-  }
+  return writeOutputFileFrom(path, wholeBytes(bytes));
+}
+
+namespace {
+
+// The source's bytes written straight into an open descriptor.
+WriteOutcome writeInPlace(int fd, const std::string& name, const ByteSource& source) {
+  int error = 0;
+  const std::string unmade = source([&](std::span<const uint8_t> piece) {
+    if (error == 0 && !writeAll(fd, piece, name)) error = errno;
+    return error == 0;
+  });
+  if (error != 0) return failure(errnoReason(error));
+  if (!unmade.empty()) return failure(unmade);
+  return done();
+}
+
+}  // namespace
+
+WriteOutcome writeOutputFileFrom(const std::string& path, const ByteSource& source) {
+  if (path == "-") return writeInPlace(STDOUT_FILENO, "-", source);
   // Opened first, then examined: a FIFO or a device takes the bytes as they come, and replacing
   // it would destroy it. Opened without blocking, so that a FIFO nobody reads is told apart; it
   // is then opened again to wait for its reader, as a shell's redirection would.
@@ -828,14 +861,14 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
   if (fd < 0) {
     if (errno == EISDIR) return failure("it is a folder");
     // Missing, or not to be opened for writing as it is: the replace makes it, or says why not.
-    return replaceFile(path, bytes);
+    return replaceFileFrom(path, source);
   }
   Descriptor out(fd);
   struct stat info {};
   if (lookAtOpen(out.get(), path, info) != 0) return failure(errnoReason(errno));
   if (S_ISREG(info.st_mode)) {
     out.close();
-    return replaceFile(path, bytes);
+    return replaceFileFrom(path, source);
   }
   // A reader that is slow to take the bytes makes the writes wait, not fail.
   const int flags = systemCall("fcntl", path, [&] { return ::fcntl(out.get(), F_GETFL); });
@@ -844,9 +877,95 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
                    }) != 0) {
     return failure(errnoReason(errno));
   }
-  if (!writeAll(out.get(), bytes, path)) return failure(errnoReason(errno));
+  const WriteOutcome written = writeInPlace(out.get(), path, source);
+  if (!written) return written;
   if (!out.close()) return failure(errnoReason(errno));
   return done();
+}
+
+namespace {
+
+// A small file of the kernel's as text ("" when it cannot be read).
+std::string kernelText(const std::string& path) {
+  const FileStart file = readFileStart(path, 4096);
+  return file.outcome == ReadOutcome::Read ? std::string(file.bytes.begin(), file.bytes.end())
+                                           : std::string();
+}
+
+// The processors a quota of `quota` microseconds in every `period` allows, rounded up; 0 for no
+// quota.
+unsigned processorsOfQuota(double quota, double period) {
+  if (!(quota > 0) || !(period > 0)) return 0;
+  return static_cast<unsigned>(std::max(1.0, std::ceil(quota / period)));
+}
+
+// The least quota of the control group at `path` below `mount` and of the groups above it; 0 for
+// none. readQuota gives a group's own, or 0.
+template <typename ReadQuota>
+unsigned leastQuotaUpFrom(const std::string& mount, std::string path, const ReadQuota& readQuota) {
+  unsigned least = 0;
+  for (;;) {
+    const unsigned own = readQuota(mount + path);
+    if (own != 0 && (least == 0 || own < least)) least = own;
+    if (path.empty() || path == "/") return least;
+    const size_t slash = path.find_last_of('/');
+    path = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+  }
+}
+
+// The CPU quota of this process's control group as processors; 0 when none is set or none can
+// be read.
+unsigned quotaProcessors() {
+  std::istringstream groups(kernelText("/proc/self/cgroup"));
+  unsigned least = 0;
+  const auto keep = [&least](unsigned quota) {
+    if (quota != 0 && (least == 0 || quota < least)) least = quota;
+  };
+  for (std::string line; std::getline(groups, line);) {
+    // "0::/path" for v2; "N:cpu,cpuacct:/path" for v1's cpu controller.
+    const size_t first = line.find(':');
+    const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    const std::string path = line.substr(second + 1);
+    if (controllers.empty()) {
+      keep(leastQuotaUpFrom("/sys/fs/cgroup", path, [](const std::string& folder) {
+        std::istringstream max(kernelText(folder + "/cpu.max"));
+        std::string quota;
+        double period = 0;
+        if (!(max >> quota >> period) || quota == "max") return 0u;
+        return processorsOfQuota(std::atof(quota.c_str()), period);
+      }));
+      continue;
+    }
+    std::istringstream names(controllers);
+    bool cpu = false;
+    for (std::string name; std::getline(names, name, ',');) cpu = cpu || name == "cpu";
+    if (!cpu) continue;
+    for (const std::string& mount :
+         {"/sys/fs/cgroup/" + controllers, std::string("/sys/fs/cgroup/cpu")}) {
+      keep(leastQuotaUpFrom(mount, path, [](const std::string& folder) {
+        return processorsOfQuota(std::atof(kernelText(folder + "/cpu.cfs_quota_us").c_str()),
+                                 std::atof(kernelText(folder + "/cpu.cfs_period_us").c_str()));
+      }));
+    }
+  }
+  return least;
+}
+
+}  // namespace
+
+unsigned usableProcessors() {
+  unsigned usable = std::max(1u, std::thread::hardware_concurrency());
+#if defined(__linux__)
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (::sched_getaffinity(0, sizeof mask, &mask) == 0) {
+    usable = std::max(1, CPU_COUNT(&mask));
+  }
+  if (const unsigned quota = quotaProcessors(); quota != 0) usable = std::min(usable, quota);
+#endif
+  return usable;
 }
 
 void ignoreFileSizeSignal() {

@@ -61,6 +61,10 @@ int injectedFault(std::string_view call, std::string_view name) {
   return faults->shortWrite ? kShortWrite : faults->error;
 }
 
+ByteSource wholeBytes(std::span<const uint8_t> bytes) {
+  return [bytes](const ByteSink& sink) { return sink(bytes) ? std::string() : "a write failed"; };
+}
+
 std::string errnoReason(int error) {
   std::string text = std::strerror(error);
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -581,7 +582,7 @@ void removeAbandonedTemporaries(const std::wstring& folder) {
 // folder gets, as on POSIX a replaced file keeps its mode bits but no ACL beyond them; in the
 // state folder that is the folder's own, inherited from the user's %LOCALAPPDATA%.
 WriteOutcome replaceAt(const std::wstring& folder, const std::string& name,
-                       std::span<const uint8_t> bytes, WriteScope scope) {
+                       const ByteSource& source, WriteScope scope) {
   const std::wstring target = inFolder(folder, *wide(name));
   DWORD attributes = 0;
   bool exists = false;
@@ -629,7 +630,16 @@ WriteOutcome replaceAt(const std::wstring& folder, const std::string& name,
   if (opened == INVALID_HANDLE_VALUE) return failure("no free name for a temporary file");
   Handle temp(opened);
   DWORD error = 0;
-  if (!writeAll(temp.get(), bytes, tempName) ||
+  const std::string unmade = source([&](std::span<const uint8_t> piece) {
+    if (error == 0 && !writeAll(temp.get(), piece, tempName)) error = ::GetLastError();
+    return error == 0;
+  });
+  if (error == 0 && !unmade.empty()) {
+    temp.close();
+    ::DeleteFileW(win32Path(tempPath).c_str());
+    return failure(unmade);
+  }
+  if (error == 0 &&
       !succeeded("FlushFileBuffers", tempName, [&] { return ::FlushFileBuffers(temp.get()); })) {
     error = ::GetLastError();
   }
@@ -955,7 +965,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
     Handle named(openToLookAt(path));
     isLink = named.valid() && reachedElsewhere(named.get(), path);
   }
-  if (!isLink) return replaceAt(folderNow, name, bytes, scope);
+  if (!isLink) return replaceAt(folderNow, name, wholeBytes(bytes), scope);
   if (scope != WriteScope::WorkingFolder) return failure("a link");
   // A link of the working folder: written through only to a file below the folder. The check
   // resolves it by path; the write then opens and holds every folder on the way from the held
@@ -993,7 +1003,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
     held.push_back(std::move(opened));
     at = next;
   }
-  return replaceAt(at, narrow(rest), bytes, scope);
+  return replaceAt(at, narrow(rest), wholeBytes(bytes), scope);
 }
 
 bool createEmptyFileIn(const Folder& folder, const std::string& name) {
@@ -1117,6 +1127,10 @@ bool createEmptyFile(const std::string& path) {
 }
 
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+  return replaceFileFrom(path, wholeBytes(bytes));
+}
+
+WriteOutcome replaceFileFrom(const std::string& path, const ByteSource& source) {
   const std::optional<std::wstring> name = wide(path);
   if (!name) return failure(kNotUtf8);
   if (namesDevice(path)) return failure("not a regular file (a device)");
@@ -1149,36 +1163,48 @@ WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes
   if (!folder.folder.isOpen()) {
     return failure(folder.reason == "no such folder" ? "its folder does not exist" : folder.reason);
   }
-  return replaceAt(currentPathOf(folder.folder), narrow(leaf), bytes, WriteScope::Anywhere);
+  return replaceAt(currentPathOf(folder.folder), narrow(leaf), source, WriteScope::Anywhere);
 }
 
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
+  return writeOutputFileFrom(path, wholeBytes(bytes));
+}
+
+namespace {
+
+// Every byte to standard output; on failure the errno value.
+int writeAllToStandardOutput(std::span<const uint8_t> bytes) {
+  const int out = _fileno(stdout);
+  size_t written = 0;
+  while (written < bytes.size()) {
+    auto chunk = static_cast<unsigned int>(std::min<size_t>(bytes.size() - written, 1u << 30));
+    const int fault = injectedFault("_write", "-");
+    if (fault == EINTR) continue;
+    if (fault > 0) return fault;
+    if (fault == kShortWrite) chunk = std::max(1u, chunk / 2);
+    const int n = _write(out, bytes.data() + written, chunk);
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    written += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+WriteOutcome writeOutputFileFrom(const std::string& path, const ByteSource& source) {
   if (path == "-") {
     // Binary for the bytes, so that no "\n" of a PNG becomes "\r\n"; text again afterwards for
     // whatever else the program prints.
     std::fflush(stdout);
-    const int out = _fileno(stdout);
-    const int previousMode = _setmode(out, _O_BINARY);
-    size_t written = 0;
+    const int previousMode = _setmode(_fileno(stdout), _O_BINARY);
     int error = 0;
-    while (written < bytes.size()) {
-      auto chunk = static_cast<unsigned int>(std::min<size_t>(bytes.size() - written, 1u << 30));
-      const int fault = injectedFault("_write", "-");
-      if (fault == EINTR) continue;
-      if (fault > 0) {
-        error = fault;
-        break;
-      }
-      if (fault == kShortWrite) chunk = std::max(1u, chunk / 2);
-      const int n = _write(out, bytes.data() + written, chunk);
-      if (n <= 0) {
-        error = n < 0 ? errno : ENOSPC;
-        break;
-      }
-      written += static_cast<size_t>(n);
-    }
-    if (previousMode != -1) _setmode(out, previousMode);
+    const std::string unmade = source([&](std::span<const uint8_t> piece) {
+      if (error == 0) error = writeAllToStandardOutput(piece);
+      return error == 0;
+    });
+    if (previousMode != -1) _setmode(_fileno(stdout), previousMode);
     if (error != 0) return failure(errnoReason(error));
+    if (!unmade.empty()) return failure(unmade);
     return done();
   }
   const std::optional<std::wstring> name = wide(path);
@@ -1196,7 +1222,7 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
     if (device) return failure(systemReason(::GetLastError()));
     // Missing, a folder, or not to be opened for writing as it is: the replace makes it, or
     // says why not.
-    return replaceFile(path, bytes);
+    return replaceFileFrom(path, source);
   }
   if (::GetFileType(out.get()) == FILE_TYPE_DISK) {
     // A drive or volume opened as a device would be written over from its first sector.
@@ -1205,11 +1231,28 @@ WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> b
     // open; on Windows only another file can take its name meanwhile (pipes and devices have
     // names of their own), and the replace looks at whatever it finds there.
     out.close();
-    return replaceFile(path, bytes);
+    return replaceFileFrom(path, source);
   }
-  if (!writeAll(out.get(), bytes, path)) return failure(systemReason(::GetLastError()));
+  DWORD error = 0;
+  const std::string unmade = source([&](std::span<const uint8_t> piece) {
+    if (error == 0 && !writeAll(out.get(), piece, path)) error = ::GetLastError();
+    return error == 0;
+  });
+  if (error != 0) return failure(systemReason(error));
+  if (!unmade.empty()) return failure(unmade);
   if (!out.close()) return failure(systemReason(::GetLastError()));
   return done();
+}
+
+unsigned usableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned count = 0;
+    for (DWORD_PTR bits = process; bits != 0; bits &= bits - 1) ++count;
+    return count;
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // A write past a quota fails as a full disk does; there is no signal to ignore.

@@ -219,18 +219,6 @@ int levelBandCellRows(int mapH, int scale) {
   return int(std::clamp<size_t>(kBandTargetBytes / cellRow, 1, kPlaneSize));
 }
 
-PngBytes renderLevelPng(const LevelGrid& grid, const TileAtlas& atlas, std::span<const Rgb> palette,
-                        bool withObjects, int scale, std::optional<uint8_t> linkColour,
-                        const BandWork& work) {
-  if (grid.mapH <= 0 || grid.mapV <= 0 || scale < 1) return {{}, "the picture's size is wrong"};
-  const int cellPixels = kTileSize * scale;
-  const BandedPicture picture{grid.mapH * cellPixels, grid.mapV * cellPixels,
-                              levelBandCellRows(grid.mapH, scale) * cellPixels};
-  const std::vector<LevelDoor> doors = linkColour ? doorsOf(grid) : std::vector<LevelDoor>{};
-  return encodePngIndexedInBands(
-      picture, palette, levelRowDrawing(grid, atlas, withObjects, scale, linkColour, doors), work);
-}
-
 NewRowDrawing levelRowDrawing(const LevelGrid& grid, const TileAtlas& atlas, bool withObjects,
                               int scale, std::optional<uint8_t> linkColour,
                               std::span<const LevelDoor> doors) {
@@ -242,6 +230,46 @@ NewRowDrawing levelRowDrawing(const LevelGrid& grid, const TileAtlas& atlas, boo
       drawing->draw(1 + firstRow / cellPixels, rowCount / cellPixels, pixels, stride);
     };
   };
+}
+
+namespace {
+
+// renderLevelPng's picture handed to the sink band by band.
+std::string sendLevelPng(const LevelGrid& grid, const TileAtlas& atlas,
+                         std::span<const Rgb> palette, bool withObjects, int scale,
+                         std::optional<uint8_t> linkColour, const BandWork& work,
+                         const ByteSink& sink) {
+  if (grid.mapH <= 0 || grid.mapV <= 0 || scale < 1) return "the picture's size is wrong";
+  const int cellPixels = kTileSize * scale;
+  const BandedPicture picture{grid.mapH * cellPixels, grid.mapV * cellPixels,
+                              levelBandCellRows(grid.mapH, scale) * cellPixels};
+  const std::vector<LevelDoor> doors = linkColour ? doorsOf(grid) : std::vector<LevelDoor>{};
+  return writePngIndexedInBands(picture, palette,
+                                levelRowDrawing(grid, atlas, withObjects, scale, linkColour, doors),
+                                sink, work);
+}
+
+}  // namespace
+
+PngBytes renderLevelPng(const LevelGrid& grid, const TileAtlas& atlas, std::span<const Rgb> palette,
+                        bool withObjects, int scale, std::optional<uint8_t> linkColour,
+                        const BandWork& work) {
+  PngBytes result;
+  result.error = sendLevelPng(grid, atlas, palette, withObjects, scale, linkColour, work,
+                              [&result](std::span<const uint8_t> piece) {
+                                result.bytes.insert(result.bytes.end(), piece.begin(), piece.end());
+                                return true;
+                              });
+  if (!result.error.empty()) result.bytes.clear();
+  return result;
+}
+
+WriteOutcome writeLevelPng(const std::string& path, const LevelGrid& grid, const TileAtlas& atlas,
+                           std::span<const Rgb> palette, bool withObjects, int scale,
+                           std::optional<uint8_t> linkColour, const BandWork& work) {
+  return writeOutputFileFrom(path, [&](const ByteSink& sink) {
+    return sendLevelPng(grid, atlas, palette, withObjects, scale, linkColour, work, sink);
+  });
 }
 
 }  // namespace brimstack

@@ -841,14 +841,14 @@ int runRender(const Arguments& args) {
   auto atlas = std::make_unique<TileAtlas>();
   if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
 
-  // Encoded whole before the file is touched, so a picture that fails keeps the previous one;
-  // only the compressed bytes are ever whole in memory, never the picture.
+  // Written band by band into the output's temporary file, which takes the output's place only
+  // once whole: a picture that fails keeps the previous one, and neither the picture nor its
+  // compressed file is ever whole in memory.
   const std::optional<uint8_t> links =
       args.links ? std::optional<uint8_t>(doorLinkColour(sheet->palette)) : std::nullopt;
-  const PngBytes png =
-      renderLevelPng(grid, *atlas, sheet->palette, !args.noObjects, args.scale, links);
-  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
-  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  const WriteOutcome written =
+      writeLevelPng(args.output, grid, *atlas, sheet->palette, !args.noObjects, args.scale, links);
+  if (!written) return fail("cannot write " + args.output + ": " + written.reason);
   reportStream(args) << "wrote " << args.output << ": " << grid.mapH * side << " x "
                      << grid.mapV * side << " pixels (" << grid.mapH << " x " << grid.mapV
                      << " cells at scale " << args.scale << ")\n";

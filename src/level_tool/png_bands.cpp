@@ -44,6 +44,24 @@ void putBigEndian(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
 }
 
+// One chunk handed on: its length, type and prefix, then the body as it is, then the suffix
+// and the CRC of type and data.
+bool sendChunk(const ByteSink& sink, const char (&type)[5], std::span<const uint8_t> prefix,
+               std::span<const uint8_t> body, std::span<const uint8_t> suffix = {}) {
+  std::vector<uint8_t> head;
+  putBigEndian(head, uint32_t(prefix.size() + body.size() + suffix.size()));
+  head.insert(head.end(), type, type + 4);
+  head.insert(head.end(), prefix.begin(), prefix.end());
+  // (zlib takes a null buffer for a request of the starting value, so empty parts are skipped.)
+  const auto more = [](uLong crc, std::span<const uint8_t> part) {
+    return part.empty() ? crc : crc32(crc, part.data(), uInt(part.size()));
+  };
+  std::vector<uint8_t> tail(suffix.begin(), suffix.end());
+  const uLong crc = more(more(more(crc32(0, nullptr, 0), std::span(head).subspan(4)), body), tail);
+  putBigEndian(tail, uint32_t(crc));
+  return sink(head) && sink(body) && sink(tail);
+}
+
 // One chunk: length, type, data (a prefix, the body, a suffix) and the CRC of type and data.
 void putChunk(std::vector<uint8_t>& out, const char (&type)[5], std::span<const uint8_t> prefix,
               std::span<const uint8_t> body, std::span<const uint8_t> suffix = {}) {
@@ -104,7 +122,7 @@ struct Stitching {
   int nextToAppend = 0;  // under mutex
   uLong adler = 1;       // of the bands appended
   std::string error;     // the first failure; the others stop at their next band
-  std::vector<uint8_t>& out;
+  const ByteSink& sink;
 };
 
 void compressBands(Stitching& s, const NewRowDrawing& newDrawing) {
@@ -157,14 +175,21 @@ void compressBands(Stitching& s, const NewRowDrawing& newDrawing) {
         return;
       }
       s.adler = adler32_combine(s.adler, adler, z_off_t(raw.size()));
+      const uLong adlerSoFar = s.adler;
+      lock.unlock();
+      // Only the band whose turn it is gets here, so the bands reach the file in order; the
+      // others meanwhile take, draw and compress bands of their own.
       const std::array<uint8_t, 2> header = zlibHeader(s.level);
       std::vector<uint8_t> trailer;
-      if (last) putBigEndian(trailer, uint32_t(s.adler));
-      putChunk(s.out, "IDAT",
-               band == 0 ? std::span<const uint8_t>(header) : std::span<const uint8_t>(), packed,
-               trailer);
+      if (last) putBigEndian(trailer, uint32_t(adlerSoFar));
+      const bool sent = sendChunk(
+          s.sink, "IDAT", band == 0 ? std::span<const uint8_t>(header) : std::span<const uint8_t>(),
+          packed, trailer);
+      lock.lock();
+      if (!sent && s.error.empty()) s.error = "the picture could not be written";
       ++s.nextToAppend;
       s.turn.notify_all();
+      if (!sent) return;
     }
   } catch (const std::exception& e) {
     const std::lock_guard lock(s.mutex);
@@ -178,40 +203,40 @@ void compressBands(Stitching& s, const NewRowDrawing& newDrawing) {
 
 size_t bandBytes(int width, int rows) { return (size_t(width) + 1) * size_t(rows); }
 
-PngBytes encodePngIndexedInBands(const BandedPicture& picture, std::span<const Rgb> palette,
-                                 const NewRowDrawing& newDrawing, const BandWork& work) {
+std::string writePngIndexedInBands(const BandedPicture& picture, std::span<const Rgb> palette,
+                                   const NewRowDrawing& newDrawing, const ByteSink& sink,
+                                   const BandWork& work) {
   if (picture.width <= 0 || picture.height <= 0 || picture.bandRows <= 0) {
-    return {{}, "the picture's size is wrong"};
+    return "the picture's size is wrong";
   }
-  if (palette.empty() || palette.size() > 256) return {{}, "the palette is not 1 to 256 colours"};
+  if (palette.empty() || palette.size() > 256) return "the palette is not 1 to 256 colours";
 
-  PngBytes result;
-  std::vector<uint8_t>& out = result.bytes;
+  std::vector<uint8_t> start;
   static constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                         '\r', '\n', 0x1A, '\n'};
   // Assigned rather than inserted into the empty vector, which g++ 12 at -O3 warns of wrongly.
-  out.assign(kSignature.begin(), kSignature.end());
+  start.assign(kSignature.begin(), kSignature.end());
   std::vector<uint8_t> header;
   putBigEndian(header, uint32_t(picture.width));
   putBigEndian(header, uint32_t(picture.height));
   // 8 bits a pixel, palette colour, deflate, adaptive filters, no interlace.
   header.insert(header.end(), {8, 3, 0, 0, 0});
-  putChunk(out, "IHDR", {}, header);
+  putChunk(start, "IHDR", {}, header);
   std::vector<uint8_t> colours;
   for (const Rgb& c : palette) colours.insert(colours.end(), {c.red, c.green, c.blue});
-  putChunk(out, "PLTE", {}, colours);
+  putChunk(start, "PLTE", {}, colours);
+  if (!sink(start)) return "the picture could not be written";
 
   const int bands = (picture.height + picture.bandRows - 1) / picture.bandRows;
-  const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned machine = std::max(1u, usableProcessors());
   const size_t perThread = bandBytes(picture.width, picture.bandRows) + kThreadOverhead;
   const size_t affordable = std::max<size_t>(1, work.bandBytesInFlight / perThread);
   const size_t threads =
       std::min({size_t(work.threads == 0 ? machine : work.threads), size_t(bands), affordable});
 
   Stitching stitching{
-      picture, palette.size(), std::clamp(work.level, 1, 9), bands, {}, {}, 0, 0, 1, {}, out};
+      picture, palette.size(), std::clamp(work.level, 1, 9), bands, {}, {}, 0, 0, 1, {}, sink};
   std::vector<std::thread> helpers;
-  std::string error;
   try {
     for (size_t i = 1; i < threads; ++i) {
       helpers.emplace_back([&] { compressBands(stitching, newDrawing); });
@@ -221,8 +246,24 @@ PngBytes encodePngIndexedInBands(const BandedPicture& picture, std::span<const R
   }
   compressBands(stitching, newDrawing);
   for (std::thread& helper : helpers) helper.join();
-  if (!stitching.error.empty()) return {{}, "cannot encode the picture: " + stitching.error};
-  putChunk(out, "IEND", {}, {});
+  if (!stitching.error.empty()) return "cannot encode the picture: " + stitching.error;
+  std::vector<uint8_t> end;
+  putChunk(end, "IEND", {}, {});
+  if (!sink(end)) return "the picture could not be written";
+  return {};
+}
+
+PngBytes encodePngIndexedInBands(const BandedPicture& picture, std::span<const Rgb> palette,
+                                 const NewRowDrawing& newDrawing, const BandWork& work) {
+  PngBytes result;
+  result.error = writePngIndexedInBands(
+      picture, palette, newDrawing,
+      [&result](std::span<const uint8_t> piece) {
+        result.bytes.insert(result.bytes.end(), piece.begin(), piece.end());
+        return true;
+      },
+      work);
+  if (!result.error.empty()) result.bytes.clear();
   return result;
 }
 

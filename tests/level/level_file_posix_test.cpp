@@ -1,6 +1,7 @@
 // The level writer against what only POSIX systems have: a file size limit that fails a write part
 // way, read-only modes that root alone may ignore, and the mode and owner a replaced file keeps.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_io.h"
 #include "level/level_file.h"
 #include "support/level_bytes.h"
 #include "support/level_test_folder.h"
@@ -85,6 +87,25 @@ TEST_F(LevelFileTest, ReplacedFileKeepsItsModeAndOwner) {
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
 }
+
+#if defined(__linux__)
+// The processors counted are those the thread may run on (taskset), whatever the machine has.
+TEST(UsableProcessorsTest, FollowTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_LE(usableProcessors(), unsigned(CPU_COUNT(&all)));
+  EXPECT_GE(usableProcessors(), 1u);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  const unsigned onOne = usableProcessors();
+  ::sched_setaffinity(0, sizeof all, &all);
+  EXPECT_EQ(onOne, 1u);
+}
+#endif
 
 }  // namespace
 }  // namespace brimstack

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "drawing/resource_bitmap.h"
 #include "drawing/tile_atlas.h"
+#include "files/file_io.h"
 #include "level/level_file.h"
 #include "level_tool/level_render.h"
 #include "level_tool/png_bands.h"
@@ -89,6 +92,44 @@ TEST_F(LevelRenderBandsTest, AnIndexBeyondAShortPaletteIsRefused) {
   const PngBytes refused = encodePngIndexedInBands(picture, palette, drawing(2));
   EXPECT_TRUE(refused.bytes.empty());
   EXPECT_NE(refused.error.find("beyond the palette"), std::string::npos) << refused.error;
+}
+
+// Written band by band, the file takes the output's place only once whole: a render that fails
+// part way (a pixel beyond a short palette in its last band) or a source that stops leaves the
+// old file and no temporary beside it.
+TEST_F(LevelRenderBandsTest, TheOutputIsReplacedOnlyByAWholePicture) {
+  LevelGrid grid;
+  loadLevel(grid, "1");
+  const std::filesystem::path out = folder_ / "out" / "picture.png";
+  std::filesystem::create_directory(out.parent_path());
+  const std::string path = utf8Path(out);
+  const auto contents = [&] {
+    const FileStart file = readFileStart(path, size_t(64) << 20);
+    return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
+  };
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(out.parent_path()), {});
+  };
+  const std::vector<uint8_t> old = {'o', 'l', 'd'};
+  ASSERT_TRUE(replaceFile(path, old));
+
+  const std::vector<Rgb> shortPalette(palette_.begin(), palette_.begin() + 2);
+  const WriteOutcome failed = writeLevelPng(path, grid, *atlas_, shortPalette, true, 1, {});
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.reason.find("beyond the palette"), std::string::npos) << failed.reason;
+  const WriteOutcome stopped = writeOutputFileFrom(path, [](const ByteSink& sink) {
+    const std::vector<uint8_t> half(100000, 7);
+    return sink(half) ? std::string("stopped") : std::string("not written");
+  });
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(stopped.reason, "stopped");
+  EXPECT_EQ(contents(), old);
+  EXPECT_EQ(entries(), 1);
+
+  const BandWork oneBandAtATime{3, 1};
+  ASSERT_TRUE(writeLevelPng(path, grid, *atlas_, palette_, true, 2, {}, oneBandAtATime));
+  EXPECT_EQ(contents(), renderLevelPng(grid, *atlas_, palette_, true, 2, {}).bytes);
+  EXPECT_EQ(entries(), 1);
 }
 
 }  // namespace

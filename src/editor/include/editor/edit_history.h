@@ -1,9 +1,12 @@
 // The undo history: each act of the user that changes cells (a stroke of the left button, a door
 // link, the pastes of one press of key 4) is one step that holds, for every cell it changed, the
 // values of both planes before and after. Undo puts the values before back, redo the values after.
+// A step keeps its cells as runs down the columns with their values run-length coded (a step
+// large and varied enough is kept compressed instead), so that it costs about what it changed.
 #ifndef BRIMSTACK_EDITOR_EDIT_HISTORY_H
 #define BRIMSTACK_EDITOR_EDIT_HISTORY_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,8 +26,11 @@ enum class EditAct { Stroke, Link, Paste, Replace, Fill, Block, Resize };
 
 class EditHistory {
  public:
+  EditHistory();
+
   // Beyond this many bytes of recorded cells the oldest steps are dropped (a step of one cell
-  // takes about 40 bytes, so ordinary editing keeps hundreds of thousands of steps).
+  // takes under 100 bytes and a fill of a whole level of one tile a few kilobytes, so ordinary
+  // editing keeps hundreds of thousands of steps).
   static constexpr size_t kMemoryBound = size_t{64} << 20;
 
   // Opens a step for this act, first ending an open step of another act.
@@ -33,7 +39,7 @@ class EditHistory {
   // values from before the step. Without an open step, does nothing.
   void noteCell(const LevelGrid& grid, int h, int v);
   // The same for every cell of columns firstH..lastH by rows firstV..lastV (those in the planes),
-  // with room for them all made at once: a block or a resize notes a whole level.
+  // a column at a time: a block, a fill or a resize notes a whole level.
   void noteCells(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV);
   // Within the open step, keeps the level's size and header from before it, so that the step
   // gives them back too.
@@ -57,12 +63,6 @@ class EditHistory {
   uint64_t generation() const { return generation_; }
 
  private:
-  struct CellValues {
-    int16_t h;
-    int16_t v;
-    int32_t tile;
-    int32_t object;
-  };
   // The level's size and header, kept by the steps that change them.
   struct Shape {
     int mapH = 0;
@@ -70,23 +70,49 @@ class EditHistory {
     LevelHeader header;
     bool operator==(const Shape&) const = default;
   };
+  // A step's cells: `coded` holds the runs of changed cells (column, first row, length) and then
+  // the values of those cells in four run-length coded lists, tiles and objects before, tiles and
+  // objects after; `listStart` says where each list begins. When `compressed`, `coded` is the runs
+  // and the values of the `cells` cells laid out whole, deflated, `codedSize` long once inflated.
   struct Step {
-    std::vector<CellValues> before;
-    std::vector<CellValues> after;
+    std::vector<uint8_t> coded;
+    std::array<uint32_t, 5> listStart{};
+    uint32_t codedSize = 0;
+    uint32_t cells = 0;
+    bool compressed = false;
     std::optional<Shape> shapeBefore;
     std::optional<Shape> shapeAfter;
   };
   static Shape shapeOf(const LevelGrid& grid) { return Shape{grid.mapH, grid.mapV, grid.header}; }
   static void applyShape(const std::optional<Shape>& shape, LevelGrid& grid);
   static size_t stepBytes(const Step& step);
-  void apply(const std::vector<CellValues>& values, LevelGrid& grid);
+  // Copies rows first..last of column h into the values before the step.
+  void keepBefore(const LevelGrid& grid, int h, int first, int last);
+  // Codes the cells of the open step that differ from the values before it.
+  bool codeChanges(const LevelGrid& grid, Step& step);
+  void compressIfSmaller(const LevelGrid& grid, Step& step);
+  // Writes the values before (or after) the step back into the planes.
+  void apply(const Step& step, bool after, LevelGrid& grid);
+  void forgetNotes();
   void dropOldestPastBound();
 
   std::deque<Step> done_;
   std::vector<Step> undone_;
   std::optional<EditAct> openAct_;
-  Step open_;
-  std::vector<uint8_t> noted_ = std::vector<uint8_t>(kPlaneSize * kPlaneSize, 0);
+  std::optional<Shape> openShape_;
+  // The values of both planes before the open step, column by column ([h * kPlaneSize + v]), for
+  // rows notedFirst_[h]..notedLast_[h] of each column (none when first > last). A noted range is
+  // kept whole: a cell between two noted ones has not changed yet, so its value is the one before.
+  // Both are made at the first note, so that an editor starts without them.
+  std::vector<int32_t> tilesBefore_;
+  std::vector<int32_t> objectsBefore_;
+  std::array<int16_t, kPlaneSize> notedFirst_;
+  std::array<int16_t, kPlaneSize> notedLast_;
+  int notedFirstH_ = kPlaneSize;
+  int notedLastH_ = -1;
+  // Room the coding reuses from step to step.
+  std::array<std::vector<uint8_t>, 5> lists_;
+  std::vector<uint8_t> inflated_;
   size_t bytes_ = 0;
   uint64_t generation_ = 0;
 };

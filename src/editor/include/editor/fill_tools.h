@@ -33,6 +33,10 @@ struct ColumnSpan {
 // The cells a flood from (h, v) reaches in grid, as runs down the columns; none when (h, v) is
 // not a cell of the level.
 std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v);
+// Paints the tile into every cell of the runs as a stroke of the left button would, noting them in
+// the history's open step first; the number of cells that changed.
+long paintSpans(LevelGrid& grid, EditHistory& history, int tile,
+                const std::vector<ColumnSpan>& spans);
 
 }  // namespace brimstack
 

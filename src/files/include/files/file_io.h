@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -210,12 +211,35 @@ bool processIsRunning(uint64_t pid);
 // and system attributes.
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// The pieces of a file's bytes handed on in order as they are made; false when a piece could not
+// be written, and the source then stops: the write fails with the system's reason.
+using ByteSink = std::function<bool(std::span<const uint8_t>)>;
+// Makes a file's bytes a piece at a time into the sink, so that a large file need not be held
+// whole; returns "" when every piece was made, else why not (the write then fails with that
+// reason and leaves the target as it was).
+using ByteSource = std::function<std::string(const ByteSink&)>;
+// The source that hands on these bytes at once.
+ByteSource wholeBytes(std::span<const uint8_t> bytes);
+
+// replaceFile with the bytes made as they are written into the temporary file: the target is
+// renamed into place only once the source has made them all.
+WriteOutcome replaceFileFrom(const std::string& path, const ByteSource& source);
+
 // The level tool's output: "-" is standard output (in binary mode); an existing FIFO or device
 // (/dev/null, /dev/stdout; NUL or a named pipe on Windows) is opened and written in place, never
 // replaced or removed; anything else is replaced as by replaceFile. The name is opened first and
 // what it opened examined after (never looked at, then opened), so nothing can take its place in
 // between. A failed write (a full disk, /dev/full) is reported.
 WriteOutcome writeOutputFile(const std::string& path, std::span<const uint8_t> bytes);
+// The same with the bytes made as they are written (replaceFileFrom): standard output, a FIFO or
+// a device takes each piece as it comes, so a source that fails there leaves what it had made.
+WriteOutcome writeOutputFileFrom(const std::string& path, const ByteSource& source);
+
+// How many processors this process may run on at once: those of its affinity mask (taskset, a
+// container's cpuset; on Windows the process's affinity mask), and on Linux no more than its
+// control group's CPU quota allows (cgroup v2's cpu.max, v1's cpu.cfs_quota_us over
+// cpu.cfs_period_us, the least on the way up), rounded up. At least 1.
+unsigned usableProcessors();
 
 // True when both paths name the same existing file (same device and inode, or on Windows same
 // volume and file index; links followed).

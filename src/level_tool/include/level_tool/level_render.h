@@ -94,6 +94,13 @@ PngBytes renderLevelPng(const LevelGrid& grid, const TileAtlas& atlas, std::span
                         bool withObjects, int scale, std::optional<uint8_t> linkColour,
                         const BandWork& work = {});
 
+// The same PNG written to the level tool's output (writeOutputFileFrom) as its bands are
+// finished, so that only the bands in flight are in memory, never the file: a file is put in
+// place only once whole, and a render that fails leaves the old one.
+WriteOutcome writeLevelPng(const std::string& path, const LevelGrid& grid, const TileAtlas& atlas,
+                           std::span<const Rgb> palette, bool withObjects, int scale,
+                           std::optional<uint8_t> linkColour, const BandWork& work = {});
+
 }  // namespace brimstack
 
 #endif

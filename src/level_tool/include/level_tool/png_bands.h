@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "level_tool/png_writer.h"
 #include "platform/screen.h"
@@ -30,7 +31,7 @@ struct BandedPicture {
 
 // What the encoding may use.
 struct BandWork {
-  // 0: as many as the machine has.
+  // 0: as many as the process may run on at once (usableProcessors).
   unsigned threads = 0;
   // Bytes of bands held at once, drawn or compressed, across all threads; at least one band is
   // always allowed.
@@ -44,8 +45,15 @@ struct BandWork {
 // counts.
 size_t bandBytes(int width, int rows);
 
-// The PNG of the picture, compressed band by band; every index the drawing puts must name one of
-// the palette's 1 to 256 colours.
+// The PNG of the picture, compressed band by band and handed to the sink as each band is
+// finished, in order, so that only the bands in flight are ever in memory; every index the
+// drawing puts must name one of the palette's 1 to 256 colours. "" when the whole picture was
+// handed on, else why not (the sink may then have had the start of it).
+std::string writePngIndexedInBands(const BandedPicture& picture, std::span<const Rgb> palette,
+                                   const NewRowDrawing& newDrawing, const ByteSink& sink,
+                                   const BandWork& work = {});
+
+// The same PNG collected in memory.
 PngBytes encodePngIndexedInBands(const BandedPicture& picture, std::span<const Rgb> palette,
                                  const NewRowDrawing& newDrawing, const BandWork& work = {});
 
