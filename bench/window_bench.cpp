@@ -436,7 +436,8 @@ RunResult runOnce(Server& server, Cores& cores, const std::filesystem::path& edi
   if (!prompt) throw std::runtime_error("the window never showed the level prompt");
   result.startToPromptMs = millisecondsBetween(started, *prompt);
 
-  std::istringstream ids(output("xdotool search --name '^brimstack-editor$'", display));
+  std::istringstream ids(
+      output("xdotool search --class '^org[.]example[.]BrimstackEditor$'", display));
   std::string window;
   ids >> window;
   if (window.empty()) throw std::runtime_error("cannot find the editor's window");
@@ -512,7 +513,7 @@ FillsResult memoryAfterFills(Server& server, Cores& cores, const std::filesystem
   for (int tries = 0; tries < 200 && window.empty(); ++tries) {
     std::this_thread::sleep_for(50ms);
     std::istringstream ids(
-        output("xdotool search --name '^brimstack-editor$' 2>/dev/null", display));
+        output("xdotool search --class '^org[.]example[.]BrimstackEditor$' 2>/dev/null", display));
     ids >> window;
   }
   if (window.empty()) throw std::runtime_error("cannot find the editor's window");
