@@ -19,6 +19,35 @@ std::array<uint32_t, 256> argbColours(const Palette& palette) {
   return colours;
 }
 
+// Where two rows that differ first and last differ, eight pixels compared at a time: a scroll of
+// the map view changes every row beside panels that stay, and those are walked on every present.
+int firstDifference(const uint8_t* a, const uint8_t* b) {
+  int x = 0;
+  for (; x + 8 <= kScreenWidth; x += 8) {
+    uint64_t wordA = 0;
+    uint64_t wordB = 0;
+    std::memcpy(&wordA, a + x, 8);
+    std::memcpy(&wordB, b + x, 8);
+    if (wordA != wordB) break;
+  }
+  while (a[x] == b[x]) ++x;
+  return x;
+}
+
+int lastDifference(const uint8_t* a, const uint8_t* b) {
+  int end = kScreenWidth;  // the pixels from end on are alike
+  for (; end >= 8; end -= 8) {
+    uint64_t wordA = 0;
+    uint64_t wordB = 0;
+    std::memcpy(&wordA, a + end - 8, 8);
+    std::memcpy(&wordB, b + end - 8, 8);
+    if (wordA != wordB) break;
+  }
+  int x = end - 1;
+  while (a[x] == b[x]) --x;
+  return x;
+}
+
 }  // namespace
 
 void convertToArgb(const Screen& screen, uint32_t* target, int pitch) {
@@ -41,12 +70,8 @@ std::vector<FrameRect> changedRects(const Screen& screen, std::span<const uint8_
       if (std::memcmp(a, b, kScreenWidth) == 0) continue;
       if (firstRow < 0) firstRow = y;
       lastRow = y;
-      int x = 0;
-      while (a[x] == b[x]) ++x;
-      left = std::min(left, x);
-      x = kScreenWidth - 1;
-      while (a[x] == b[x]) --x;
-      right = std::max(right, x);
+      left = std::min(left, firstDifference(a, b));
+      right = std::max(right, lastDifference(a, b));
     }
     if (firstRow >= 0) rects.push_back({left, firstRow, right - left + 1, lastRow - firstRow + 1});
   }
