@@ -30,7 +30,7 @@ runAt() {
   "$editor" --scale "$1" >/dev/null 2>&1 &
   local pid=$! win=""
   for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --class '^org[.]example[.]BrimstackEditor$' 2>/dev/null | head -1 || true)
+    win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1 || true)
     [ -n "$win" ] && break
     sleep 0.05
   done

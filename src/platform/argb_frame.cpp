@@ -19,6 +19,35 @@ std::array<uint32_t, 256> argbColours(const Palette& palette) {
   return colours;
 }
 
+// Where two rows that differ first and last differ, eight pixels compared at a time: a scroll of
+// the map view changes every row beside panels that stay, and those are walked on every present.
+int firstDifference(const uint8_t* a, const uint8_t* b) {
+  int x = 0;
+  for (; x + 8 <= kScreenWidth; x += 8) {
+    uint64_t wordA = 0;
+    uint64_t wordB = 0;
+    std::memcpy(&wordA, a + x, 8);
+    std::memcpy(&wordB, b + x, 8);
+    if (wordA != wordB) break;
+  }
+  while (a[x] == b[x]) ++x;
+  return x;
+}
+
+int lastDifference(const uint8_t* a, const uint8_t* b) {
+  int end = kScreenWidth;  // the pixels from end on are alike
+  for (; end >= 8; end -= 8) {
+    uint64_t wordA = 0;
+    uint64_t wordB = 0;
+    std::memcpy(&wordA, a + end - 8, 8);
+    std::memcpy(&wordB, b + end - 8, 8);
+    if (wordA != wordB) break;
+  }
+  int x = end - 1;
+  while (a[x] == b[x]) --x;
+  return x;
+}
+
 }  // namespace
 
 void convertToArgb(const Screen& screen, uint32_t* target, int pitch) {
@@ -41,17 +70,48 @@ std::vector<FrameRect> changedRects(const Screen& screen, std::span<const uint8_
       if (std::memcmp(a, b, kScreenWidth) == 0) continue;
       if (firstRow < 0) firstRow = y;
       lastRow = y;
-      int x = 0;
-      while (a[x] == b[x]) ++x;
-      left = std::min(left, x);
-      x = kScreenWidth - 1;
-      while (a[x] == b[x]) --x;
-      right = std::max(right, x);
+      left = std::min(left, firstDifference(a, b));
+      right = std::max(right, lastDifference(a, b));
     }
     if (firstRow >= 0) rects.push_back({left, firstRow, right - left + 1, lastRow - firstRow + 1});
   }
   return rects;
 }
+
+namespace {
+
+// One scaled row of the rectangle: each pixel looked up once and stored Scale times, the count
+// known to the compiler so that the stores are a few wide ones rather than a loop per pixel.
+template <int Scale>
+void widenRow(const uint8_t* from, int width, const std::array<uint32_t, 256>& colours,
+              uint32_t* row) {
+  for (int x = 0; x < width; ++x) {
+    const uint32_t colour = colours[from[x]];
+    for (int copy = 0; copy < Scale; ++copy) row[x * Scale + copy] = colour;
+  }
+}
+
+void widenRowAnyScale(const uint8_t* from, int width, int scale,
+                      const std::array<uint32_t, 256>& colours, uint32_t* row) {
+  switch (scale) {
+    case 1:
+      widenRow<1>(from, width, colours, row);
+      break;
+    case 2:
+      widenRow<2>(from, width, colours, row);
+      break;
+    case 3:
+      widenRow<3>(from, width, colours, row);
+      break;
+    case 4:
+      widenRow<4>(from, width, colours, row);
+      break;
+    default:
+      for (int x = 0; x < width; ++x) std::fill_n(row + x * scale, scale, colours[from[x]]);
+  }
+}
+
+}  // namespace
 
 void convertRectToArgb(const Screen& screen, const FrameRect& rect, int scale, uint32_t* target,
                        int pitch) {
@@ -60,13 +120,9 @@ void convertRectToArgb(const Screen& screen, const FrameRect& rect, int scale, u
   auto* base = reinterpret_cast<uint8_t*>(target);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
     uint8_t* first = base + ptrdiff_t(y) * scale * pitch + ptrdiff_t(rect.x) * scale * 4;
-    auto* row = reinterpret_cast<uint32_t*>(first);
     const uint8_t* from = screen.pixels().data() + size_t(y) * kScreenWidth + size_t(rect.x);
-    if (scale == 1) {
-      for (int x = 0; x < rect.width; ++x) row[x] = colours[from[x]];
-      continue;
-    }
-    for (int x = 0; x < rect.width; ++x) std::fill_n(row + x * scale, scale, colours[from[x]]);
+    widenRowAnyScale(from, rect.width, scale, colours, reinterpret_cast<uint32_t*>(first));
+    // The other rows of the block are the first one again, copied whole.
     for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * pitch, first, rowBytes);
   }
 }

@@ -176,7 +176,6 @@ bool SdlPlatform::openScreen(int width, int height, int, std::string& whyNot) {
   SDL_StartTextInput();
   screen().reset();
   openedMs_ = SDL_GetTicks64();
-  presentNow();
   watchTerminationRequests();
   return true;
 }
