@@ -205,8 +205,10 @@ void registerHistoryBenchmarks() {
         int tile = 5;
         for (auto _ : state) {
           tile = tile == 5 ? 6 : 5;
+          // As Ctrl+F paints: the flood's tile is the one under the pointer.
+          const int32_t held = grid->tilePlane[1][1];
           history.begin(EditAct::Fill, *grid);
-          paintSpans(*grid, history, tile, floodedSpans(*grid, 1, 1));
+          paintSpans(*grid, history, tile, floodedSpans(*grid, 1, 1), held);
           history.end(*grid);
           benchmark::ClobberMemory();
         }

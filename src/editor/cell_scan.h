@@ -4,6 +4,8 @@
 #ifndef BRIMSTACK_EDITOR_CELL_SCAN_H
 #define BRIMSTACK_EDITOR_CELL_SCAN_H
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,10 +31,36 @@ inline size_t runOf(const int32_t* p, size_t n, int32_t value, bool same = true)
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(value);
   const int whole = same ? 0xF : 0;
+  // Sixteen cells a step while they all agree, then four.
+  while (i + 16 <= n) {
+    const __m128i a = _mm_cmpeq_epi32(load4(p + i), wanted);
+    const __m128i b = _mm_cmpeq_epi32(load4(p + i + 4), wanted);
+    const __m128i c = _mm_cmpeq_epi32(load4(p + i + 8), wanted);
+    const __m128i d = _mm_cmpeq_epi32(load4(p + i + 12), wanted);
+    const __m128i all = same ? _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))
+                             : _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    if (_mm_movemask_ps(_mm_castsi128_ps(all)) != whole) break;
+    i += 16;
+  }
   while (i + 4 <= n && equalMask(load4(p + i), wanted) == whole) i += 4;
 #endif
   while (i < n && (p[i] == value) == same) ++i;
   return i;
+}
+
+// Writes value into the n cells from p, sixteen a step.
+inline void fillCells(int32_t* p, size_t n, int32_t value) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(value);
+  for (; i + 16 <= n; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), wanted);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), wanted);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), wanted);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), wanted);
+  }
+#endif
+  for (; i < n; ++i) p[i] = value;
 }
 
 // How many of the n values from p differ from value.
@@ -82,6 +110,96 @@ inline size_t changeRun(const int32_t* tilesBefore, const int32_t* objectsBefore
     ++i;
   }
   return i;
+}
+
+// A column's cells as bits, one for each row 0..319 (the planes' rows and some to spare), in
+// words from the lowest rows.
+constexpr size_t kMaskWords = 5;
+
+// Sets the bit of each of rows 1..height (at most 256) of the column whose value is value; the
+// other bits are cleared.
+inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* mask) {
+  for (size_t w = 0; w < kMaskWords; ++w) mask[w] = 0;
+  int row = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(value);
+  // Rows 0..255 a word at a time, sixteen cells to a step.
+  for (; row < 256; row += 64) {
+    uint64_t word = 0;
+    for (int part = 0; part < 64; part += 16) {
+      const int32_t* const p = column + row + part;
+      const __m128i a = _mm_cmpeq_epi32(load4(p), wanted);
+      const __m128i b = _mm_cmpeq_epi32(load4(p + 4), wanted);
+      const __m128i c = _mm_cmpeq_epi32(load4(p + 8), wanted);
+      const __m128i d = _mm_cmpeq_epi32(load4(p + 12), wanted);
+      const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+      word |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(bytes))) << part;
+    }
+    mask[size_t(row) / 64] = word;
+  }
+#endif
+  for (; row <= 256; ++row) {
+    mask[size_t(row) / 64] |= uint64_t(column[row] == value) << (row % 64);
+  }
+  // Only rows 1..height count.
+  mask[0] &= ~uint64_t{1};
+  const int end = height + 1;
+  for (size_t w = 0; w < kMaskWords; ++w) {
+    const int from = int(w) * 64;
+    if (end <= from) {
+      mask[w] = 0;
+    } else if (end < from + 64) {
+      mask[w] &= (uint64_t{1} << (end - from)) - 1;
+    }
+  }
+}
+
+inline bool maskHas(const uint64_t* mask, int row) {
+  return (mask[size_t(row) / 64] >> (row % 64)) & 1;
+}
+
+// The first row from row on whose bit is set (kMaskWords * 64 when none).
+inline int maskNext(const uint64_t* mask, int row) {
+  size_t w = size_t(row) / 64;
+  uint64_t bits = mask[w] & (~uint64_t{0} << (row % 64));
+  while (bits == 0) {
+    if (++w == kMaskWords) return int(kMaskWords * 64);
+    bits = mask[w];
+  }
+  return int(w * 64) + std::countr_zero(bits);
+}
+
+// The first row after row whose bit is clear: one past the end of row's run.
+inline int maskRunEnd(const uint64_t* mask, int row) {
+  size_t w = size_t(row) / 64;
+  uint64_t clear = ~mask[w] & (~uint64_t{0} << (row % 64));
+  while (clear == 0) {
+    if (++w == kMaskWords) return int(kMaskWords * 64);
+    clear = ~mask[w];
+  }
+  return int(w * 64) + std::countr_zero(clear);
+}
+
+// The first row of row's run (row's bit set; row 0's never is).
+inline int maskRunStart(const uint64_t* mask, int row) {
+  ptrdiff_t w = row / 64;
+  // The bits of rows up to row; a shift of 63 gives 0, and 0 - 1 every bit.
+  uint64_t clear = ~mask[w] & ((uint64_t{2} << (row % 64)) - 1);
+  while (clear == 0) {
+    if (--w < 0) return 0;
+    clear = ~mask[w];
+  }
+  return int(w * 64) + 64 - std::countl_zero(clear);
+}
+
+// Clears the bits of rows first..last.
+inline void maskClear(uint64_t* mask, int first, int last) {
+  for (int w = first / 64; w <= last / 64; ++w) {
+    const int from = std::max(first - w * 64, 0);
+    const int to = std::min(last - w * 64, 63);
+    const uint64_t ones = to - from == 63 ? ~uint64_t{0} : ((uint64_t{1} << (to - from + 1)) - 1);
+    mask[w] &= ~(ones << from);
+  }
 }
 
 }  // namespace brimstack::scan_cells

@@ -71,6 +71,13 @@ struct ValueList {
       n -= same;
     }
   }
+  // n cells of one value.
+  void addSame(int32_t same, size_t n) {
+    if (n == 0) return;
+    if (count > 0 && value != same) close();
+    value = same;
+    count += static_cast<uint32_t>(n);
+  }
   void close() {
     if (count == 0) return;
     putValue(*out, value);
@@ -134,6 +141,11 @@ void EditHistory::noteCell(const LevelGrid& grid, int h, int v) {
 }
 
 void EditHistory::noteCells(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV) {
+  if (painted_) unpackPainted(grid);
+  noteRange(grid, firstH, firstV, lastH, lastV);
+}
+
+void EditHistory::noteRange(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV) {
   firstH = std::max(firstH, 0);
   firstV = std::max(firstV, 0);
   lastH = std::min(lastH, kPlaneSize - 1);
@@ -166,6 +178,134 @@ void EditHistory::noteCells(const LevelGrid& grid, int firstH, int firstV, int l
   }
 }
 
+void EditHistory::unpackPainted(const LevelGrid& grid) {
+  const Step step = std::move(*painted_);
+  painted_.reset();
+  const uint8_t* const coded = step.coded.data();
+  const uint8_t* const runsEnd = coded + step.listStart[TilesBefore];
+  // Noted from the planes first: the cells between two runs of a column have not changed.
+  int h = 0;
+  for (const uint8_t* runs = coded; runs < runsEnd;) {
+    h += static_cast<int>(takeNumber(runs));
+    const int v = static_cast<int>(takeNumber(runs));
+    const int n = static_cast<int>(takeNumber(runs));
+    noteRange(grid, h, v, h, v + n - 1);
+  }
+  // Then the runs' own values from before.
+  for (size_t k = 0; k < 2; ++k) {
+    int32_t* const before = (k == 0 ? tilesBefore_ : objectsBefore_).data();
+    ValueReader reader{coded + step.listStart[TilesBefore + k]};
+    h = 0;
+    for (const uint8_t* runs = coded; runs < runsEnd;) {
+      h += static_cast<int>(takeNumber(runs));
+      const uint32_t v = takeNumber(runs);
+      const uint32_t n = takeNumber(runs);
+      reader.fill(before + size_t(h) * kColumn + v, n);
+    }
+  }
+}
+
+long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
+                            const std::vector<ColumnSpan>& runs, std::optional<int32_t> tileHeld) {
+  Plane& plane = objects ? grid.objectPlane : grid.tilePlane;
+  const bool inside = std::all_of(runs.begin(), runs.end(), [](const ColumnSpan& run) {
+    return inPlanes(run.h, run.firstV) && inPlanes(run.h, run.lastV);
+  });
+  if (!openAct_ || painted_ || notedFirstH_ <= notedLastH_ || !inside) {
+    long changed = 0;
+    for (const ColumnSpan& run : runs) {
+      if (run.firstV > run.lastV) continue;
+      noteCells(grid, run.h, run.firstV, run.h, run.lastV);
+      int32_t* const column = plane[size_t(run.h)].data() + run.firstV;
+      const size_t count = size_t(run.lastV - run.firstV + 1);
+      changed += long(scan_cells::countOther(column, count, value));
+      std::fill(column, column + count, value);
+    }
+    return changed;
+  }
+  // In column order, runs that touch or overlap joined, so that the step's runs come out as a
+  // look at the noted columns would find them.
+  std::vector<ColumnSpan> spans;
+  spans.reserve(runs.size());
+  for (const ColumnSpan& run : runs) {
+    if (run.firstV <= run.lastV) spans.push_back(run);
+  }
+  const auto inOrder = [](const ColumnSpan& a, const ColumnSpan& b) {
+    return a.h != b.h ? a.h < b.h : a.firstV < b.firstV;
+  };
+  if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) {
+    std::sort(spans.begin(), spans.end(), inOrder);
+  }
+  size_t kept = 0;
+  for (size_t k = 0; k < spans.size(); ++k) {
+    if (kept > 0 && spans[kept - 1].h == spans[k].h &&
+        spans[k].firstV <= spans[kept - 1].lastV + 1) {
+      spans[kept - 1].lastV = std::max(spans[kept - 1].lastV, spans[k].lastV);
+    } else {
+      spans[kept++] = spans[k];
+    }
+  }
+  spans.resize(kept);
+  for (std::vector<uint8_t>& list : lists_) list.clear();
+  // The plane not painted keeps its values, so its list before is its list after.
+  ValueList paintedBefore{&lists_[objects ? ObjectsBefore : TilesBefore]};
+  ValueList paintedAfter{&lists_[objects ? ObjectsAfter : TilesAfter]};
+  ValueList unpainted{&lists_[objects ? TilesBefore : ObjectsBefore]};
+  // The tiles held are known only for cells of the tile plane's paint; for an object's, the tiles
+  // are the ones kept.
+  const bool paintedKnown = !objects && tileHeld.has_value();
+  const bool unpaintedKnown = objects && tileHeld.has_value();
+  const int32_t held = tileHeld.value_or(0);
+  long changed = 0;
+  int lastRunH = 0;
+  for (const ColumnSpan& span : spans) {
+    int32_t* const column = plane[size_t(span.h)].data();
+    const int32_t* const other =
+        (objects ? grid.tilePlane : grid.objectPlane)[size_t(span.h)].data();
+    size_t v = size_t(span.firstV);
+    const size_t end = size_t(span.lastV) + 1;
+    while (v < end) {
+      if (paintedKnown) {
+        if (held == value) break;
+      } else {
+        v += scan_cells::runOf(column + v, end - v, value);
+        if (v == end) break;
+      }
+      const size_t n =
+          paintedKnown ? end - v : scan_cells::runOf(column + v, end - v, value, false);
+      putNumber(lists_[Runs], uint32_t(span.h - lastRunH));
+      putNumber(lists_[Runs], uint32_t(v));
+      putNumber(lists_[Runs], uint32_t(n));
+      lastRunH = span.h;
+      if (paintedKnown) {
+        paintedBefore.addSame(held, n);
+      } else {
+        paintedBefore.add(column + v, n);
+      }
+      paintedAfter.addSame(value, n);
+      if (unpaintedKnown) {
+        unpainted.addSame(held, n);
+      } else {
+        unpainted.add(other + v, n);
+      }
+      changed += long(n);
+      v += n;
+    }
+    scan_cells::fillCells(column + span.firstV, end - size_t(span.firstV), value);
+  }
+  if (changed == 0) return 0;
+  paintedBefore.close();
+  paintedAfter.close();
+  unpainted.close();
+  lists_[objects ? TilesAfter : ObjectsAfter] = lists_[objects ? TilesBefore : ObjectsBefore];
+  Step step;
+  takeLists(step);
+  painted_ = std::move(step);
+  // A step large enough to be worth deflating is coded again from its noted cells at its end.
+  if (painted_->codedSize >= kCompressFrom) unpackPainted(grid);
+  return changed;
+}
+
 void EditHistory::noteShape(const LevelGrid& grid) {
   if (openAct_ && !openShape_) openShape_ = shapeOf(grid);
 }
@@ -185,6 +325,7 @@ void EditHistory::forgetNotes() {
   notedFirstH_ = kPlaneSize;
   notedLastH_ = -1;
   openShape_.reset();
+  painted_.reset();
 }
 
 bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
@@ -224,6 +365,12 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
   }
   if (!any) return false;
   for (ValueList& list : values) list.close();
+  takeLists(step);
+  if (step.codedSize >= kCompressFrom) compressIfSmaller(grid, step);
+  return true;
+}
+
+void EditHistory::takeLists(Step& step) {
   size_t size = 0;
   for (size_t k = 0; k < ListCount; ++k) {
     step.listStart[k] = static_cast<uint32_t>(size);
@@ -235,8 +382,6 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
     coded.insert(coded.end(), list.begin(), list.end());
   step.coded = std::move(coded);
   step.codedSize = static_cast<uint32_t>(size);
-  if (size >= kCompressFrom) compressIfSmaller(grid, step);
-  return true;
 }
 
 // A varied step (a pasted room of many tiles, a level replaced) codes to many short runs of
@@ -300,7 +445,15 @@ void EditHistory::end(const LevelGrid& grid) {
     step.shapeBefore = std::move(openShape_);
     step.shapeAfter = shapeOf(grid);
   }
-  const bool changed = codeChanges(grid, step);
+  bool changed = false;
+  if (painted_) {
+    step.coded = std::move(painted_->coded);
+    step.listStart = painted_->listStart;
+    step.codedSize = painted_->codedSize;
+    changed = true;
+  } else {
+    changed = codeChanges(grid, step);
+  }
   forgetNotes();
   if (!changed && !step.shapeBefore) return;
   for (const Step& dropped : undone_) bytes_ -= stepBytes(dropped);

@@ -19,10 +19,11 @@ bool inLevel(const LevelGrid& grid, int h, int v) {
 }
 
 // Paints the runs of cells as one undo step, then shows the result and says how many changed.
-void paintAsOneStep(Editor& editor, const std::vector<ColumnSpan>& spans) {
+void paintAsOneStep(Editor& editor, const std::vector<ColumnSpan>& spans,
+                    std::optional<int32_t> tileHeld = std::nullopt) {
   EditHistory& history = editor.state.history;
   history.begin(EditAct::Fill, editor.grid);
-  const long changed = paintSpans(editor.grid, history, editor.state.currentTile, spans);
+  const long changed = paintSpans(editor.grid, history, editor.state.currentTile, spans, tileHeld);
   // A fill that changed nothing leaves no step behind.
   history.end(editor.grid);
   if (changed > 0) noteEdit(editor);
@@ -58,29 +59,14 @@ std::vector<ColumnSpan> blockSpans(const Editor& editor, const Keep& keep) {
 }  // namespace
 
 long paintSpans(LevelGrid& grid, EditHistory& history, int tile,
-                const std::vector<ColumnSpan>& spans) {
+                const std::vector<ColumnSpan>& spans, std::optional<int32_t> tileHeld) {
   // What painting the tile writes (see writePaint): the tile itself below the monsters, else the
   // object it places, if any. A run is noted and painted as a whole, one plane of it.
-  Plane* plane = nullptr;
-  int32_t value = 0;
-  if (tile < kFirstMonsterTile) {
-    plane = &grid.tilePlane;
-    value = tile;
-  } else if (const auto code = placementFor(tile)) {
-    plane = &grid.objectPlane;
-    value = *code;
-  } else {
-    return 0;
+  if (tile < kFirstMonsterTile) return history.paintRuns(grid, false, tile, spans, tileHeld);
+  if (const auto code = placementFor(tile)) {
+    return history.paintRuns(grid, true, *code, spans, tileHeld);
   }
-  long changed = 0;
-  for (const ColumnSpan& span : spans) {
-    history.noteCells(grid, span.h, span.firstV, span.h, span.lastV);
-    int32_t* const column = (*plane)[size_t(span.h)].data() + span.firstV;
-    const size_t count = size_t(span.lastV - span.firstV + 1);
-    changed += long(scan_cells::countOther(column, count, value));
-    std::fill(column, column + count, value);
-  }
-  return changed;
+  return 0;
 }
 
 void fillBlock(Editor& editor, int x, int y) {
@@ -94,8 +80,8 @@ void replaceInBlock(Editor& editor, int x, int y) {
   if (!hit || !inLevel(editor.grid, hit->cell.h, hit->cell.v)) return;
   const LevelGrid& grid = editor.grid;
   const int32_t tile = grid.tilePlane[hit->cell.h][hit->cell.v];
-  paintAsOneStep(editor,
-                 blockSpans(editor, [&](int h, int v) { return grid.tilePlane[h][v] == tile; }));
+  paintAsOneStep(
+      editor, blockSpans(editor, [&](int h, int v) { return grid.tilePlane[h][v] == tile; }), tile);
 }
 
 std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
@@ -104,37 +90,37 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
   const int height = std::min(grid.mapV, kMaxLevelSize);
   if (h < 1 || v < 1 || h > width || v > height) return spans;
   const int32_t tile = grid.tilePlane[h][v];
-  // A copy of the level's tiles in which every cell reached is overwritten by another value, so
-  // that "holds the tile and not yet reached" is one comparison and a scan looks at four cells at
-  // once. Rows 0 and height + 1 of each column hold that other value too: a span stops there.
-  const int32_t reached = ~tile;
-  const size_t column = size_t(height) + 2;
-  std::vector<int32_t> open(column * size_t(width + 2), reached);
+  // One bit for each cell that holds the tile and is not yet reached, a column's rows in a few
+  // words: finding where a run ends, or the next run beside one, is then a handful of word
+  // operations, and the level's tiles are read once. Rows 0 and beyond the level hold no bit, so
+  // a span stops there.
+  const size_t column = scan_cells::kMaskWords;
+  std::vector<uint64_t> open(column * size_t(width + 2), 0);
   for (int x = 1; x <= width; ++x) {
-    std::copy_n(grid.tilePlane[size_t(x)].data() + 1, height, open.data() + size_t(x) * column + 1);
+    scan_cells::maskOf(grid.tilePlane[size_t(x)].data(), tile, height,
+                       open.data() + size_t(x) * column);
   }
-  // Cells from which a span is still to be grown; a span grows up and down its column, where the
-  // cells lie side by side, and seeds the runs of the tile beside it in the columns left and
-  // right. No cell is looked at more than a few times, and nothing recurses.
+  // Cells from which a span is still to be grown; a span grows up and down its column and seeds
+  // the runs of the tile beside it in the columns left and right. No cell is looked at more than a
+  // few times, and nothing recurses.
   std::vector<CellAddress> seeds{{h, v}};
   while (!seeds.empty()) {
     const CellAddress seed = seeds.back();
     seeds.pop_back();
-    int32_t* const cells = open.data() + size_t(seed.h) * column;
-    if (cells[seed.v] != tile) continue;
-    const int first = seed.v - int(scan_cells::runBackOf(cells + seed.v, size_t(seed.v), tile));
-    const int last =
-        seed.v + int(scan_cells::runOf(cells + seed.v, column - size_t(seed.v), tile)) - 1;
-    std::fill(cells + first, cells + last + 1, reached);
+    uint64_t* const cells = open.data() + size_t(seed.h) * column;
+    if (!scan_cells::maskHas(cells, seed.v)) continue;
+    const int first = scan_cells::maskRunStart(cells, seed.v);
+    const int last = scan_cells::maskRunEnd(cells, seed.v) - 1;
+    scan_cells::maskClear(cells, first, last);
     spans.push_back({seed.h, first, last});
     for (const int side : {seed.h - 1, seed.h + 1}) {
       if (side < 1 || side > width) continue;
-      const int32_t* const beside = open.data() + size_t(side) * column;
+      const uint64_t* const beside = open.data() + size_t(side) * column;
       for (int row = first; row <= last;) {
-        row += int(scan_cells::runOf(beside + row, size_t(last - row + 1), tile, false));
+        row = scan_cells::maskNext(beside, row);
         if (row > last) break;
         seeds.push_back({side, row});
-        row += int(scan_cells::runOf(beside + row, size_t(last - row + 1), tile));
+        row = scan_cells::maskRunEnd(beside, row);
       }
     }
   }
@@ -145,7 +131,8 @@ void floodArea(Editor& editor, int x, int y) {
   if (!layout::mapCellsArea.contains(x, y)) return;
   const std::optional<CellHit> hit = cellAt(editor.state, x, y);
   if (!hit || !inLevel(editor.grid, hit->cell.h, hit->cell.v)) return;
-  paintAsOneStep(editor, floodedSpans(editor.grid, hit->cell.h, hit->cell.v));
+  const int32_t tile = editor.grid.tilePlane[hit->cell.h][hit->cell.v];
+  paintAsOneStep(editor, floodedSpans(editor.grid, hit->cell.h, hit->cell.v), tile);
 }
 
 }  // namespace brimstack

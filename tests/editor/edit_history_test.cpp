@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +125,101 @@ TEST(EditHistoryTest, TheBoundKeepsManyWholeLevelSteps) {
     EXPECT_LE(largest, planesBytes);
     EXPECT_GE(history.undoSteps(), 120u);
     EXPECT_LE(history.bytes(), EditHistory::kMemoryBound);
+  }
+}
+
+// The runs of cells holding the tile, out of column order, long ones split in two touching halves
+// and the first given twice, as a caller might hand them; or every cell of the planes.
+std::vector<ColumnSpan> runsOf(const LevelGrid& grid, std::optional<int32_t> tile) {
+  std::vector<ColumnSpan> runs;
+  for (int h = 256; h >= 0; --h) {
+    if (!tile) {
+      runs.push_back({h, 0, 256});
+      continue;
+    }
+    for (int v = 0; v <= 256; ++v) {
+      if (grid.tilePlane[h][v] != *tile) continue;
+      int last = v;
+      while (last < 256 && grid.tilePlane[h][last + 1] == *tile) ++last;
+      if (last - v >= 4) {
+        runs.push_back({h, v, v + 2});
+        runs.push_back({h, v + 3, last});
+      } else {
+        runs.push_back({h, v, last});
+      }
+      v = last;
+    }
+  }
+  if (!runs.empty()) runs.push_back(runs.front());
+  return runs;
+}
+
+// A paint coded straight from its runs keeps the step that noting the runs and writing them
+// would: the same cells changed, the same bytes kept, the same planes after undo and redo; also
+// when another edit joins the step after it, and when the step is large enough to be deflated.
+TEST(EditHistoryTest, APaintOfRunsKeepsTheStepOfTheNotedPaint) {
+  const struct {
+    const char* name;
+    bool objects;
+    int32_t value;
+    bool tileKnown;
+    bool everyCell;
+    bool joined;
+  } cases[] = {{"a flood's tiles, its tile known", false, 6, true, false, false},
+               {"the same, the tile not told", false, 6, false, false, false},
+               {"an object over a flood's cells", true, 123, true, false, false},
+               {"an object over every cell", true, 123, false, true, false},
+               {"a tile over every cell", false, 6, false, true, false},
+               {"joined by another edit", false, 6, true, false, true},
+               {"the tile held painted again", false, 5, true, false, false}};
+  for (const auto& c : cases) {
+    std::mt19937 random(3);
+    LevelGrid start;
+    randomise(start, random);
+    eachCell(10, 200, [&](int h, int v) {
+      if (h % 9 != 0 || v % 11 != 0) start.tilePlane[h][v] = 5;
+    });
+    const std::vector<ColumnSpan> runs =
+        runsOf(start, c.everyCell ? std::nullopt : std::optional<int32_t>(5));
+    const auto joinIn = [&](EditHistory& history, LevelGrid& grid) {
+      if (!c.joined) return;
+      history.noteCell(grid, 0, 0);
+      grid.objectPlane[0][0] += 1;
+    };
+    LevelGrid noted = start;
+    EditHistory notedHistory;
+    notedHistory.begin(EditAct::Fill, noted);
+    Plane& plane = c.objects ? noted.objectPlane : noted.tilePlane;
+    for (const ColumnSpan& run : runs)
+      notedHistory.noteCells(noted, run.h, run.firstV, run.h, run.lastV);
+    long notedChanged = 0;
+    for (const ColumnSpan& run : runs) {
+      for (int v = run.firstV; v <= run.lastV; ++v) {
+        notedChanged += plane[run.h][v] != c.value;
+        plane[run.h][v] = c.value;
+      }
+    }
+    joinIn(notedHistory, noted);
+    notedHistory.end(noted);
+    LevelGrid painted = start;
+    EditHistory history;
+    history.begin(EditAct::Fill, painted);
+    const long changed = history.paintRuns(painted, c.objects, c.value, runs,
+                                           c.tileKnown ? std::optional<int32_t>(5) : std::nullopt);
+    joinIn(history, painted);
+    history.end(painted);
+    EXPECT_EQ(changed, notedChanged) << c.name;
+    EXPECT_EQ(history.undoSteps(), notedHistory.undoSteps()) << c.name;
+    EXPECT_EQ(history.bytes(), notedHistory.bytes()) << c.name;
+    EXPECT_TRUE(painted.tilePlane == noted.tilePlane && painted.objectPlane == noted.objectPlane)
+        << c.name;
+    if (history.undoSteps() == 0) continue;
+    ASSERT_TRUE(history.undo(painted)) << c.name;
+    EXPECT_TRUE(painted.tilePlane == start.tilePlane && painted.objectPlane == start.objectPlane)
+        << c.name << ", undone";
+    ASSERT_TRUE(history.redo(painted)) << c.name;
+    EXPECT_TRUE(painted.tilePlane == noted.tilePlane && painted.objectPlane == noted.objectPlane)
+        << c.name << ", done again";
   }
 }
 

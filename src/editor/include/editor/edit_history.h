@@ -24,6 +24,13 @@ namespace brimstack {
 // which changes the size and header too.
 enum class EditAct { Stroke, Link, Paste, Replace, Fill, Block, Resize };
 
+// Cells firstV..lastV of column h.
+struct ColumnSpan {
+  int h = 0;
+  int firstV = 0;
+  int lastV = 0;
+};
+
 class EditHistory {
  public:
   EditHistory();
@@ -41,6 +48,13 @@ class EditHistory {
   // The same for every cell of columns firstH..lastH by rows firstV..lastV (those in the planes),
   // a column at a time: a block, a fill or a resize notes a whole level.
   void noteCells(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV);
+  // Writes value into the runs of cells of one plane (the objects' when `objects`), as noting them
+  // and then writing them would, and returns how many cells changed. `tileHeld`, when given, is
+  // the tile every cell of the runs holds now (a flood's), which spares a look at the tiles. The
+  // first edit of a step is coded at once from its runs, without copies of the values before: a
+  // fill of a whole level then costs about one pass over its planes.
+  long paintRuns(LevelGrid& grid, bool objects, int32_t value, const std::vector<ColumnSpan>& runs,
+                 std::optional<int32_t> tileHeld = std::nullopt);
   // Within the open step, keeps the level's size and header from before it, so that the step
   // gives them back too.
   void noteShape(const LevelGrid& grid);
@@ -86,6 +100,11 @@ class EditHistory {
   static Shape shapeOf(const LevelGrid& grid) { return Shape{grid.mapH, grid.mapV, grid.header}; }
   static void applyShape(const std::optional<Shape>& shape, LevelGrid& grid);
   static size_t stepBytes(const Step& step);
+  void noteRange(const LevelGrid& grid, int firstH, int firstV, int lastH, int lastV);
+  // Turns a step coded by paintRuns back into noted cells, so that more edits can join it.
+  void unpackPainted(const LevelGrid& grid);
+  // Puts the coded lists together into the step.
+  void takeLists(Step& step);
   // Copies rows first..last of column h into the values before the step.
   void keepBefore(const LevelGrid& grid, int h, int first, int last);
   // Codes the cells of the open step that differ from the values before it.
@@ -110,6 +129,8 @@ class EditHistory {
   std::array<int16_t, kPlaneSize> notedLast_;
   int notedFirstH_ = kPlaneSize;
   int notedLastH_ = -1;
+  // The open step's cells when its only edit so far was coded by paintRuns.
+  std::optional<Step> painted_;
   // Room the coding reuses from step to step.
   std::array<std::vector<uint8_t>, 5> lists_;
   std::vector<uint8_t> inflated_;

@@ -4,6 +4,8 @@
 #ifndef BRIMSTACK_EDITOR_FILL_TOOLS_H
 #define BRIMSTACK_EDITOR_FILL_TOOLS_H
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "editor/editor.h"
@@ -24,19 +26,15 @@ void replaceInBlock(Editor& editor, int x, int y);
 // recurses: a whole 256 x 256 level floods through a list of its own.
 void floodArea(Editor& editor, int x, int y);
 
-// Cells firstV..lastV of column h.
-struct ColumnSpan {
-  int h = 0;
-  int firstV = 0;
-  int lastV = 0;
-};
 // The cells a flood from (h, v) reaches in grid, as runs down the columns; none when (h, v) is
 // not a cell of the level.
 std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v);
 // Paints the tile into every cell of the runs as a stroke of the left button would, noting them in
-// the history's open step first; the number of cells that changed.
+// the history's open step first; the number of cells that changed. `tileHeld`, when given, is the
+// tile every cell of the runs holds (a flood's).
 long paintSpans(LevelGrid& grid, EditHistory& history, int tile,
-                const std::vector<ColumnSpan>& spans);
+                const std::vector<ColumnSpan>& spans,
+                std::optional<int32_t> tileHeld = std::nullopt);
 
 }  // namespace brimstack
 
