@@ -788,13 +788,6 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
   return readOpenFile(file.release(), maxBytes, info);
 }
 
-bool createEmptyFile(const std::string& path) {
-  Descriptor file(systemCall("open", path, [&] {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  }));
-  return file.get() >= 0 && file.close();
-}
-
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
   return replaceFileFrom(path, wholeBytes(bytes));
 }

@@ -1119,13 +1119,6 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
   return readOpenFile(file, sizeOf(info), maxBytes);
 }
 
-bool createEmptyFile(const std::string& path) {
-  const std::optional<std::wstring> name = wide(path);
-  if (!name || namesDevice(path)) return false;
-  Handle file(createFile(path, *name, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
-  return file.valid() && file.close();
-}
-
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
   return replaceFileFrom(path, wholeBytes(bytes));
 }
