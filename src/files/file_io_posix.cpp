@@ -397,6 +397,16 @@ intptr_t duplicateFolderHandle(intptr_t handle) {
                     [&] { return ::fcntl(static_cast<int>(handle), F_DUPFD_CLOEXEC, 0); });
 }
 
+namespace {
+
+// A name of an entry in the folder itself: one that no path, nor the folder or its parent, passes
+// for.
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
 void closeFolderHandle(intptr_t handle) { ::close(static_cast<int>(handle)); }
 
 FolderOpening openFolder(const std::string& path) {
@@ -419,7 +429,7 @@ FolderOpening openSubfolder(const Folder& folder, const std::string& name, IfMis
     opening.reason = "the folder is not open";
     return opening;
   }
-  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+  if (!isPlainName(name)) {
     opening.reason = "not a folder name in the folder";
     return opening;
   }
@@ -571,7 +581,7 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
 WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
                            std::span<const uint8_t> bytes, WriteScope scope) {
   if (!folder.isOpen()) return failure("the folder is not open");
-  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+  if (!isPlainName(name)) {
     return failure("not a file name in the folder");
   }
   // The folder's own temporaries are swept whatever becomes of this write.
@@ -786,13 +796,6 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
     return result;
   }
   return readOpenFile(file.release(), maxBytes, info);
-}
-
-bool createEmptyFile(const std::string& path) {
-  Descriptor file(systemCall("open", path, [&] {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  }));
-  return file.get() >= 0 && file.close();
 }
 
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {

@@ -712,6 +712,13 @@ FileStart refusedRead(ReadOutcome outcome, std::string reason) {
   return result;
 }
 
+// A file that could not be opened to read, told by the error Windows left: missing, or why not.
+FileStart refusedOpen() {
+  const DWORD error = ::GetLastError();
+  if (isNotFound(error)) return refusedRead(ReadOutcome::Missing, "no such file");
+  return refusedRead(ReadOutcome::Unreadable, systemReason(error));
+}
+
 // What an opened handle to be read is, if not a regular file.
 std::string notReadableReason(const Handle& file, BY_HANDLE_FILE_INFORMATION& info,
                               bool linksAllowed) {
@@ -941,11 +948,7 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
   // removing the file; a link put in its place meanwhile is opened itself and refused below.
   Handle file(createFile(name, path, GENERIC_READ, kShareAll, OPEN_EXISTING,
                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN));
-  if (!file.valid()) {
-    const DWORD error = ::GetLastError();
-    if (isNotFound(error)) return refusedRead(ReadOutcome::Missing, "no such file");
-    return refusedRead(ReadOutcome::Unreadable, systemReason(error));
-  }
+  if (!file.valid()) return refusedOpen();
   BY_HANDLE_FILE_INFORMATION info{};
   if (std::string why = notReadableReason(file, info, false); !why.empty()) {
     return refusedRead(ReadOutcome::Unreadable, std::move(why));
@@ -1107,23 +1110,12 @@ FileStart readFileStart(const std::string& path, size_t maxBytes) {
   // removing the file.
   Handle file(createFile(path, *name, GENERIC_READ, kShareAll, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
-  if (!file.valid()) {
-    const DWORD error = ::GetLastError();
-    if (isNotFound(error)) return refusedRead(ReadOutcome::Missing, "no such file");
-    return refusedRead(ReadOutcome::Unreadable, systemReason(error));
-  }
+  if (!file.valid()) return refusedOpen();
   BY_HANDLE_FILE_INFORMATION info{};
   if (std::string why = notReadableReason(file, info, true); !why.empty()) {
     return refusedRead(ReadOutcome::Unreadable, std::move(why));
   }
   return readOpenFile(file, sizeOf(info), maxBytes);
-}
-
-bool createEmptyFile(const std::string& path) {
-  const std::optional<std::wstring> name = wide(path);
-  if (!name || namesDevice(path)) return false;
-  Handle file(createFile(path, *name, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
-  return file.valid() && file.close();
 }
 
 WriteOutcome replaceFile(const std::string& path, std::span<const uint8_t> bytes) {

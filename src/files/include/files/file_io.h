@@ -68,10 +68,6 @@ struct ConfigFolder {
 };
 ConfigFolder userConfigFolder();
 
-// Creates an empty file at path unless something of that name exists already (a link too, even
-// one that leads nowhere); true when it did.
-bool createEmptyFile(const std::string& path);
-
 // What became of a write. The reason is lower case without a full stop, to follow "cannot save
 // NAME: " ("read-only file system", "not a regular file (a device)").
 struct WriteOutcome {
