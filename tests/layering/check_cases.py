@@ -11,10 +11,10 @@ REPOSITORY = os.path.join(SCRIPTS, "..")
 def load(script):
     """The check in scripts/SCRIPT as a module; its name has a dash, so it is loaded by path."""
     sys.path.insert(0, SCRIPTS)  # for the module the checks share
-    spec = importlib.util.spec_from_file_location(script.replace("-", "_")[:-3],
-                                                  os.path.join(SCRIPTS, script))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(script.replace("-", "_")[:-3],
+                                                   os.path.join(SCRIPTS, script))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
