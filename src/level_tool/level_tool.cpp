@@ -807,10 +807,9 @@ int renderWithin(const Arguments& args, const LevelGrid& grid) {
   const std::optional<uint8_t> links =
       args.links ? std::optional<uint8_t>(doorLinkColour(sheet->palette)) : std::nullopt;
   const LevelPicture picture = renderLevelWithin(grid, *atlas, !args.noObjects, args.size, links);
-  const PngBytes png =
-      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
-  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
-  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  const WriteOutcome written =
+      writePngIndexed(args.output, picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!written) return fail("cannot write " + args.output + ": " + written.reason);
   reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
                      << " pixels (" << grid.mapH << " x " << grid.mapV << " cells within "
                      << args.size << " pixels)\n";
@@ -861,10 +860,9 @@ int runSheet(const Arguments& args) {
   if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
 
   const LevelPicture picture = drawTileSheetPicture(*atlas, sheet->palette);
-  const PngBytes png =
-      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
-  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
-  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  const WriteOutcome written =
+      writePngIndexed(args.output, picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!written) return fail("cannot write " + args.output + ": " + written.reason);
   reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
                      << " pixels (" << kRealTiles << " tiles)\n";
   return kExitOk;
