@@ -1160,7 +1160,8 @@ int runRecover(const Arguments& args) {
 // A level file's bytes and the level, for a command that reads several.
 struct ReadLevel {
   FileBytes bytes;
-  std::unique_ptr<LevelGrid> grid;  // when asked for
+  std::unique_ptr<LevelGrid> grid;    // when asked for
+  std::optional<StoredCells> stored;  // of `bytes`, when it is read in place instead
 };
 
 // Reads the file; its level too unless `stored` allows the plain files the editor saves to be
@@ -1173,8 +1174,9 @@ std::optional<ReadLevel> readLevelFile(const std::string& path, LevelReading rea
     status = fail(error);
     return std::nullopt;
   }
-  ReadLevel level{std::move(*bytes), nullptr};
-  if (stored && StoredCells::of(level.bytes)) return level;
+  ReadLevel level{std::move(*bytes), nullptr, std::nullopt};
+  if (stored) level.stored = StoredCells::of(level.bytes);
+  if (level.stored) return level;
   ComparedLevel compared = readComparedLevel(level.bytes, reading);
   if (!compared.grid) {
     status = fail(path + ": " + compared.error);
@@ -1200,9 +1202,7 @@ int runDiff(const Arguments& args) {
   if (!from) return status;
   auto to = readLevelFile(args.moreInputs[0], LevelReading::AsTheEditorLoads, inPlace, status);
   if (!to) return status;
-  const std::optional<StoredCells> storedFrom = StoredCells::of(from->bytes);
-  const std::optional<StoredCells> storedTo = StoredCells::of(to->bytes);
-  const LevelDiff diff = !from->grid && !to->grid ? diffLevels(*storedFrom, *storedTo)
+  const LevelDiff diff = !from->grid && !to->grid ? diffLevels(*from->stored, *to->stored)
                                                   : diffLevels(gridOf(*from), gridOf(*to));
   // What could keep the picture from being drawn is found before anything is printed.
   const bool picture = !args.output.empty();
@@ -1294,9 +1294,7 @@ int runMerge(const Arguments& args) {
   }
   std::optional<MergedFile> merge;
   if (!levels[0]->grid && !levels[1]->grid && !levels[2]->grid) {
-    merge =
-        mergeStoredLevels(*StoredCells::of(levels[0]->bytes), *StoredCells::of(levels[1]->bytes),
-                          *StoredCells::of(levels[2]->bytes));
+    merge = mergeStoredLevels(*levels[0]->stored, *levels[1]->stored, *levels[2]->stored);
   }
   if (!merge) {
     LevelMerge merged = mergeLevels(gridOf(*levels[0]), gridOf(*levels[1]), gridOf(*levels[2]));
