@@ -681,6 +681,13 @@ std::optional<int> refuseOverInput(const std::string& output, const std::string&
   return fail("cannot write " + output + ": it is " + what + " " + input + " itself");
 }
 
+// A level with no cells gives no picture: a PNG cannot be 0 pixels wide or high.
+std::optional<int> refuseEmptyPicture(const std::string& path, const LevelGrid& grid) {
+  if (grid.mapH != 0 && grid.mapV != 0) return std::nullopt;
+  return fail(path + " is a " + std::to_string(grid.mapH) + " x " + std::to_string(grid.mapV) +
+              " level: there is nothing to draw");
+}
+
 // The level file with the editor's view of it; fails for a size the editor refuses.
 struct LoadedLevel {
   FileBytes bytes;
@@ -821,10 +828,7 @@ int runRender(const Arguments& args) {
   const auto level = loadForDrawing(args.input, error);
   if (!level) return fail(error);
   const LevelGrid& grid = *level->report.grid;
-  if (grid.mapH == 0 || grid.mapV == 0) {
-    return fail(args.input + " is a " + std::to_string(grid.mapH) + " x " +
-                std::to_string(grid.mapV) + " level: there is nothing to draw");
-  }
+  if (const auto failed = refuseEmptyPicture(args.input, grid)) return *failed;
   if (args.size != 0) return renderWithin(args, grid);
   const size_t side = size_t(kTileSize) * size_t(args.scale);
   const size_t pixels = size_t(grid.mapH) * side * size_t(grid.mapV) * side;
@@ -1211,10 +1215,7 @@ int runDiff(const Arguments& args) {
   std::unique_ptr<TileAtlas> atlas;
   if (picture) {
     const LevelGrid& drawn = *to->grid;
-    if (drawn.mapH == 0 || drawn.mapV == 0) {
-      return fail(args.moreInputs[0] + " is a " + std::to_string(drawn.mapH) + " x " +
-                  std::to_string(drawn.mapV) + " level: there is nothing to draw");
-    }
+    if (const auto failed = refuseEmptyPicture(args.moreInputs[0], drawn)) return *failed;
     if (size_t(drawn.mapH) * side * size_t(drawn.mapV) * side > kMaxPicturePixels) {
       return fail("at --scale " + std::to_string(args.scale) +
                   " the picture would be larger than " + std::to_string(kMaxPicturePixels) +
