@@ -7,21 +7,27 @@
 
 namespace brimstack {
 
-uint8_t nearestPaletteEntry(const Palette& palette, int red, int green, int blue) {
+uint8_t nearestPaletteEntryAmong(const Palette& palette, const std::bitset<256>& allowed, int red,
+                                 int green, int blue) {
   int best = 0;
   long bestDistance = -1;
-  for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
-    const Rgb& c = palette[size_t(i)];
+  for (size_t i = 0; i < palette.size(); ++i) {
+    if (!allowed.test(i)) continue;
+    const Rgb& c = palette[i];
     const long dr = red - c.red;
     const long dg = green - c.green;
     const long db = blue - c.blue;
     const long distance = dr * dr + dg * dg + db * db;
     if (bestDistance < 0 || distance < bestDistance) {
-      best = i;
+      best = int(i);
       bestDistance = distance;
     }
   }
   return static_cast<uint8_t>(best);
+}
+
+uint8_t nearestPaletteEntry(const Palette& palette, int red, int green, int blue) {
+  return nearestPaletteEntryAmong(palette, std::bitset<256>().set(), red, green, blue);
 }
 
 uint8_t doorLinkColour(const Palette& palette) { return nearestPaletteEntry(palette, 255, 0, 255); }

@@ -12,30 +12,6 @@
 
 namespace brimstack {
 
-namespace {
-
-// The one nearest entry of those allowed (the lowest of equally near ones).
-uint8_t nearestAllowed(const Palette& palette, const std::bitset<256>& allowed, int red, int green,
-                       int blue) {
-  int best = -1;
-  long bestDistance = 0;
-  for (int i = 0; i < 256; ++i) {
-    if (!allowed.test(size_t(i))) continue;
-    const Rgb& c = palette[size_t(i)];
-    const long dr = red - c.red;
-    const long dg = green - c.green;
-    const long db = blue - c.blue;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (best < 0 || distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  return uint8_t(std::max(best, 0));
-}
-
-}  // namespace
-
 DiffColours diffPictureColours(const TileAtlas& atlas, const Palette& palette) {
   std::bitset<256> used;
   const TileImages images(atlas);
@@ -46,15 +22,16 @@ DiffColours diffPictureColours(const TileAtlas& atlas, const Palette& palette) {
   }
   DiffColours colours;
   colours.outline =
-      used.all() ? doorLinkColour(palette) : nearestAllowed(palette, ~used, 255, 0, 255);
+      used.all() ? doorLinkColour(palette) : nearestPaletteEntryAmong(palette, ~used, 255, 0, 255);
   std::bitset<256> dimmable;
   dimmable.set();
   dimmable.reset(colours.outline);
   constexpr int kGrey = 40;
   for (size_t i = 0; i < 256; ++i) {
     const Rgb& c = palette[i];
-    colours.dimmed[i] = nearestAllowed(palette, dimmable, (c.red + 2 * kGrey) / 3,
-                                       (c.green + 2 * kGrey) / 3, (c.blue + 2 * kGrey) / 3);
+    colours.dimmed[i] =
+        nearestPaletteEntryAmong(palette, dimmable, (c.red + 2 * kGrey) / 3,
+                                 (c.green + 2 * kGrey) / 3, (c.blue + 2 * kGrey) / 3);
   }
   return colours;
 }

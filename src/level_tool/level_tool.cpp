@@ -681,6 +681,13 @@ std::optional<int> refuseOverInput(const std::string& output, const std::string&
   return fail("cannot write " + output + ": it is " + what + " " + input + " itself");
 }
 
+// A level with no cells gives no picture: a PNG cannot be 0 pixels wide or high.
+std::optional<int> refuseEmptyPicture(const std::string& path, const LevelGrid& grid) {
+  if (grid.mapH != 0 && grid.mapV != 0) return std::nullopt;
+  return fail(path + " is a " + std::to_string(grid.mapH) + " x " + std::to_string(grid.mapV) +
+              " level: there is nothing to draw");
+}
+
 // The level file with the editor's view of it; fails for a size the editor refuses.
 struct LoadedLevel {
   FileBytes bytes;
@@ -807,10 +814,9 @@ int renderWithin(const Arguments& args, const LevelGrid& grid) {
   const std::optional<uint8_t> links =
       args.links ? std::optional<uint8_t>(doorLinkColour(sheet->palette)) : std::nullopt;
   const LevelPicture picture = renderLevelWithin(grid, *atlas, !args.noObjects, args.size, links);
-  const PngBytes png =
-      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
-  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
-  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  const WriteOutcome written =
+      writePngIndexed(args.output, picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!written) return fail("cannot write " + args.output + ": " + written.reason);
   reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
                      << " pixels (" << grid.mapH << " x " << grid.mapV << " cells within "
                      << args.size << " pixels)\n";
@@ -822,10 +828,7 @@ int runRender(const Arguments& args) {
   const auto level = loadForDrawing(args.input, error);
   if (!level) return fail(error);
   const LevelGrid& grid = *level->report.grid;
-  if (grid.mapH == 0 || grid.mapV == 0) {
-    return fail(args.input + " is a " + std::to_string(grid.mapH) + " x " +
-                std::to_string(grid.mapV) + " level: there is nothing to draw");
-  }
+  if (const auto failed = refuseEmptyPicture(args.input, grid)) return *failed;
   if (args.size != 0) return renderWithin(args, grid);
   const size_t side = size_t(kTileSize) * size_t(args.scale);
   const size_t pixels = size_t(grid.mapH) * side * size_t(grid.mapV) * side;
@@ -861,10 +864,9 @@ int runSheet(const Arguments& args) {
   if (const auto failed = cutSheet(args, *sheet, *atlas)) return *failed;
 
   const LevelPicture picture = drawTileSheetPicture(*atlas, sheet->palette);
-  const PngBytes png =
-      encodePngIndexed(picture.width, picture.height, picture.pixels, sheet->palette);
-  if (!png.error.empty()) return fail("cannot write " + args.output + ": " + png.error);
-  if (const auto failed = writeOutput(args.output, png.bytes)) return *failed;
+  const WriteOutcome written =
+      writePngIndexed(args.output, picture.width, picture.height, picture.pixels, sheet->palette);
+  if (!written) return fail("cannot write " + args.output + ": " + written.reason);
   reportStream(args) << "wrote " << args.output << ": " << picture.width << " x " << picture.height
                      << " pixels (" << kRealTiles << " tiles)\n";
   return kExitOk;
@@ -1162,7 +1164,8 @@ int runRecover(const Arguments& args) {
 // A level file's bytes and the level, for a command that reads several.
 struct ReadLevel {
   FileBytes bytes;
-  std::unique_ptr<LevelGrid> grid;  // when asked for
+  std::unique_ptr<LevelGrid> grid;    // when asked for
+  std::optional<StoredCells> stored;  // of `bytes`, when it is read in place instead
 };
 
 // Reads the file; its level too unless `stored` allows the plain files the editor saves to be
@@ -1175,8 +1178,9 @@ std::optional<ReadLevel> readLevelFile(const std::string& path, LevelReading rea
     status = fail(error);
     return std::nullopt;
   }
-  ReadLevel level{std::move(*bytes), nullptr};
-  if (stored && StoredCells::of(level.bytes)) return level;
+  ReadLevel level{std::move(*bytes), nullptr, std::nullopt};
+  if (stored) level.stored = StoredCells::of(level.bytes);
+  if (level.stored) return level;
   ComparedLevel compared = readComparedLevel(level.bytes, reading);
   if (!compared.grid) {
     status = fail(path + ": " + compared.error);
@@ -1202,9 +1206,7 @@ int runDiff(const Arguments& args) {
   if (!from) return status;
   auto to = readLevelFile(args.moreInputs[0], LevelReading::AsTheEditorLoads, inPlace, status);
   if (!to) return status;
-  const std::optional<StoredCells> storedFrom = StoredCells::of(from->bytes);
-  const std::optional<StoredCells> storedTo = StoredCells::of(to->bytes);
-  const LevelDiff diff = !from->grid && !to->grid ? diffLevels(*storedFrom, *storedTo)
+  const LevelDiff diff = !from->grid && !to->grid ? diffLevels(*from->stored, *to->stored)
                                                   : diffLevels(gridOf(*from), gridOf(*to));
   // What could keep the picture from being drawn is found before anything is printed.
   const bool picture = !args.output.empty();
@@ -1213,10 +1215,7 @@ int runDiff(const Arguments& args) {
   std::unique_ptr<TileAtlas> atlas;
   if (picture) {
     const LevelGrid& drawn = *to->grid;
-    if (drawn.mapH == 0 || drawn.mapV == 0) {
-      return fail(args.moreInputs[0] + " is a " + std::to_string(drawn.mapH) + " x " +
-                  std::to_string(drawn.mapV) + " level: there is nothing to draw");
-    }
+    if (const auto failed = refuseEmptyPicture(args.moreInputs[0], drawn)) return *failed;
     if (size_t(drawn.mapH) * side * size_t(drawn.mapV) * side > kMaxPicturePixels) {
       return fail("at --scale " + std::to_string(args.scale) +
                   " the picture would be larger than " + std::to_string(kMaxPicturePixels) +
@@ -1296,9 +1295,7 @@ int runMerge(const Arguments& args) {
   }
   std::optional<MergedFile> merge;
   if (!levels[0]->grid && !levels[1]->grid && !levels[2]->grid) {
-    merge =
-        mergeStoredLevels(*StoredCells::of(levels[0]->bytes), *StoredCells::of(levels[1]->bytes),
-                          *StoredCells::of(levels[2]->bytes));
+    merge = mergeStoredLevels(*levels[0]->stored, *levels[1]->stored, *levels[2]->stored);
   }
   if (!merge) {
     LevelMerge merged = mergeLevels(gridOf(*levels[0]), gridOf(*levels[1]), gridOf(*levels[2]));

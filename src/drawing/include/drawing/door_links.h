@@ -4,6 +4,7 @@
 #define BRIMSTACK_DRAWING_DOOR_LINKS_H
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -89,6 +90,10 @@ struct CellPlacement {
 // The palette entry nearest the colour (the lowest of equally near ones, so that every picture of
 // a palette agrees).
 uint8_t nearestPaletteEntry(const Palette& palette, int red, int green, int blue);
+
+// The same, among the entries `allowed` marks only (entry 0 when it marks none).
+uint8_t nearestPaletteEntryAmong(const Palette& palette, const std::bitset<256>& allowed, int red,
+                                 int green, int blue);
 
 // The palette entry the links are drawn in: the one nearest a full magenta, which no tile of our
 // sheet is drawn in.
