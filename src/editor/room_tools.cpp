@@ -54,10 +54,7 @@ void noteRoomEdit(Editor& editor) {
   DoorSelection& door = state.doorSelection;
   if (inPlanes(door.doorCell.h, door.doorCell.v)) {
     const ObjectCode code = editor.grid.objectPlane[door.doorCell.h][door.doorCell.v];
-    if (isDoorCode(code)) {
-      const DoorExit exit = doorExitOf(code);
-      door.exitCell = {exit.h, exit.v};
-    }
+    if (isDoorCode(code)) door.exitCell = exitCellOf(code);
   }
   noteEdit(editor);
   state.rooms.findMatches.clear();
@@ -109,7 +106,7 @@ void redrawEverything(Editor& editor) {
   drawStatusPanel(screen, editor.grid, state);
   drawNoticeLine(screen, kSaveProblemRow, state.saveProblem);
   drawNoticeLine(screen, kRecoveryNoticeRow, state.unsaved.notice);
-  drawNoticeLine(screen, kAdditionsNoticeRow, state.additionsNotice);
+  drawAdditionsNotice(screen, state.additionsNotice, state.unsaved.notice);
 }
 
 }  // namespace
