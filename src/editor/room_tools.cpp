@@ -25,10 +25,6 @@ std::string counted(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string cellText(CellAddress cell) {
-  return "(" + std::to_string(cell.h) + ", " + std::to_string(cell.v) + ")";
-}
-
 // "10 x 8 cells with 3 objects and 1 door".
 std::string blockText(const CellBlock& block) {
   std::string text =
