@@ -1,6 +1,7 @@
 // Small pieces shared by the editor's commands.
 #include "editor/editor.h"
 
+#include <string>
 #include <utility>
 
 #include "drawing/door_links.h"
@@ -32,6 +33,10 @@ void redrawMapView(Editor& editor) {
     drawDoorLinks(editor.screen(), editor.grid, state.miniMapPicture.doors, placement, cells,
                   state.miniMapColours.door);
   }
+}
+
+std::string cellText(CellAddress cell) {
+  return "(" + std::to_string(cell.h) + ", " + std::to_string(cell.v) + ")";
 }
 
 void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit) {

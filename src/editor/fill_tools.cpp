@@ -8,6 +8,7 @@
 #include "cell_scan.h"
 #include "editor/map_editing.h"
 #include "editor/unsaved_work.h"
+#include "level/level_rooms.h"
 #include "level/tile_catalogue.h"
 
 namespace brimstack {
@@ -37,18 +38,14 @@ void paintAsOneStep(Editor& editor, const std::vector<ColumnSpan>& spans,
 // either order) that the test keeps.
 template <typename Keep>
 std::vector<ColumnSpan> blockSpans(const Editor& editor, const Keep& keep) {
-  const LevelGrid& grid = editor.grid;
   const CopyRegion& corners = editor.state.copyRegion;
-  const int firstH = std::max(1, std::min(corners.corner1.h, corners.corner2.h));
-  const int lastH = std::min(grid.mapH, std::max(corners.corner1.h, corners.corner2.h));
-  const int firstV = std::max(1, std::min(corners.corner1.v, corners.corner2.v));
-  const int lastV = std::min(grid.mapV, std::max(corners.corner1.v, corners.corner2.v));
+  const CellRect block = levelCellsBetween(editor.grid, corners.corner1, corners.corner2);
   std::vector<ColumnSpan> spans;
-  for (int h = firstH; h <= lastH; ++h) {
-    for (int v = firstV; v <= lastV; ++v) {
+  for (int h = block.firstH; h <= block.lastH; ++h) {
+    for (int v = block.firstV; v <= block.lastV; ++v) {
       if (!keep(h, v)) continue;
       int last = v;
-      while (last < lastV && keep(h, last + 1)) ++last;
+      while (last < block.lastV && keep(h, last + 1)) ++last;
       spans.push_back({h, v, last});
       v = last;
     }

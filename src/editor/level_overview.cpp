@@ -13,10 +13,6 @@ namespace brimstack {
 
 namespace {
 
-std::string cellText(CellAddress cell) {
-  return "(" + std::to_string(cell.h) + ", " + std::to_string(cell.v) + ")";
-}
-
 // The door's line on the notice row, at most 50 columns: its place in the level's doors, its
 // cell, and its exit or its problem.
 std::string doorNotice(const LevelGrid& grid, const LevelDoor& door, size_t index, size_t count) {

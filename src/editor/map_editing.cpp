@@ -72,14 +72,6 @@ void inspectCell(Editor& editor, int x, int y) {
   redrawMapView(editor);
 }
 
-namespace {
-
-std::string cellText(CellAddress cell) {
-  return "(" + std::to_string(cell.h) + ", " + std::to_string(cell.v) + ")";
-}
-
-}  // namespace
-
 void linkDoor(Editor& editor, int x, int y) {
   EditorState& state = editor.state;
   if (const auto hit = cellAt(state, x, y)) {

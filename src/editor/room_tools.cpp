@@ -25,10 +25,6 @@ std::string counted(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string cellText(CellAddress cell) {
-  return "(" + std::to_string(cell.h) + ", " + std::to_string(cell.v) + ")";
-}
-
 // "10 x 8 cells with 3 objects and 1 door".
 std::string blockText(const CellBlock& block) {
   std::string text =
@@ -54,10 +50,7 @@ void noteRoomEdit(Editor& editor) {
   DoorSelection& door = state.doorSelection;
   if (inPlanes(door.doorCell.h, door.doorCell.v)) {
     const ObjectCode code = editor.grid.objectPlane[door.doorCell.h][door.doorCell.v];
-    if (isDoorCode(code)) {
-      const DoorExit exit = doorExitOf(code);
-      door.exitCell = {exit.h, exit.v};
-    }
+    if (isDoorCode(code)) door.exitCell = exitCellOf(code);
   }
   noteEdit(editor);
   state.rooms.findMatches.clear();
@@ -109,7 +102,7 @@ void redrawEverything(Editor& editor) {
   drawStatusPanel(screen, editor.grid, state);
   drawNoticeLine(screen, kSaveProblemRow, state.saveProblem);
   drawNoticeLine(screen, kRecoveryNoticeRow, state.unsaved.notice);
-  drawNoticeLine(screen, kAdditionsNoticeRow, state.additionsNotice);
+  drawAdditionsNotice(screen, state.additionsNotice, state.unsaved.notice);
 }
 
 }  // namespace

@@ -254,12 +254,11 @@ void bringBackKeptWork(Editor& editor) {
   noteEdit(editor);
   if (!work.notice.empty() && !work.keepProblemTold) showNotice(editor, {});
   if (choice.damaged) {
-    editor.platform.reportProblem(skipped + "; the next newest, " +
-                                  std::to_string(listNumberOf(editor, *choice.chosen)) +
+    const std::string chosenNumber = std::to_string(listNumberOf(editor, *choice.chosen));
+    editor.platform.reportProblem(skipped + "; the next newest, " + chosenNumber +
                                   ", is brought back");
     showAdditionsNotice(editor, "kept work " + std::to_string(damagedNumber) + " damaged; " +
-                                    std::to_string(listNumberOf(editor, *choice.chosen)) +
-                                    " brought back");
+                                    chosenNumber + " brought back");
   } else {
     showAdditionsNotice(editor, "kept work of " + file + " brought back");
   }

@@ -31,8 +31,7 @@ void updateWindowTitle(Editor& editor) {
             work.editPending,
             work.keptThisRun,
             work.baseline.size(),
-            work.baseline.data(),
-            differs};
+            work.baseline.data()};
   const std::string title = windowTitleFor(state.levelName, differs);
   if (editor.platform.windowTitle() != title) editor.platform.setWindowTitle(title);
 }

@@ -30,6 +30,8 @@ void redrawMapView(Editor& editor);
 // text breaks, goes on the row above: drawAdditionsNotice); with goesWithNextEdit, the next edit
 // blanks it again.
 void showAdditionsNotice(Editor& editor, std::string text, bool goesWithNextEdit = false);
+// A cell as the notices write it: "(12, 40)".
+std::string cellText(CellAddress cell);
 
 // The whole program on a platform: start-up, then the main loop until the program ends. Returns
 // the exit status: the one endProgram was given, 1 when the window could not be opened. A level

@@ -27,7 +27,6 @@ struct WindowTitleSource {
   bool keptThisRun = false;
   size_t baselineSize = 0;
   const void* baselineData = nullptr;
-  bool differs = false;
 };
 
 // Every poll, and once a level is chosen: brings the window's title up to date.
