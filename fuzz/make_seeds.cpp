@@ -2,8 +2,9 @@
 // run records, truncated and oversized; BMP files of 1, 4, 8 and 24 bits with odd widths, colour
 // counts and pixel offsets, and their damaged variants; Tiled maps exported from levels (a sample
 // level among them), one as Tiled makes it, and the bad maps the import refuses; recovery stores
-// of whole, cut and foreign records. Usage: brimstack-fuzz-seeds FOLDER (writes FOLDER/level,
-// FOLDER/bitmap, FOLDER/tiled and FOLDER/recovery).
+// of whole, cut and foreign records; dumps of small levels, whole and with the faults undump
+// tells. Usage: brimstack-fuzz-seeds FOLDER (writes FOLDER/level, FOLDER/bitmap, FOLDER/tiled,
+// FOLDER/recovery and FOLDER/dump).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "level/door_code.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "level_tool/level_dump.h"
 #include "level_tool/tiled_export.h"
 #include "store/recovery_format.h"
 #include "support/assets.h"
@@ -249,6 +251,47 @@ int writeRecoverySeeds(const fs::path& folder) {
   return count;
 }
 
+// ---- Level dumps ----
+
+// The dump of the level these file bytes load as.
+std::string dumpOf(const Bytes& level) {
+  auto grid = std::make_unique<LevelGrid>();
+  readLevelBytes(*grid, level);
+  return dumpLevel(*grid);
+}
+
+// The text with the first `from` in it changed to `to`.
+std::string changed(std::string text, const std::string& from, const std::string& to) {
+  if (const size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+int writeDumpSeeds(const fs::path& folder) {
+  int count = 0;
+  const auto seed = [&](const std::string& name, const std::string& text) {
+    count += writeSeed(folder, name + ".txt", Bytes(text.begin(), text.end())) ? 1 : 0;
+  };
+  for (const auto& [h, v] :
+       {std::pair{0, 0}, std::pair{1, 1}, std::pair{3, 5}, std::pair{20, 15}}) {
+    seed("dumped-" + std::to_string(h) + "x" + std::to_string(v), dumpOf(savedLevel(h, v)));
+  }
+  // A level without cells, with a header cut short, and values at the ends of their range.
+  Bytes shortHeader = headerWithSize(0, 3);
+  shortHeader.resize(8);
+  seed("dumped-short-header", dumpOf(shortHeader));
+  Bytes edges = headerWithSize(2, 1);
+  appendCells(edges, {65535, 0, 65277, 65279});
+  seed("dumped-edge-values", dumpOf(edges));
+  // The faults undump tells, each in a dump that is otherwise whole.
+  const std::string small = dumpOf(savedLevel(3, 5));
+  seed("fault-first-line", changed(small, "dump 1", "dump 2"));
+  seed("fault-size", changed(small, "size 3 x 5", "size 3 x 6"));
+  seed("fault-marker", changed(small, "tile row   1:", "tile row   1: 65278"));
+  seed("fault-doors", changed(small, "doors: ", "doors: 9"));
+  seed("fault-cut", small.substr(0, small.size() / 2));
+  return count;
+}
+
 }  // namespace
 }  // namespace brimstack
 
@@ -263,11 +306,13 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(top / "bitmap", error);
   std::filesystem::create_directories(top / "tiled", error);
   std::filesystem::create_directories(top / "recovery", error);
+  std::filesystem::create_directories(top / "dump", error);
   const int levels = brimstack::writeLevelSeeds(top / "level");
   const int bitmaps = brimstack::writeBitmapSeeds(top / "bitmap");
   const int maps = brimstack::writeTiledSeeds(top / "tiled");
   const int stores = brimstack::writeRecoverySeeds(top / "recovery");
-  std::printf("seeds: %d level files, %d bitmaps, %d maps, %d recovery stores in %s\n", levels,
-              bitmaps, maps, stores, argv[1]);
-  return levels > 0 && bitmaps > 0 && maps > 0 && stores > 0 ? 0 : 1;
+  const int dumps = brimstack::writeDumpSeeds(top / "dump");
+  std::printf("seeds: %d level files, %d bitmaps, %d maps, %d recovery stores, %d dumps in %s\n",
+              levels, bitmaps, maps, stores, dumps, argv[1]);
+  return levels > 0 && bitmaps > 0 && maps > 0 && stores > 0 && dumps > 0 ? 0 : 1;
 }

@@ -80,6 +80,7 @@ void levelChosen(Editor& editor) {
 void noteEdit(Editor& editor) {
   editor.state.unsaved.editPending = true;
   editor.state.unsaved.lastEditMs = editor.platform.nowMs();
+  ++editor.state.unsaved.edits;
   if (editor.state.additionsNoticeGoesWithNextEdit) showAdditionsNotice(editor, {});
 }
 

@@ -15,20 +15,19 @@ void updateWindowTitle(Editor& editor) {
   const EditorState& state = editor.state;
   const UnsavedWork& work = state.unsaved;
   WindowTitleSource& source = editor.state.windowTitleSource;
-  // While an edit is pending, a stroke may change the level at every poll without a new undo
-  // step, so the comparison is made each time; otherwise only after a step, a save or a change
-  // of level.
+  // A stroke may change the level at every poll without a new undo step, but each poll that
+  // paints counts as an edit; so the level is compared with its file only after an edit, a step,
+  // a save or a change of level, and a poll without any of them costs nothing here.
   const bool same =
-      source.known && !work.editPending && !source.editPending &&
-      source.levelName == state.levelName && source.generation == state.history.generation() &&
-      source.keptThisRun == work.keptThisRun && source.baselineSize == work.baseline.size() &&
-      source.baselineData == work.baseline.data();
+      source.known && source.edits == work.edits && source.levelName == state.levelName &&
+      source.generation == state.history.generation() && source.keptThisRun == work.keptThisRun &&
+      source.baselineSize == work.baseline.size() && source.baselineData == work.baseline.data();
   if (same) return;
   const bool differs = !state.levelName.empty() && levelFileBytes(editor.grid) != work.baseline;
   source = {true,
             state.levelName,
             state.history.generation(),
-            work.editPending,
+            work.edits,
             work.keptThisRun,
             work.baseline.size(),
             work.baseline.data()};

@@ -397,16 +397,6 @@ intptr_t duplicateFolderHandle(intptr_t handle) {
                     [&] { return ::fcntl(static_cast<int>(handle), F_DUPFD_CLOEXEC, 0); });
 }
 
-namespace {
-
-// A name of an entry in the folder itself: one that no path, nor the folder or its parent, passes
-// for.
-bool isPlainName(std::string_view name) {
-  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
-}
-
-}  // namespace
-
 void closeFolderHandle(intptr_t handle) { ::close(static_cast<int>(handle)); }
 
 FolderOpening openFolder(const std::string& path) {
@@ -429,7 +419,7 @@ FolderOpening openSubfolder(const Folder& folder, const std::string& name, IfMis
     opening.reason = "the folder is not open";
     return opening;
   }
-  if (!isPlainName(name)) {
+  if (!entryNameProblem(name).empty()) {
     opening.reason = "not a folder name in the folder";
     return opening;
   }
@@ -539,6 +529,14 @@ FolderOpening openPrivateFolder(const std::string& path, int ownParts) {
 FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBytes) {
   FileStart result;
   result.outcome = ReadOutcome::Unreadable;
+  if (!folder.isOpen()) {
+    result.reason = "the folder is not open";
+    return result;
+  }
+  if (std::string why = entryNameProblem(name); !why.empty()) {
+    result.reason = std::move(why);
+    return result;
+  }
   struct stat named {};
   if (lookAt(folderFd(folder), name, named) == 0) {
     if (!S_ISREG(named.st_mode)) {
@@ -581,9 +579,7 @@ FileStart readFileIn(const Folder& folder, const std::string& name, size_t maxBy
 WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
                            std::span<const uint8_t> bytes, WriteScope scope) {
   if (!folder.isOpen()) return failure("the folder is not open");
-  if (!isPlainName(name)) {
-    return failure("not a file name in the folder");
-  }
+  if (std::string why = entryNameProblem(name); !why.empty()) return failure(std::move(why));
   // The folder's own temporaries are swept whatever becomes of this write.
   if (scope != WriteScope::Anywhere) removeAbandonedTemporaries(folderFd(folder));
   struct stat own {};
@@ -616,6 +612,7 @@ WriteOutcome replaceFileIn(const Folder& folder, const std::string& name,
 }
 
 EntryKind entryKindIn(const Folder& folder, const std::string& name) {
+  if (!folder.isOpen() || !entryNameProblem(name).empty()) return EntryKind::None;
   struct stat info {};
   if (lookAt(folderFd(folder), name, info) != 0) return EntryKind::None;
   if (S_ISREG(info.st_mode)) return EntryKind::File;
@@ -628,6 +625,7 @@ EntryKind entryKindIn(const Folder& folder, const std::string& name) {
 }
 
 bool createEmptyFileIn(const Folder& folder, const std::string& name) {
+  if (!folder.isOpen() || !entryNameProblem(name).empty()) return false;
   Descriptor file(systemCall("openat", name, [&] {
     return ::openat(folderFd(folder), name.c_str(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
@@ -637,6 +635,7 @@ bool createEmptyFileIn(const Folder& folder, const std::string& name) {
 }
 
 bool removeFileIn(const Folder& folder, const std::string& name) {
+  if (!folder.isOpen() || !entryNameProblem(name).empty()) return false;
   struct stat info {};
   if (lookAt(folderFd(folder), name, info) != 0) return errno == ENOENT;
   if (!S_ISREG(info.st_mode) || (folder.isPrivate() && !isUsersOwn(info))) return false;

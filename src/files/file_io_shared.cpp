@@ -1,5 +1,5 @@
-// The parts of the file layer both systems share: errno's words, the temporary files' names, and
-// paths as UTF-8.
+// The parts of the file layer both systems share: errno's words, the names a folder's entry may
+// have, the temporary files' names, and paths as UTF-8.
 #include <cctype>
 #include <cstring>
 #include <utility>
@@ -78,6 +78,14 @@ std::filesystem::path pathFromUtf8(std::string_view utf8) {
 std::string utf8Path(const std::filesystem::path& path) {
   const std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());
+}
+
+std::string entryNameProblem(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+    return "not a file name in the folder";
+  }
+  return {};
 }
 
 std::string temporaryName(uint64_t pid, int attempt) {

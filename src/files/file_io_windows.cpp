@@ -412,10 +412,7 @@ std::string outputNameProblem(std::string_view path) {
 // Why name cannot be reached as a file in a folder (empty when it can): a plain name that opens a
 // file, not a path, a device or a stream.
 std::string plainNameProblem(std::string_view name) {
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string_view::npos) {
-    return "not a file name in the folder";
-  }
+  if (std::string why = entryNameProblem(name); !why.empty()) return why;
   if (!wide(name)) return kNotUtf8;
   if (isDeviceName(name)) return "not a regular file (a device)";
   return windowsNameProblem(name);

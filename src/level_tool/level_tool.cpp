@@ -316,10 +316,11 @@ constexpr const char* kUndumpHelp =
     "  -o FILE           the level file to write (replaced whole, or left as it was)\n";
 
 constexpr const char* kMergeHelp =
-    "usage: brimstack-level merge BASE OURS THEIRS [-o OUT]\n"
+    "usage: brimstack-level merge BASE OURS THEIRS [-o OUT] [--name PATH]\n"
     "\n"
     "Merges the changes THEIRS made to the level BASE into OURS, cell by cell, and writes the\n"
-    "result into OURS (replaced whole, as F5 saves) or into OUT: git's merge driver, %O %A %B.\n"
+    "result into OURS (replaced whole, as F5 saves) or into OUT: git's merge driver, as\n"
+    "--name %P %O %A %B (git's three files are temporary ones; %P is the level's own path).\n"
     "A cell's tile and its object merge on their own: one changed on one side only takes that\n"
     "side's value, one changed alike on both takes it, one changed differently is a conflict.\n"
     "A door's exit is part of its object. A size changed on one side is taken, unless the other\n"
@@ -331,7 +332,8 @@ constexpr const char* kMergeHelp =
     "An input that is no sound level file (short or long, a size above 256, a run left\n"
     "unfinished) is refused with the reason and the status 2, and nothing is written; an empty\n"
     "file is the editor's empty 0 x 0 level.\n"
-    "  -o OUT            writes OUT (- for standard output) and leaves OURS as it was\n";
+    "  -o OUT            writes OUT (- for standard output) and leaves OURS as it was\n"
+    "  --name PATH       what the last line calls OURS (git's %P, the level's own path)\n";
 
 constexpr const char* kGitSetupHelp =
     "usage: brimstack-level git-setup\n"
@@ -375,6 +377,7 @@ struct Arguments {
   std::vector<std::string> sizes;       // the width and height of a new or resized level, as typed
   std::optional<ResizeRequest> offset;  // resize's --offset, the size still to come
   std::optional<FindTarget> find;
+  std::string name;  // merge's --name: what its report calls OURS
   bool help = false;
   const char* argv0 = nullptr;  // how the program was started, for init to find its assets
 };
@@ -395,6 +398,7 @@ struct OptionsAllowed {
   int inputs = 1;        // the input files it takes (with many: at least one)
   bool diff = false;     // --stat, --quiet, --png OUT (into output), --scale, --resources
   bool outputOptional = false;  // -o may be left out: the output goes to a place of its own
+  bool name = false;            // --name PATH: what the report calls the file written in place
 };
 
 // "DH,DV", each a whole number from -256 to 256.
@@ -488,6 +492,9 @@ bool parseArguments(const std::string& command, const std::vector<std::string>& 
     } else if (word == "--png" && allowed.diff) {
       if (!args.output.empty()) return bad("--png given twice; the command writes one picture");
       if (!value(args.output) || args.output.empty()) return bad("--png needs a file name");
+    } else if (word == "--name" && allowed.name) {
+      if (!args.name.empty()) return bad("--name given twice");
+      if (!value(args.name) || args.name.empty()) return bad("--name needs the level's path");
     } else if (word == "--stat" && allowed.diff) {
       args.stat = true;
     } else if (word == "--quiet" && allowed.diff) {
@@ -1313,7 +1320,9 @@ int runMerge(const Arguments& args) {
     if (const auto failed = writeEditedLevel(target, inPlace, merge->bytes)) return *failed;
   }
   const size_t conflicts = merge->conflicts.size();
-  report << "merged into " << target << ": " << merge->fromTheirs
+  // As git's driver OURS is a temporary file of git's: the level is told by the path git gives.
+  const std::string& told = inPlace && !args.name.empty() ? args.name : target;
+  report << "merged into " << told << ": " << merge->fromTheirs
          << (merge->fromTheirs == 1 ? " value" : " values") << " from theirs, " << conflicts
          << (conflicts == 1 ? " conflict" : " conflicts");
   if (conflicts > 0) report << " (ours kept in each)";
@@ -1378,7 +1387,10 @@ constexpr Command kCommands[] = {
     {"diff", kDiffHelp, {.inputs = 2, .diff = true}, runDiff},
     {"dump", kDumpHelp, {.output = true, .outputOptional = true}, runDump},
     {"undump", kUndumpHelp, {.output = true}, runUndump},
-    {"merge", kMergeHelp, {.output = true, .inputs = 3, .outputOptional = true}, runMerge},
+    {"merge",
+     kMergeHelp,
+     {.output = true, .inputs = 3, .outputOptional = true, .name = true},
+     runMerge},
     {"git-setup", kGitSetupHelp, {.noInput = true}, runGitSetup},
 };
 

@@ -132,6 +132,14 @@ TEST_F(LevelGitTest, ACellEditedDifferentlyIsAConflictGitReports) {
       << merged.out;
   EXPECT_NE(merged.out.find("CONFLICT (content): Merge conflict in LEVEL03.RVL"), std::string::npos)
       << merged.out;
+  // The driver's own line names the level by its path in the repository, not git's temporary
+  // file that holds ours while it runs.
+  EXPECT_NE(
+      merged.out.find(
+          "\nmerged into LEVEL03.RVL: 0 values from theirs, 1 conflict (ours kept in each)\n"),
+      std::string::npos)
+      << merged.out;
+  EXPECT_EQ(merged.out.find(".merge_file"), std::string::npos) << merged.out;
   EXPECT_EQ(git("status --porcelain").out, "UU LEVEL03.RVL\n");
   // Ours is kept in the conflicting cell; the level is whole, and diff shows what the other
   // side holds there.

@@ -421,6 +421,12 @@ TEST_F(LevelVersionsFolderTest, CommandsStatusesAndFiles) {
        1,
        "(3, 2) tile: ours 44, theirs 46, base 1\nmerged into M.RVL: 0 values from theirs, 1 "
        "conflict (ours kept in each)\n"},
+      {{"merge", "BASE.RVL", "OURS.RVL", "OTHER.RVL", "--name", "rooms/L.RVL", "-o", "M.RVL"},
+       1,
+       "(3, 2) tile: ours 44, theirs 46, base 1\nmerged into M.RVL: 0 values"},
+      {{"merge", "BASE.RVL", "OURS.RVL", "THEIRS.RVL", "--name"},
+       2,
+       "brimstack-level merge: --name needs the level's path"},
       {{"merge", "BASE.RVL", "OURS.RVL", "THEIRS.RVL", "-o", "THEIRS.RVL"},
        2,
        "brimstack-level: cannot write THEIRS.RVL: it is the input file THEIRS.RVL itself"},
@@ -454,6 +460,13 @@ TEST_F(LevelVersionsFolderTest, CommandsStatusesAndFiles) {
   });
   EXPECT_EQ(readFile("OURS.RVL"), levelFileBytes(both));
   EXPECT_EQ(entries(), before);
+  // As git runs it: OURS is git's temporary file, and the line names the level's own path.
+  writeFile("OURS.RVL", levelFileBytes(edited(base, [](LevelGrid& g) { g.tilePlane[3][2] = 44; })));
+  const ToolRun driven =
+      runTool({"merge", "--name", "rooms/LEVEL 1.RVL", "BASE.RVL", "OURS.RVL", "THEIRS.RVL"});
+  EXPECT_EQ(driven.status, 0) << driven.err;
+  EXPECT_EQ(driven.out, "merged into rooms/LEVEL 1.RVL: 1 value from theirs, 0 conflicts\n");
+  EXPECT_EQ(readFile("OURS.RVL"), levelFileBytes(both));
 }
 
 }  // namespace

@@ -57,6 +57,14 @@ TEST(FuzzRegressionTest, TiledMapsPassTheImportCheck) {
   }
 }
 
+TEST(FuzzRegressionTest, LevelDumpsPassTheDumpReaderCheck) {
+  const std::vector<fs::path> files = regressionFiles("dump");
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    EXPECT_EQ(fuzzing::checkLevelDump(fileBytes(file)), "") << file.filename();
+  }
+}
+
 TEST(FuzzRegressionTest, RecoveryStoresPassTheStoreCheck) {
   const std::vector<fs::path> files = regressionFiles("recovery");
   ASSERT_FALSE(files.empty());

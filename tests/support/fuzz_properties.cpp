@@ -18,6 +18,7 @@
 #include "files/file_io.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "level_tool/level_dump.h"
 #include "level_tool/tiled_export.h"
 #include "level_tool/tiled_import.h"
 #include "platform/bitmap.h"
@@ -335,6 +336,80 @@ std::string checkTiledImport(std::span<const uint8_t> bytes) {
     return "the imported level's own map gives other bytes (" +
            std::to_string(second.levelFile.size()) + ", not " +
            std::to_string(imported.levelFile.size()) + ")";
+  }
+  return "";
+}
+
+namespace {
+
+// What differs between two levels' sizes, headers and planes (whole), or "" when nothing does.
+std::string levelDifference(const LevelGrid& got, const LevelGrid& want) {
+  if (got.mapH != want.mapH || got.mapV != want.mapV) {
+    return "the size is " + std::to_string(got.mapH) + " x " + std::to_string(got.mapV) + ", not " +
+           std::to_string(want.mapH) + " x " + std::to_string(want.mapV);
+  }
+  if (got.header != want.header) return "the header differs";
+  if (got.tilePlane != want.tilePlane) {
+    return firstDifference("tile", got.tilePlane, want.tilePlane);
+  }
+  if (got.objectPlane != want.objectPlane) {
+    return firstDifference("object", got.objectPlane, want.objectPlane);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string checkLevelDump(std::span<const uint8_t> bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const DumpReading reading = readLevelDump(text);
+  if (!reading.error.empty()) {
+    if (reading.grid) return "a refused text left a level";
+    if (!reading.error.starts_with("line ")) return "the reason names no line: " + reading.error;
+    return "";
+  }
+  if (!reading.grid) return "an accepted text gave no level";
+  const LevelGrid& grid = *reading.grid;
+  if (grid.mapH < 0 || grid.mapH > kMaxLevelSize || grid.mapV < 0 || grid.mapV > kMaxLevelSize) {
+    return "the size " + std::to_string(grid.mapH) + " x " + std::to_string(grid.mapV) +
+           " was taken";
+  }
+  if (grid.header.size() > kHeaderSize) return "a header of more than 36 bytes was taken";
+  const auto headerByte = [&](size_t at) { return at < grid.header.size() ? grid.header[at] : 0; };
+  if (headerByte(4) + 256 * headerByte(5) != grid.mapH ||
+      headerByte(6) + 256 * headerByte(7) != grid.mapV) {
+    return "the header's size bytes disagree with the size";
+  }
+  for (int h = 0; h < kPlaneSize; ++h) {
+    for (int v = 0; v < kPlaneSize; ++v) {
+      const bool inLevel = h >= 1 && h <= grid.mapH && v >= 1 && v <= grid.mapV;
+      for (const Plane* plane : {&grid.tilePlane, &grid.objectPlane}) {
+        const int32_t value = (*plane)[h][v];
+        if (!inLevel && value != 0) {
+          return "cell (" + std::to_string(h) + ", " + std::to_string(v) +
+                 ") outside the level was written";
+        }
+        if (value < 0 || value > 65535 || value == kRunMarkerCell) {
+          return "the value " + std::to_string(value) + " was taken";
+        }
+      }
+    }
+  }
+
+  const std::string dumped = dumpLevel(grid);
+  const DumpReading again = readLevelDump(dumped);
+  if (!again.grid) return "the level's own dump is refused: " + again.error;
+  if (std::string difference = levelDifference(*again.grid, grid); !difference.empty()) {
+    return "its dump read back: " + difference;
+  }
+  if (dumpLevel(*again.grid) != dumped) return "the dump of the same level changed";
+
+  static const auto loaded = std::make_unique<LevelGrid>();
+  fillGrid(*loaded, 0);
+  loaded->header.clear();
+  readLevelBytes(*loaded, levelFileBytes(grid));
+  if (std::string difference = levelDifference(*loaded, grid); !difference.empty()) {
+    return "its level file loaded: " + difference;
   }
   return "";
 }

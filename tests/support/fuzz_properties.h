@@ -33,6 +33,13 @@ std::string checkBitmapLoad(std::span<const uint8_t> file);
 // cell, and exporting that level and importing it again gives the same bytes.
 std::string checkTiledImport(std::span<const uint8_t> text);
 
+// readLevelDump (undump's reader) on any text: a refused text gives no level and a reason that
+// names its line ("line N: ..."); an accepted one gives a level of at most 256 x 256 with no cell
+// written outside it, every value a level file can hold (0 to 65535 but 65278), and a header
+// that agrees with its size; dumping that level and reading it again gives the same level, and
+// so does the level file undump writes from it, loaded as the editor loads it.
+std::string checkLevelDump(std::span<const uint8_t> text);
+
 // The recovery store read from any files: the input is the files of one working folder's store
 // (recoveryStoreInput: a recovery, an open mark, an earlier version's recovery and its .folder
 // file, each any bytes). Listing, reading, the ended runs and the open marks never fail hard;

@@ -27,6 +27,9 @@ struct UnsavedWork {
   // An edit was made since the recovery was last brought up to date, at this time.
   bool editPending = false;
   uint64_t lastEditMs = 0;
+  // Grows by one at every edit of the level (noteEdit), so that a watcher of the level, such as
+  // the window's title, can tell at no cost that nothing was edited since it last looked.
+  uint64_t edits = 0;
   // A recovery of this level was written in this run (and may be removed again).
   bool keptThisRun = false;
   // Recoveries of this level that this run brought in with Ctrl+R, or made of its own state

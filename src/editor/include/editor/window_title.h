@@ -23,7 +23,7 @@ struct WindowTitleSource {
   bool known = false;
   std::string levelName;
   uint64_t generation = 0;
-  bool editPending = false;
+  uint64_t edits = 0;
   bool keptThisRun = false;
   size_t baselineSize = 0;
   const void* baselineData = nullptr;

@@ -155,6 +155,10 @@ enum class WriteScope {
   Anywhere,
 };
 
+// Each call below that takes a name in a folder takes only an entry of the folder itself: an
+// empty name, "." or "..", one holding / or \ (on every system) or a NUL is refused before
+// anything is looked at (entryNameProblem, in file_system.h).
+
 // The start of the file name in folder, as readFileStart reads a path, except that a link is
 // never followed (it reads as Unreadable, "a link"); in a private folder, a file that is not the
 // user's own reads as Unreadable too.

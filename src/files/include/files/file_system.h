@@ -57,6 +57,12 @@ void closeFolderHandle(intptr_t handle);
 constexpr int kShortWrite = -1;
 int injectedFault(std::string_view call, std::string_view name);
 
+// Why name cannot be the name of an entry in a held folder itself (empty when it can): it is
+// empty, "." or "..", or holds a path separator (/ or \, on every system) or a NUL, so that it
+// would be the folder, its parent, a path below or beside it, or be cut short to another name.
+// Every call of the file layer that takes a name in a folder refuses such a name before it looks.
+std::string entryNameProblem(std::string_view name);
+
 // Temporary files of replaceFile are named ".brim-<pid>-<attempt>.tmp": short, so that any name
 // the file system takes for a level can also be saved, and recognisably ours.
 std::string temporaryName(uint64_t pid, int attempt);

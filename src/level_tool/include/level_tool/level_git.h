@@ -13,7 +13,7 @@ inline constexpr std::string_view kGitAttributesLine = "*.RVL diff=brimstack mer
 inline constexpr std::string_view kGitTextconvLine =
     "git config diff.brimstack.textconv \"brimstack-level dump\"";
 inline constexpr std::string_view kGitMergeDriverLine =
-    "git config merge.brimstack.driver \"brimstack-level merge %O %A %B\"";
+    "git config merge.brimstack.driver \"brimstack-level merge --name %P %O %A %B\"";
 
 }  // namespace brimstack
 
