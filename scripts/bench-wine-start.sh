@@ -21,8 +21,12 @@ export WINEPREFIX="$scratch/prefix"
 # The editor starts in the benchmark's working folder, so it runs from the Windows build, where
 # SDL2.dll lies beside it.
 # Each start is a cold one, the prefix's server ended after every program, as when a designer
-# starts the editor once in a session.
-BRIMSTACK_BENCH_AFTER_STOP="/usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w" \
+# starts the editor once in a session. Both sides carry Wine's own start, so the goal is wider
+# than the native one.
+echo
+echo "Under $(/usr/lib/wine/wine64 --version 2>/dev/null || echo 'Wine'), each start a cold one:"
+BRIMSTACK_BENCH_START_GOAL=1.2 \
+  BRIMSTACK_BENCH_AFTER_STOP="/usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w" \
   BRIMSTACK_BENCH_EDITOR_COMMAND="$top/scripts/wine-run.sh $windows/brimstack-editor.exe" \
   BRIMSTACK_BENCH_FLOOR_COMMAND="$top/scripts/wine-run.sh $scratch/brimstack-sdl-floor.exe" \
   "$bench/brimstack-window-bench" --start-only
