@@ -630,6 +630,12 @@ std::vector<std::string> commandFrom(const char* variable, const std::string& fa
 // then ended.
 double startToPicture(Server& server, Cores& cores, const std::vector<std::string>& command,
                       const std::filesystem::path& work, const std::vector<uint32_t>& picture) {
+  // A window left by the program before (its server may outlive it, as Wine's does) must not be
+  // taken for this one's.
+  for (const auto end = Clock::now() + 5s; windowShows(server, picture);) {
+    if (Clock::now() > end) throw std::runtime_error("the window before still shows the picture");
+    std::this_thread::sleep_for(5ms);
+  }
   cores.machine();
   const auto started = Clock::now();
   const pid_t pid = spawn(command, server.display(), work);
