@@ -38,8 +38,9 @@ echo
 echo "Under $wine_version, every start a cold one (the prefix booted each time):"
 BRIMSTACK_BENCH_AFTER_STOP="$server -k; $server -w" "$bench/brimstack-window-bench" --start-only
 
-# A warm start: the server kept, so that the prefix is booted once, by the warm-up, and what is
-# timed is the program's own start under Wine, as on a second start in a session.
+# A warm start: the server kept, so that the prefix is booted once, by the warm-up, as on a
+# second start in a session. Wine's desktop process (explorer.exe) still starts with each
+# program, and the program waits for it: about half of the time on both sides.
 echo
 echo "Under $wine_version, every start a warm one (the prefix booted once, by the warm-up):"
 "$server" -p
