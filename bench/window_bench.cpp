@@ -231,7 +231,15 @@ class Server {
       }
     }
     if (pid_ < 0) throw std::runtime_error("cannot start Xvfb (is the xvfb package installed?)");
-    mapFrame(folder / "Xvfb_screen0");
+    // The server opens its socket before it has laid out its frame, so the file may still be
+    // short or its header unwritten for a moment.
+    for (int tries = 0; !mapFrame(folder / "Xvfb_screen0"); ++tries) {
+      if (tries == 200) {
+        stopServer(pid_);  // no destructor runs for an object whose constructor threw
+        throw std::runtime_error("Xvfb gave no whole 32-bit little-endian 1024 x 768 frame file");
+      }
+      std::this_thread::sleep_for(25ms);
+    }
   }
   ~Server() {
     if (mapped_ != nullptr) munmap(mapped_, mappedBytes_);
@@ -267,15 +275,19 @@ class Server {
   }
 
   // The file is an XWD picture: a header of 32-bit big-endian words, a colour map, the pixels.
-  void mapFrame(const std::filesystem::path& file) {
+  // False while it is not (yet) a whole one of the screen's size.
+  bool mapFrame(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0) throw std::runtime_error("no frame file from Xvfb");
-    mappedBytes_ = static_cast<size_t>(info.st_size);
-    mapped_ = ::mmap(nullptr, mappedBytes_, PROT_READ, MAP_SHARED, fd, 0);
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    const size_t size = static_cast<size_t>(info.st_size);
+    void* mapped = size < 100 ? MAP_FAILED : ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     ::close(fd);
-    if (mapped_ == MAP_FAILED) throw std::runtime_error("cannot map the frame file");
-    const auto* bytes = static_cast<const uint8_t*>(mapped_);
+    if (mapped == MAP_FAILED) return false;
+    const auto* bytes = static_cast<const uint8_t*>(mapped);
     const auto word = [&](int index) { return bigEndianWord(bytes + 4 * index); };
     const uint32_t headerSize = word(0);
     const uint32_t bitsPerPixel = word(11);
@@ -284,13 +296,19 @@ class Server {
     greenMask_ = word(15);
     blueMask_ = word(16);
     const uint32_t colours = word(19);
-    if (bitsPerPixel != 32 || word(4) != kRootWidth || word(5) != kRootHeight || word(7) != 0) {
-      throw std::runtime_error("the frame file is not a 32-bit little-endian 1024 x 768 picture");
+    const size_t whole = size_t{headerSize} + 12 * size_t{colours} + bytesPerLine_ * kRootHeight;
+    if (bitsPerPixel != 32 || word(4) != kRootWidth || word(5) != kRootHeight || word(7) != 0 ||
+        bytesPerLine_ < 4 * kRootWidth || whole > size) {
+      ::munmap(mapped, size);
+      return false;
     }
+    mapped_ = mapped;
+    mappedBytes_ = size;
     redShift_ = shiftOf(redMask_);
     greenShift_ = shiftOf(greenMask_);
     blueShift_ = shiftOf(blueMask_);
     pixels_ = bytes + headerSize + 12 * colours;
+    return true;
   }
 
   pid_t pid_ = -1;
@@ -325,6 +343,34 @@ bool windowShows(const Server& server, const std::vector<uint32_t>& picture) {
     }
   }
   return true;
+}
+
+// How the window differs from the picture: the count of pixels and the box they lie in, with the
+// first of them, for a failure to say what was seen instead.
+std::string differences(const Server& server, const std::vector<uint32_t>& picture) {
+  int count = 0;
+  int left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1;
+  std::string first;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const uint32_t seen = server.windowPixel(x, y);
+      const uint32_t awaited = picture[static_cast<size_t>(y) * kScreenWidth + x];
+      if (seen == awaited) continue;
+      if (count++ == 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "; at (%d, %d) %06x instead of %06x", x, y, seen, awaited);
+        first = text;
+      }
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (count == 0) return "none";
+  return joined({std::to_string(count), " pixels in (", std::to_string(left), ", ",
+                 std::to_string(top), ") - (", std::to_string(right), ", ", std::to_string(bottom),
+                 ")", first});
 }
 
 // The headless backend, noting the screen when the first prompt starts to wait for a key.
@@ -584,11 +630,18 @@ std::vector<std::string> commandFrom(const char* variable, const std::string& fa
 // then ended.
 double startToPicture(Server& server, Cores& cores, const std::vector<std::string>& command,
                       const std::filesystem::path& work, const std::vector<uint32_t>& picture) {
+  // A window left by the program before (its server may outlive it, as Wine's does) must not be
+  // taken for this one's.
+  for (const auto end = Clock::now() + 5s; windowShows(server, picture);) {
+    if (Clock::now() > end) throw std::runtime_error("the window before still shows the picture");
+    std::this_thread::sleep_for(5ms);
+  }
   cores.machine();
   const auto started = Clock::now();
   const pid_t pid = spawn(command, server.display(), work);
   cores.watch();
   const auto shown = waitForPicture(server, picture, 60s);
+  const std::string differing = shown ? std::string() : differences(server, picture);
   stop(pid);
   // Whatever must follow the end of a program before the next starts (under Wine: the end of the
   // prefix's server, which would otherwise keep the dead program's windows a while).
@@ -596,7 +649,8 @@ double startToPicture(Server& server, Cores& cores, const std::vector<std::strin
     if (std::system(after) != 0) throw std::runtime_error(joined({"failed: ", after}));
   }
   if (!shown) {
-    throw std::runtime_error("the window of " + command.back() + " never showed what was awaited");
+    throw std::runtime_error("the window of " + command.back() +
+                             " never showed what was awaited (it differed by " + differing + ")");
   }
   return millisecondsBetween(started, *shown);
 }
@@ -606,15 +660,28 @@ double startToPicture(Server& server, Cores& cores, const std::vector<std::strin
 // The editor's start beside the floor's, taking turns: process start -> the level prompt shown,
 // against process start -> the minimal SDL program's window shown. The commands come from
 // BRIMSTACK_BENCH_EDITOR_COMMAND and BRIMSTACK_BENCH_FLOOR_COMMAND (the native programs by
-// default; scripts/bench-wine-start.sh gives the Windows ones under Wine).
+// default; scripts/bench-wine-start.sh gives the Windows ones under Wine), the goal for the ratio
+// from BRIMSTACK_BENCH_START_GOAL (1.1 by default; the script under Wine gives its own).
 int startAgainstFloor(const std::filesystem::path& folder, const std::filesystem::path& work,
                       const Pictures& pictures, Cores& cores) {
   const std::vector<std::string> editor =
       commandFrom("BRIMSTACK_BENCH_EDITOR_COMMAND", BRIMSTACK_EDITOR);
   const std::vector<std::string> floor =
       commandFrom("BRIMSTACK_BENCH_FLOOR_COMMAND", BRIMSTACK_SDL_FLOOR);
+  double goal = 1.1;
+  if (const char* given = std::getenv("BRIMSTACK_BENCH_START_GOAL"); given != nullptr && *given) {
+    char* end = nullptr;
+    goal = std::strtod(given, &end);
+    if (*end != 0 || !(goal > 0)) {
+      throw std::runtime_error(joined({"BRIMSTACK_BENCH_START_GOAL is not a ratio: ", given}));
+    }
+  }
   const std::vector<uint32_t> filled(size_t(kScreenWidth) * kScreenHeight, 0x204060);
   Server server(folder / "frame", cores);
+  // The pointer rests in the screen's corner, away from where the windows appear. The server
+  // draws the pointer into its frame once a window under it has a cursor of its own, as a Windows
+  // program under Wine has from the start, and the window then never matches its picture.
+  run({"xdotool", "mousemove", "0", "0"}, server.display());
   std::vector<double> editorMs;
   std::vector<double> floorMs;
   for (int attempt = 0; attempt <= kRuns; ++attempt) {
@@ -639,8 +706,8 @@ int startAgainstFloor(const std::filesystem::path& folder, const std::filesystem
               median(editorMs), spread(editorMs).c_str(), editor[editor.size() - 1].c_str());
   std::printf("%-44s %6.1f ms %13s  %s\n", "floor: process start -> its window shown",
               median(floorMs), spread(floorMs).c_str(), floor[floor.size() - 1].c_str());
-  std::printf("%-44s %9.2f %13s  goal <= 1.1: %s\n", "editor / floor", ratio, "",
-              verdict(ratio <= 1.1));
+  std::printf("%-44s %9.2f %13s  goal <= %.2g: %s\n", "editor / floor", ratio, "", goal,
+              verdict(ratio <= goal));
   return 0;
 }
 
