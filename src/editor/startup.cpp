@@ -141,14 +141,14 @@ class OpeningPrompts : public PlatformPrompts {
   std::string name_;
 };
 
-}  // namespace
-
-bool startEditor(Editor& editor, const std::string& openingLevel) {
+// startEditor on a state as EditorState{} makes it. The program's own start gives it one just
+// made: making a second to assign over it would write its buffers' pages (the copy buffer, the
+// tile sheet's block) twice before the window opens.
+bool startWithFreshState(Editor& editor, const std::string& openingLevel) {
   Platform& platform = editor.platform;
   EditorState& state = editor.state;
   for (const std::string& line : bannerLines()) platform.consolePrint(line);
 
-  state = EditorState{};
   state.unsaved.run = startRecoveryRun();
   // Held from here on: a save goes to this folder whatever becomes of its path meanwhile.
   FolderOpening working = openFolder(".");
@@ -222,19 +222,31 @@ bool startEditor(Editor& editor, const std::string& openingLevel) {
   return true;
 }
 
+int runStartedEditor(Editor& editor, bool started) {
+  if (!started) return 1;
+  runMainLoop(editor);
+  return editor.platform.exitStatus().value_or(0);
+}
+
+}  // namespace
+
+bool startEditor(Editor& editor, const std::string& openingLevel) {
+  editor.state = EditorState{};
+  return startWithFreshState(editor, openingLevel);
+}
+
 int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas& atlas,
               const std::string& openingLevel) {
   Editor editor{platform, state, grid, atlas};
-  if (!startEditor(editor, openingLevel)) return 1;
-  runMainLoop(editor);
-  return platform.exitStatus().value_or(0);
+  return runStartedEditor(editor, startEditor(editor, openingLevel));
 }
 
 int runEditor(Platform& platform, const std::string& openingLevel) {
   auto state = std::make_unique<EditorState>();
   auto grid = std::make_unique<LevelGrid>();
   auto atlas = std::make_unique<TileAtlas>();
-  return runEditor(platform, *state, *grid, *atlas, openingLevel);
+  Editor editor{platform, *state, *grid, *atlas};
+  return runStartedEditor(editor, startWithFreshState(editor, openingLevel));
 }
 
 }  // namespace brimstack

@@ -384,6 +384,10 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::waitUntil(uint64_t deadline, bool stopAtTypedKey) {
   for (;;) {
+    // A frame already due is sent before the events are read, so that the first prompt shows
+    // without waiting for the window's first events; one they ask for (an exposure) follows at
+    // once.
+    presentIfDue();
     pumpEvents();
     presentIfDue();
     if (stopAtTypedKey && !queue_.empty()) return;
