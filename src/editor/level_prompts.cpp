@@ -61,6 +61,10 @@ bool createLevelIn(LevelGrid& grid, std::string& levelName, LevelPrompts& prompt
 
 }  // namespace
 
+std::optional<std::string> askLevelName(LevelPrompts& prompts) {
+  return promptName(prompts, false);
+}
+
 void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts) {
   chooseLevelIn(grid, levelName, prompts, false);
 }

@@ -115,6 +115,8 @@ void copyBlock(Editor& editor, int, int) {
   EditorState& state = editor.state;
   const CellAddress first = state.copyRegion.corner1;
   const CellAddress second = state.copyRegion.corner2;
+  // Made on the first copy: pasted before it, the block is all tile 0.
+  if (state.copyBuffer.empty()) state.copyBuffer.resize(kPlaneSize);
   // Both loops test their end after the step, so the block always has at least one column and
   // one row, starting at the first corner.
   int v = first.v;
@@ -143,7 +145,7 @@ void pasteBlock(Editor& editor, int x, int y) {
       // A block pasted near the planes' far edge loses the cells that would fall beyond them.
       if (!inPlanes(h, v)) continue;
       state.history.noteCell(editor.grid, h, v);
-      editor.grid.tilePlane[h][v] = state.copyBuffer[i][j];
+      editor.grid.tilePlane[h][v] = state.copyBuffer.empty() ? 0 : state.copyBuffer[i][j];
     }
   }
   redrawMapView(editor);

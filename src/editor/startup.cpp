@@ -51,10 +51,9 @@ std::string slopeLine(char first, char second) {
 }
 
 // Draws the blank button with a caption at the workspace and captures the 49 x 17 result.
-void buildPagingButton(Editor& editor, int captionColumn, std::string_view caption,
-                       ImageBlock& into) {
-  Screen& screen = editor.screen();
-  screen.putBlock(0, 4, editor.state.blankButtonHImage.bytes(), DrawMode::Opaque);
+void buildPagingButton(Screen& screen, const EditorState& state, int captionColumn,
+                       std::string_view caption, ImageBlock& into) {
+  screen.putBlock(0, 4, state.blankButtonHImage.bytes(), DrawMode::Opaque);
   screen.locate(2, captionColumn);
   screen.printText(caption, Ending::Newline);
   [[maybe_unused]] const bool captured =
@@ -141,14 +140,17 @@ class OpeningPrompts : public PlatformPrompts {
   std::string name_;
 };
 
-}  // namespace
-
-bool startEditor(Editor& editor, const std::string& openingLevel) {
-  Platform& platform = editor.platform;
-  EditorState& state = editor.state;
+// The first half of startEditor, on a state as EditorState{} makes it: everything up to the first
+// prompt's answer, which needs neither the level's grid nor the atlas. The program's own start
+// gives it a state just made (making a second to assign over it would write its buffers' pages
+// twice before the window opens) and makes the grid and the atlas only once the prompt is
+// answered, so that none of their pages are written before the prompt shows. False, after saying
+// why on the console, when the window cannot be opened; the answer is none when a request to end
+// cut the prompt short.
+bool startUpToTheLevelName(Platform& platform, EditorState& state, const std::string& openingLevel,
+                           std::optional<std::string>& levelName) {
   for (const std::string& line : bannerLines()) platform.consolePrint(line);
 
-  state = EditorState{};
   state.unsaved.run = startRecoveryRun();
   // Held from here on: a save goes to this folder whatever becomes of its path meanwhile.
   FolderOpening working = openFolder(".");
@@ -187,8 +189,8 @@ bool startEditor(Editor& editor, const std::string& openingLevel) {
     }
   }
 
-  buildPagingButton(editor, 3, "Up", state.upButtonImage);
-  buildPagingButton(editor, 2, "Down", state.downButtonImage);
+  buildPagingButton(screen, state, 3, "Up", state.upButtonImage);
+  buildPagingButton(screen, state, 2, "Down", state.downButtonImage);
   screen.clearScreen();
 
   // The window says what the console does when the resources are missing: a designer who started
@@ -198,12 +200,26 @@ bool startEditor(Editor& editor, const std::string& openingLevel) {
     platform.consolePrint("opening " + levelFileName(openingLevel) + ", named on the command line");
   }
   OpeningPrompts prompts(platform, openingLevel);
-  chooseLevel(editor.grid, state.levelName, prompts);
-  if (!platform.running()) return true;
+  levelName = askLevelName(prompts);
+  return true;
+}
+
+// The second half: the level named at the first prompt loaded (as chooseLevel loads it), then the
+// atlas and the panels.
+void startWithTheLevel(Editor& editor, const std::optional<std::string>& levelName,
+                       const std::string& openingLevel) {
+  Platform& platform = editor.platform;
+  EditorState& state = editor.state;
+  Screen& screen = platform.screen();
+  if (levelName) {
+    state.levelName = *levelName;
+    loadLevel(editor.grid, state.levelName);
+  }
+  if (!platform.running()) return;
   // Asked to end at the first prompt: there is no work yet to keep, nor a reason to cut tiles.
   if (const std::optional<int> signal = platform.terminationRequested()) {
     platform.endProgram(terminationStatus(*signal));
-    return true;
+    return;
   }
 
   buildTileAtlas(screen, editor.atlas, state.tileSheet.bytes(),
@@ -219,6 +235,21 @@ bool startEditor(Editor& editor, const std::string& openingLevel) {
   if (!openingLevel.empty() && state.additionsNotice.empty()) {
     showAdditionsNotice(editor, "opened " + levelFileName(openingLevel) + " from the command line");
   }
+}
+
+// The main loop of an editor started, then its exit status.
+int runStarted(Editor& editor) {
+  runMainLoop(editor);
+  return editor.platform.exitStatus().value_or(0);
+}
+
+}  // namespace
+
+bool startEditor(Editor& editor, const std::string& openingLevel) {
+  editor.state = EditorState{};
+  std::optional<std::string> levelName;
+  if (!startUpToTheLevelName(editor.platform, editor.state, openingLevel, levelName)) return false;
+  startWithTheLevel(editor, levelName, openingLevel);
   return true;
 }
 
@@ -226,15 +257,18 @@ int runEditor(Platform& platform, EditorState& state, LevelGrid& grid, TileAtlas
               const std::string& openingLevel) {
   Editor editor{platform, state, grid, atlas};
   if (!startEditor(editor, openingLevel)) return 1;
-  runMainLoop(editor);
-  return platform.exitStatus().value_or(0);
+  return runStarted(editor);
 }
 
 int runEditor(Platform& platform, const std::string& openingLevel) {
   auto state = std::make_unique<EditorState>();
+  std::optional<std::string> levelName;
+  if (!startUpToTheLevelName(platform, *state, openingLevel, levelName)) return 1;
   auto grid = std::make_unique<LevelGrid>();
   auto atlas = std::make_unique<TileAtlas>();
-  return runEditor(platform, *state, *grid, *atlas, openingLevel);
+  Editor editor{platform, *state, *grid, *atlas};
+  startWithTheLevel(editor, levelName, openingLevel);
+  return runStarted(editor);
 }
 
 }  // namespace brimstack

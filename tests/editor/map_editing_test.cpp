@@ -110,8 +110,17 @@ TEST_F(MapEditingTest, CopyAndPasteBlocks) {
   EXPECT_EQ(state->copyBuffer[1][0], 303);  // left from the first copy
 }
 
+TEST_F(MapEditingTest, PasteBeforeAnyCopyWritesTileZero) {
+  Editor e = editor();
+  grid->tilePlane[5][5] = 123;
+  state->editCell = {5, 5};
+  pasteBlock(e, 42, 30);  // a gap pixel: the edit cell stays
+  EXPECT_EQ(grid->tilePlane[5][5], 0);
+}
+
 TEST_F(MapEditingTest, PasteOverAGapPixelUsesThePreviousEditCell) {
   Editor e = editor();
+  state->copyBuffer.resize(kPlaneSize);
   state->copyBuffer[0][0] = 77;
   pasteBlock(e, 42, 30);
   EXPECT_EQ(grid->tilePlane[0][0], 77);
@@ -123,6 +132,7 @@ TEST_F(MapEditingTest, PasteOverAGapPixelUsesThePreviousEditCell) {
 TEST_F(MapEditingTest, PasteSkipsCellsBeyondThePlanes) {
   Editor e = editor();
   state->copyRegion = {{1, 1}, {20, 20}};
+  state->copyBuffer.resize(kPlaneSize);
   for (int i = 0; i < 20; ++i) {
     for (int j = 0; j < 20; ++j) state->copyBuffer[i][j] = 9;
   }

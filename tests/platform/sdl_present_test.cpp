@@ -29,11 +29,27 @@ std::vector<uint32_t> wholeFrame(const Screen& screen) {
 // Past the presents' pace, so that the next present is due.
 void waitForThePace() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
 
+// SDL's dummy driver for the life of one test, the variable as it was afterwards.
+class DummyVideoDriver {
+ public:
+  DummyVideoDriver() {
+    if (const char* previous = std::getenv("SDL_VIDEODRIVER")) driver_ = previous;
+    setEnvironment("SDL_VIDEODRIVER", "dummy");
+  }
+  ~DummyVideoDriver() {
+    if (driver_) {
+      setEnvironment("SDL_VIDEODRIVER", *driver_);
+    } else {
+      unsetEnvironment("SDL_VIDEODRIVER");
+    }
+  }
+
+ private:
+  std::optional<std::string> driver_;
+};
+
 TEST(SdlPresentTest, AFrameWhoseSurfaceLockFailedIsSentAgainWhole) {
-  const char* previous = std::getenv("SDL_VIDEODRIVER");
-  const std::optional<std::string> driver =
-      previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
-  setEnvironment("SDL_VIDEODRIVER", "dummy");
+  const DummyVideoDriver dummy;
   {
     SdlPlatform platform("present test", "present-test");
     std::string whyNot;
@@ -52,11 +68,18 @@ TEST(SdlPresentTest, AFrameWhoseSurfaceLockFailedIsSentAgainWhole) {
     platform.present();
     EXPECT_EQ(platform.surfacePixelsForTests(), wholeFrame(platform.screen()));
   }
-  if (driver) {
-    setEnvironment("SDL_VIDEODRIVER", *driver);
-  } else {
-    unsetEnvironment("SDL_VIDEODRIVER");
-  }
+}
+
+// The first frame (the level prompt) is sent by the first present, not held to the pace from the
+// window's opening.
+TEST(SdlPresentTest, TheFirstFrameIsSentAtOnce) {
+  const DummyVideoDriver dummy;
+  SdlPlatform platform("present test", "present-test");
+  std::string whyNot;
+  ASSERT_TRUE(platform.openScreen(kScreenWidth, kScreenHeight, 8, whyNot)) << whyNot;
+  for (int x = 100; x < 300; ++x) platform.screen().setPixel(x, 200, kTextColour);
+  platform.present();
+  EXPECT_EQ(platform.surfacePixelsForTests(), wholeFrame(platform.screen()));
 }
 
 }  // namespace

@@ -262,7 +262,12 @@ void SdlPlatform::presentNow() {
 
 void SdlPlatform::presentIfDue() {
   if (shownChange_ == screen().changeCount() && !exposed_) return;
-  if (SDL_GetTicks64() - lastPresentMs_ < kPresentIntervalMs && !exposed_) return;
+  // The pace counts from the last frame shown; before the first there is none to count from, and
+  // the first prompt goes at once rather than 16 ms after SDL started.
+  const bool nothingShown = shownChange_ == UINT64_MAX;
+  if (!nothingShown && SDL_GetTicks64() - lastPresentMs_ < kPresentIntervalMs && !exposed_) {
+    return;
+  }
   presentNow();
 }
 
@@ -384,6 +389,10 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::waitUntil(uint64_t deadline, bool stopAtTypedKey) {
   for (;;) {
+    // A frame already due is sent before the events are read, so that the first prompt shows
+    // without waiting for the window's first events; one they ask for (an exposure) follows at
+    // once.
+    presentIfDue();
     pumpEvents();
     presentIfDue();
     if (stopAtTypedKey && !queue_.empty()) return;

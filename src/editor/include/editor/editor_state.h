@@ -48,9 +48,10 @@ struct EditorState {
   CellAddress editCell;
   DoorSelection doorSelection;
   CopyRegion copyRegion;
-  // Tiles copied with key 3 and pasted with key 4; the same shape as the tile plane and never
-  // cleared, so a block copied in one level can be pasted into the next.
-  Plane copyBuffer = Plane(kPlaneSize);
+  // Tiles copied with key 3 and pasted with key 4; the same shape as the tile plane from the first
+  // copy on (empty before it, which pastes as tile 0, so that a start writes none of its pages)
+  // and never cleared, so a block copied in one level can be pasted into the next.
+  Plane copyBuffer;
   std::string levelName;
   // Ctrl+C, Ctrl+X and Ctrl+V's block, and F3's matches.
   RoomToolsState rooms;

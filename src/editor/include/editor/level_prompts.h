@@ -44,6 +44,9 @@ constexpr std::string_view kLevelPromptText = "Choice number level 1-9";
 constexpr std::string_view kWidthPromptText = "X=";
 constexpr std::string_view kHeightPromptText = "Y=";
 
+// The name chooseLevel asks for, asked as it asks: nothing when a request to end the program cut
+// the prompt short.
+std::optional<std::string> askLevelName(LevelPrompts& prompts);
 // Asks for a level name and loads that level (a name without a file gives the empty 0 x 0 level
 // and writes nothing). A request to end the program at the prompt loads nothing.
 void chooseLevel(LevelGrid& grid, std::string& levelName, LevelPrompts& prompts);
