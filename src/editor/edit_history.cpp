@@ -106,6 +106,12 @@ struct ValueReader {
   }
 };
 
+// Whether list k of a coded step is empty: the plane of a values list the step left as it was
+// keeps no values at all, neither before nor after.
+bool listEmpty(const std::array<uint32_t, 5>& listStart, uint32_t codedSize, size_t k) {
+  return (k + 1 < ListCount ? listStart[k + 1] : codedSize) == listStart[k];
+}
+
 }  // namespace
 
 EditHistory::EditHistory() {
@@ -191,8 +197,10 @@ void EditHistory::unpackPainted(const LevelGrid& grid) {
     const int n = static_cast<int>(takeNumber(runs));
     noteRange(grid, h, v, h, v + n - 1);
   }
-  // Then the runs' own values from before.
+  // Then the runs' own values from before, of the plane the paint changed (the other's are the
+  // ones just noted).
   for (size_t k = 0; k < 2; ++k) {
+    if (listEmpty(step.listStart, step.codedSize, TilesBefore + k)) continue;
     int32_t* const before = (k == 0 ? tilesBefore_ : objectsBefore_).data();
     ValueReader reader{coded + step.listStart[TilesBefore + k]};
     h = 0;
@@ -247,21 +255,16 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
   }
   spans.resize(kept);
   for (std::vector<uint8_t>& list : lists_) list.clear();
-  // The plane not painted keeps its values, so its list before is its list after.
+  // The plane not painted keeps its values, so it keeps no lists and is not looked at.
   ValueList paintedBefore{&lists_[objects ? ObjectsBefore : TilesBefore]};
   ValueList paintedAfter{&lists_[objects ? ObjectsAfter : TilesAfter]};
-  ValueList unpainted{&lists_[objects ? TilesBefore : ObjectsBefore]};
-  // The tiles held are known only for cells of the tile plane's paint; for an object's, the tiles
-  // are the ones kept.
+  // The tiles held tell the values before only of the tile plane's paint.
   const bool paintedKnown = !objects && tileHeld.has_value();
-  const bool unpaintedKnown = objects && tileHeld.has_value();
   const int32_t held = tileHeld.value_or(0);
   long changed = 0;
   int lastRunH = 0;
   for (const ColumnSpan& span : spans) {
     int32_t* const column = plane[size_t(span.h)].data();
-    const int32_t* const other =
-        (objects ? grid.tilePlane : grid.objectPlane)[size_t(span.h)].data();
     size_t v = size_t(span.firstV);
     const size_t end = size_t(span.lastV) + 1;
     while (v < end) {
@@ -283,11 +286,6 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
         paintedBefore.add(column + v, n);
       }
       paintedAfter.addSame(value, n);
-      if (unpaintedKnown) {
-        unpainted.addSame(held, n);
-      } else {
-        unpainted.add(other + v, n);
-      }
       changed += long(n);
       v += n;
     }
@@ -296,8 +294,6 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
   if (changed == 0) return 0;
   paintedBefore.close();
   paintedAfter.close();
-  unpainted.close();
-  lists_[objects ? TilesAfter : ObjectsAfter] = lists_[objects ? TilesBefore : ObjectsBefore];
   Step step;
   takeLists(step);
   painted_ = std::move(step);
@@ -365,6 +361,14 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
   }
   if (!any) return false;
   for (ValueList& list : values) list.close();
+  // A plane whose cells all kept their values (a paint of tiles alone, of objects alone) keeps
+  // no lists: the same values in the same runs code to the same bytes.
+  for (const size_t k : {TilesBefore, ObjectsBefore}) {
+    if (lists_[k] == lists_[k + 2]) {
+      lists_[k].clear();
+      lists_[k + 2].clear();
+    }
+  }
   takeLists(step);
   if (step.codedSize >= kCompressFrom) compressIfSmaller(grid, step);
   return true;
@@ -498,7 +502,10 @@ void EditHistory::apply(const Step& step, bool after, LevelGrid& grid) {
     const uint8_t* const coded = step.coded.data();
     const uint8_t* const runsEnd = coded + step.listStart[TilesBefore];
     for (size_t k = 0; k < 2; ++k) {
-      ValueReader reader{coded + step.listStart[(after ? TilesAfter : TilesBefore) + k]};
+      const size_t list = (after ? TilesAfter : TilesBefore) + k;
+      // A plane the step left as it was holds its values already.
+      if (listEmpty(step.listStart, step.codedSize, list)) continue;
+      ValueReader reader{coded + step.listStart[list]};
       const uint8_t* runs = coded;
       int h = 0;
       while (runs < runsEnd) {

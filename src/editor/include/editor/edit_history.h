@@ -86,8 +86,10 @@ class EditHistory {
   };
   // A step's cells: `coded` holds the runs of changed cells (column, first row, length) and then
   // the values of those cells in four run-length coded lists, tiles and objects before, tiles and
-  // objects after; `listStart` says where each list begins. When `compressed`, `coded` is the runs
-  // and the values of the `cells` cells laid out whole, deflated, `codedSize` long once inflated.
+  // objects after; `listStart` says where each list begins. A plane none of whose cells the step
+  // changed (a paint of one plane) keeps neither of its lists: both are empty. When `compressed`,
+  // `coded` is the runs and the values of the `cells` cells laid out whole, deflated, `codedSize`
+  // long once inflated.
   struct Step {
     std::vector<uint8_t> coded;
     std::array<uint32_t, 5> listStart{};
