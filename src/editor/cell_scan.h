@@ -12,8 +12,63 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define BRIMSTACK_CELL_SCAN_AVX2 1
+#endif
 
 namespace brimstack::scan_cells {
+
+// The vectors the whole-column scans use: Widest, 32-byte ones on machines with AVX2 (asked once,
+// at run time); Narrow, 16-byte ones alone, as on machines without it. Tests hold the one to the
+// other.
+enum class Vectors { Widest, Narrow };
+
+#if BRIMSTACK_CELL_SCAN_AVX2
+inline bool haveWideVectors() {
+  static const bool have = __builtin_cpu_supports("avx2") != 0;
+  return have;
+}
+
+inline bool useWide(Vectors vectors) { return vectors == Vectors::Widest && haveWideVectors(); }
+
+__attribute__((target("avx2"))) inline __m256i equalWide(const int32_t* p, __m256i wanted) {
+  return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), wanted);
+}
+
+// The bits of rows 0..255 equal to value, 32 cells to a step: the compares of four vectors packed
+// to bytes, whose 4-byte groups the packing leaves interleaved and one permute puts in order.
+__attribute__((target("avx2"))) inline void maskWordsWide(const int32_t* column, int32_t value,
+                                                          uint64_t* mask) {
+  const __m256i wanted = _mm256_set1_epi32(value);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  for (size_t w = 0; w < 4; ++w) {
+    uint64_t word = 0;
+    for (size_t half = 0; half < 2; ++half) {
+      const int32_t* const p = column + w * 64 + half * 32;
+      const __m256i bytes = _mm256_packs_epi16(
+          _mm256_packs_epi32(equalWide(p, wanted), equalWide(p + 8, wanted)),
+          _mm256_packs_epi32(equalWide(p + 16, wanted), equalWide(p + 24, wanted)));
+      const __m256i inOrder = _mm256_permutevar8x32_epi32(bytes, order);
+      word |= uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(inOrder))) << (half * 32);
+    }
+    mask[w] = word;
+  }
+}
+
+__attribute__((target("avx2"))) inline void fillCellsWide(int32_t* p, size_t n, int32_t value) {
+  const __m256i wanted = _mm256_set1_epi32(value);
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), wanted);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 8), wanted);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 16), wanted);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 24), wanted);
+  }
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), wanted);
+  for (; i < n; ++i) p[i] = value;
+}
+#endif
 
 #if defined(__SSE2__)
 inline __m128i load4(const int32_t* p) {
@@ -48,8 +103,15 @@ inline size_t runOf(const int32_t* p, size_t n, int32_t value, bool same = true)
   return i;
 }
 
-// Writes value into the n cells from p, sixteen a step.
-inline void fillCells(int32_t* p, size_t n, int32_t value) {
+// Writes value into the n cells from p, sixteen (or 32) a step.
+inline void fillCells(int32_t* p, size_t n, int32_t value, Vectors vectors = Vectors::Widest) {
+#if BRIMSTACK_CELL_SCAN_AVX2
+  if (useWide(vectors)) {
+    fillCellsWide(p, n, value);
+    return;
+  }
+#endif
+  (void)vectors;
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(value);
@@ -118,9 +180,17 @@ constexpr size_t kMaskWords = 5;
 
 // Sets the bit of each of rows 1..height (at most 256) of the column whose value is value; the
 // other bits are cleared.
-inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* mask) {
+inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* mask,
+                   Vectors vectors = Vectors::Widest) {
   for (size_t w = 0; w < kMaskWords; ++w) mask[w] = 0;
   int row = 0;
+#if BRIMSTACK_CELL_SCAN_AVX2
+  if (useWide(vectors)) {
+    maskWordsWide(column, value, mask);
+    row = 256;
+  }
+#endif
+  (void)vectors;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(value);
   // Rows 0..255 a word at a time, sixteen cells to a step.

@@ -233,8 +233,8 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
   }
   // In column order, runs that touch or overlap joined, so that the step's runs come out as a
   // look at the noted columns would find them.
-  std::vector<ColumnSpan> spans;
-  spans.reserve(runs.size());
+  std::vector<ColumnSpan>& spans = spans_;
+  spans.clear();
   for (const ColumnSpan& run : runs) {
     if (run.firstV <= run.lastV) spans.push_back(run);
   }

@@ -135,6 +135,7 @@ class EditHistory {
   std::optional<Step> painted_;
   // Room the coding reuses from step to step.
   std::array<std::vector<uint8_t>, 5> lists_;
+  std::vector<ColumnSpan> spans_;
   std::vector<uint8_t> inflated_;
   size_t bytes_ = 0;
   uint64_t generation_ = 0;
