@@ -41,6 +41,42 @@ uint32_t takeNumber(const uint8_t*& in) {
   }
 }
 
+// Writes the runs of a step (the column's step from the run before, the first row, the length)
+// into their list, with room made ahead for many runs at a time rather than a byte at a time.
+class RunWriter {
+ public:
+  // The list's room is kept from step to step; what is cleared for it is bounded, so that a small
+  // step after a large one costs no more than its own.
+  explicit RunWriter(std::vector<uint8_t>& out) : out_(out) {
+    out_.resize(std::clamp<size_t>(out_.capacity(), 256, 16 << 10));
+  }
+  void add(int h, uint32_t v, uint32_t n) {
+    if (used_ + 3 * kMostBytes > out_.size()) out_.resize(2 * out_.size());
+    uint8_t* p = out_.data() + used_;
+    p = put(p, uint32_t(h - lastH_));
+    p = put(p, v);
+    p = put(p, n);
+    used_ = size_t(p - out_.data());
+    lastH_ = h;
+  }
+  // Leaves the list as long as what was written.
+  void finish() { out_.resize(used_); }
+
+ private:
+  static constexpr size_t kMostBytes = 5;  // of a 32-bit number
+  static uint8_t* put(uint8_t* p, uint32_t n) {
+    while (n >= 0x80) {
+      *p++ = static_cast<uint8_t>(n | 0x80);
+      n >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(n);
+    return p;
+  }
+  std::vector<uint8_t>& out_;
+  size_t used_ = 0;
+  int lastH_ = 0;
+};
+
 // Values are mostly small and positive; a negative one (never from a file, but kept as is) costs
 // five bytes rather than breaking the coding.
 void putValue(std::vector<uint8_t>& out, int32_t value) {
@@ -262,7 +298,7 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
   const bool paintedKnown = !objects && tileHeld.has_value();
   const int32_t held = tileHeld.value_or(0);
   long changed = 0;
-  int lastRunH = 0;
+  RunWriter runList(lists_[Runs]);
   for (const ColumnSpan& span : spans) {
     int32_t* const column = plane[size_t(span.h)].data();
     size_t v = size_t(span.firstV);
@@ -276,10 +312,7 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
       }
       const size_t n =
           paintedKnown ? end - v : scan_cells::runOf(column + v, end - v, value, false);
-      putNumber(lists_[Runs], uint32_t(span.h - lastRunH));
-      putNumber(lists_[Runs], uint32_t(v));
-      putNumber(lists_[Runs], uint32_t(n));
-      lastRunH = span.h;
+      runList.add(span.h, uint32_t(v), uint32_t(n));
       if (paintedKnown) {
         paintedBefore.addSame(held, n);
       } else {
@@ -291,6 +324,7 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
     }
     scan_cells::fillCells(column + span.firstV, end - size_t(span.firstV), value);
   }
+  runList.finish();
   if (changed == 0) return 0;
   paintedBefore.close();
   paintedAfter.close();
@@ -329,7 +363,7 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
   std::array<ValueList, 4> values{ValueList{&lists_[TilesBefore]},
                                   ValueList{&lists_[ObjectsBefore]}, ValueList{&lists_[TilesAfter]},
                                   ValueList{&lists_[ObjectsAfter]}};
-  int lastRunH = 0;
+  RunWriter runList(lists_[Runs]);
   bool any = false;
   for (int h = notedFirstH_; h <= notedLastH_; ++h) {
     const int first = notedFirst_[size_t(h)];
@@ -347,10 +381,7 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
       if (v == end) break;
       const size_t n = scan_cells::changeRun(tilesBefore + v, objectsBefore + v, tiles + v,
                                              objects + v, end - v, true);
-      putNumber(lists_[Runs], uint32_t(h - lastRunH));
-      putNumber(lists_[Runs], uint32_t(v));
-      putNumber(lists_[Runs], uint32_t(n));
-      lastRunH = h;
+      runList.add(h, uint32_t(v), uint32_t(n));
       values[0].add(tilesBefore + v, n);
       values[1].add(objectsBefore + v, n);
       values[2].add(tiles + v, n);
@@ -359,6 +390,7 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
       v += n;
     }
   }
+  runList.finish();
   if (!any) return false;
   for (ValueList& list : values) list.close();
   // A plane whose cells all kept their values (a paint of tiles alone, of objects alone) keeps

@@ -94,8 +94,9 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
   // The bits and the seeds are kept from flood to flood, so that a flood takes no fresh memory
   // but its spans.
   const size_t column = scan_cells::kMaskWords;
+  // Every column of the level has its bits set below; those beside it are never looked at.
   thread_local std::vector<uint64_t> open;
-  open.assign(column * size_t(width + 2), 0);
+  if (open.size() < column * size_t(width + 2)) open.resize(column * size_t(width + 2));
   for (int x = 1; x <= width; ++x) {
     scan_cells::maskOf(grid.tilePlane[size_t(x)].data(), tile, height,
                        open.data() + size_t(x) * column);
