@@ -262,14 +262,19 @@ inline int maskRunStart(const uint64_t* mask, int row) {
   return int(w * 64) + 64 - std::countl_zero(clear);
 }
 
-// Clears the bits of rows first..last.
+// Clears the bits of rows first..last: the words between the first and the last whole.
 inline void maskClear(uint64_t* mask, int first, int last) {
-  for (int w = first / 64; w <= last / 64; ++w) {
-    const int from = std::max(first - w * 64, 0);
-    const int to = std::min(last - w * 64, 63);
-    const uint64_t ones = to - from == 63 ? ~uint64_t{0} : ((uint64_t{1} << (to - from + 1)) - 1);
-    mask[w] &= ~(ones << from);
+  const int firstWord = first / 64;
+  const int lastWord = last / 64;
+  const uint64_t fromFirst = ~uint64_t{0} << (first % 64);
+  const uint64_t toLast = ~uint64_t{0} >> (63 - last % 64);
+  if (firstWord == lastWord) {
+    mask[firstWord] &= ~(fromFirst & toLast);
+    return;
   }
+  mask[firstWord] &= ~fromFirst;
+  for (int w = firstWord + 1; w < lastWord; ++w) mask[w] = 0;
+  mask[lastWord] &= ~toLast;
 }
 
 }  // namespace brimstack::scan_cells

@@ -1,6 +1,7 @@
 // The column scans of the fill tools and the undo history: in the widest vectors the machine has
 // and in 16-byte ones, each cell's bit of a column and each cell written agree with a plain look
-// at the cells, whatever the height, the values and where a run starts and ends.
+// at the cells, whatever the height, the values and where a run starts and ends; a column's rows
+// cleared are those asked for.
 #include "cell_scan.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,22 @@ TEST(CellScanTest, AColumnsBitsAreItsCellsOfTheValueInRowsOneToItsHeight) {
         EXPECT_EQ(mask, want) << nameOf(vectors) << ", height " << height << ", " << kinds
                               << " values";
       }
+    }
+  }
+}
+
+TEST(CellScanTest, ClearingRowsClearsThoseBitsAndNoOther) {
+  const struct {
+    int first;
+    int last;
+  } cases[] = {{1, 1}, {0, 63}, {63, 64}, {5, 60}, {64, 127}, {1, 256}, {100, 300}, {0, 319}};
+  for (const auto& c : cases) {
+    std::array<uint64_t, kMaskWords> mask;
+    mask.fill(~uint64_t{0});
+    maskClear(mask.data(), c.first, c.last);
+    for (int row = 0; row < int(kMaskWords) * 64; ++row) {
+      ASSERT_EQ(maskHas(mask.data(), row), row < c.first || row > c.last)
+          << "rows " << c.first << ".." << c.last << ", row " << row;
     }
   }
 }
