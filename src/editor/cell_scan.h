@@ -209,7 +209,7 @@ inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* m
   }
 #endif
   for (; row <= 256; ++row) {
-    mask[size_t(row) / 64] |= uint64_t(column[row] == value) << (row % 64);
+    mask[size_t(row) / 64] |= uint64_t(column[row] == value) << (size_t(row) % 64);
   }
   // Only rows 1..height count.
   mask[0] &= ~uint64_t{1};
@@ -224,14 +224,21 @@ inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* m
   }
 }
 
+// Whether no bit of the column is set.
+inline bool maskEmpty(const uint64_t* mask) {
+  uint64_t any = 0;
+  for (size_t w = 0; w < kMaskWords; ++w) any |= mask[w];
+  return any == 0;
+}
+
 inline bool maskHas(const uint64_t* mask, int row) {
-  return (mask[size_t(row) / 64] >> (row % 64)) & 1;
+  return (mask[size_t(row) / 64] >> (size_t(row) % 64)) & 1;
 }
 
 // The first row from row on whose bit is set (kMaskWords * 64 when none).
 inline int maskNext(const uint64_t* mask, int row) {
   size_t w = size_t(row) / 64;
-  uint64_t bits = mask[w] & (~uint64_t{0} << (row % 64));
+  uint64_t bits = mask[w] & (~uint64_t{0} << (size_t(row) % 64));
   while (bits == 0) {
     if (++w == kMaskWords) return int(kMaskWords * 64);
     bits = mask[w];
@@ -242,7 +249,7 @@ inline int maskNext(const uint64_t* mask, int row) {
 // The first row after row whose bit is clear: one past the end of row's run.
 inline int maskRunEnd(const uint64_t* mask, int row) {
   size_t w = size_t(row) / 64;
-  uint64_t clear = ~mask[w] & (~uint64_t{0} << (row % 64));
+  uint64_t clear = ~mask[w] & (~uint64_t{0} << (size_t(row) % 64));
   while (clear == 0) {
     if (++w == kMaskWords) return int(kMaskWords * 64);
     clear = ~mask[w];
@@ -252,11 +259,11 @@ inline int maskRunEnd(const uint64_t* mask, int row) {
 
 // The first row of row's run (row's bit set; row 0's never is).
 inline int maskRunStart(const uint64_t* mask, int row) {
-  ptrdiff_t w = row / 64;
+  size_t w = size_t(row) / 64;
   // The bits of rows up to row; a shift of 63 gives 0, and 0 - 1 every bit.
-  uint64_t clear = ~mask[w] & ((uint64_t{2} << (row % 64)) - 1);
+  uint64_t clear = ~mask[w] & ((uint64_t{2} << (size_t(row) % 64)) - 1);
   while (clear == 0) {
-    if (--w < 0) return 0;
+    if (w-- == 0) return 0;
     clear = ~mask[w];
   }
   return int(w * 64) + 64 - std::countl_zero(clear);
@@ -264,16 +271,16 @@ inline int maskRunStart(const uint64_t* mask, int row) {
 
 // Clears the bits of rows first..last: the words between the first and the last whole.
 inline void maskClear(uint64_t* mask, int first, int last) {
-  const int firstWord = first / 64;
-  const int lastWord = last / 64;
-  const uint64_t fromFirst = ~uint64_t{0} << (first % 64);
-  const uint64_t toLast = ~uint64_t{0} >> (63 - last % 64);
+  const size_t firstWord = size_t(first) / 64;
+  const size_t lastWord = size_t(last) / 64;
+  const uint64_t fromFirst = ~uint64_t{0} << (size_t(first) % 64);
+  const uint64_t toLast = ~uint64_t{0} >> (63 - size_t(last) % 64);
   if (firstWord == lastWord) {
     mask[firstWord] &= ~(fromFirst & toLast);
     return;
   }
   mask[firstWord] &= ~fromFirst;
-  for (int w = firstWord + 1; w < lastWord; ++w) mask[w] = 0;
+  for (size_t w = firstWord + 1; w < lastWord; ++w) mask[w] = 0;
   mask[lastWord] &= ~toLast;
 }
 

@@ -268,28 +268,40 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
     return changed;
   }
   // In column order, runs that touch or overlap joined, so that the step's runs come out as a
-  // look at the noted columns would find them.
-  std::vector<ColumnSpan>& spans = spans_;
-  spans.clear();
-  for (const ColumnSpan& run : runs) {
-    if (run.firstV <= run.lastV) spans.push_back(run);
-  }
-  const auto inOrder = [](const ColumnSpan& a, const ColumnSpan& b) {
-    return a.h != b.h ? a.h < b.h : a.firstV < b.firstV;
+  // look at the noted columns would find them. A flood's runs mostly come so already, and are then
+  // taken as they are.
+  const auto apart = [](const ColumnSpan& a, const ColumnSpan& b) {
+    return a.h != b.h ? a.h < b.h : a.lastV + 1 < b.firstV;
   };
-  if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) {
-    std::sort(spans.begin(), spans.end(), inOrder);
-  }
-  size_t kept = 0;
-  for (size_t k = 0; k < spans.size(); ++k) {
-    if (kept > 0 && spans[kept - 1].h == spans[k].h &&
-        spans[k].firstV <= spans[kept - 1].lastV + 1) {
-      spans[kept - 1].lastV = std::max(spans[kept - 1].lastV, spans[k].lastV);
-    } else {
-      spans[kept++] = spans[k];
+  const bool ready =
+      std::all_of(runs.begin(), runs.end(),
+                  [](const ColumnSpan& run) { return run.firstV <= run.lastV; }) &&
+      std::adjacent_find(runs.begin(), runs.end(), [&](const ColumnSpan& a, const ColumnSpan& b) {
+        return !apart(a, b);
+      }) == runs.end();
+  if (!ready) {
+    spans_.clear();
+    for (const ColumnSpan& run : runs) {
+      if (run.firstV <= run.lastV) spans_.push_back(run);
     }
+    const auto inOrder = [](const ColumnSpan& a, const ColumnSpan& b) {
+      return a.h != b.h ? a.h < b.h : a.firstV < b.firstV;
+    };
+    if (!std::is_sorted(spans_.begin(), spans_.end(), inOrder)) {
+      std::sort(spans_.begin(), spans_.end(), inOrder);
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < spans_.size(); ++k) {
+      if (kept > 0 && spans_[kept - 1].h == spans_[k].h &&
+          spans_[k].firstV <= spans_[kept - 1].lastV + 1) {
+        spans_[kept - 1].lastV = std::max(spans_[kept - 1].lastV, spans_[k].lastV);
+      } else {
+        spans_[kept++] = spans_[k];
+      }
+    }
+    spans_.resize(kept);
   }
-  spans.resize(kept);
+  const std::vector<ColumnSpan>& spans = ready ? runs : spans_;
   for (std::vector<uint8_t>& list : lists_) list.clear();
   // The plane not painted keeps its values, so it keeps no lists and is not looked at.
   ValueList paintedBefore{&lists_[objects ? ObjectsBefore : TilesBefore]};

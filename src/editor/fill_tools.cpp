@@ -119,6 +119,7 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
     for (const int side : {seed.h - 1, seed.h + 1}) {
       if (side < 1 || side > width) continue;
       const uint64_t* const beside = open.data() + size_t(side) * column;
+      if (scan_cells::maskEmpty(beside)) continue;  // a column flooded already, most often
       for (int row = first; row <= last;) {
         row = scan_cells::maskNext(beside, row);
         if (row > last) break;
