@@ -92,9 +92,9 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
   // operations, and the level's tiles are read once. Rows 0 and beyond the level hold no bit, so
   // a span stops there.
   // The bits and the seeds are kept from flood to flood, so that a flood takes no fresh memory
-  // but its spans.
+  // but its spans. Every column of the level has its bits set below, so they are not cleared
+  // first; the columns beside the level are never looked at.
   const size_t column = scan_cells::kMaskWords;
-  // Every column of the level has its bits set below; those beside it are never looked at.
   thread_local std::vector<uint64_t> open;
   if (open.size() < column * size_t(width + 2)) open.resize(column * size_t(width + 2));
   for (int x = 1; x <= width; ++x) {

@@ -52,7 +52,7 @@ class EditHistory {
   // and then writing them would, and returns how many cells changed. `tileHeld`, when given, is
   // the tile every cell of the runs holds now (a flood's), which spares a look at the tiles. The
   // first edit of a step is coded at once from its runs, without copies of the values before: a
-  // fill of a whole level then costs about one pass over its planes.
+  // fill of a whole level then costs about one pass over the plane it paints.
   long paintRuns(LevelGrid& grid, bool objects, int32_t value, const std::vector<ColumnSpan>& runs,
                  std::optional<int32_t> tileHeld = std::nullopt);
   // Within the open step, keeps the level's size and header from before it, so that the step
