@@ -12,8 +12,63 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define BRIMSTACK_CELL_SCAN_AVX2 1
+#endif
 
 namespace brimstack::scan_cells {
+
+// The vectors the whole-column scans use: Widest, 32-byte ones on machines with AVX2 (asked once,
+// at run time); Narrow, 16-byte ones alone, as on machines without it. Tests hold the one to the
+// other.
+enum class Vectors { Widest, Narrow };
+
+#if BRIMSTACK_CELL_SCAN_AVX2
+inline bool haveWideVectors() {
+  static const bool have = __builtin_cpu_supports("avx2") != 0;
+  return have;
+}
+
+inline bool useWide(Vectors vectors) { return vectors == Vectors::Widest && haveWideVectors(); }
+
+__attribute__((target("avx2"))) inline __m256i equalWide(const int32_t* p, __m256i wanted) {
+  return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), wanted);
+}
+
+// The bits of rows 0..255 equal to value, 32 cells to a step: the compares of four vectors packed
+// to bytes, whose 4-byte groups the packing leaves interleaved and one permute puts in order.
+__attribute__((target("avx2"))) inline void maskWordsWide(const int32_t* column, int32_t value,
+                                                          uint64_t* mask) {
+  const __m256i wanted = _mm256_set1_epi32(value);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  for (size_t w = 0; w < 4; ++w) {
+    uint64_t word = 0;
+    for (size_t half = 0; half < 2; ++half) {
+      const int32_t* const p = column + w * 64 + half * 32;
+      const __m256i bytes = _mm256_packs_epi16(
+          _mm256_packs_epi32(equalWide(p, wanted), equalWide(p + 8, wanted)),
+          _mm256_packs_epi32(equalWide(p + 16, wanted), equalWide(p + 24, wanted)));
+      const __m256i inOrder = _mm256_permutevar8x32_epi32(bytes, order);
+      word |= uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(inOrder))) << (half * 32);
+    }
+    mask[w] = word;
+  }
+}
+
+__attribute__((target("avx2"))) inline void fillCellsWide(int32_t* p, size_t n, int32_t value) {
+  const __m256i wanted = _mm256_set1_epi32(value);
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), wanted);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 8), wanted);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 16), wanted);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 24), wanted);
+  }
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), wanted);
+  for (; i < n; ++i) p[i] = value;
+}
+#endif
 
 #if defined(__SSE2__)
 inline __m128i load4(const int32_t* p) {
@@ -48,8 +103,15 @@ inline size_t runOf(const int32_t* p, size_t n, int32_t value, bool same = true)
   return i;
 }
 
-// Writes value into the n cells from p, sixteen a step.
-inline void fillCells(int32_t* p, size_t n, int32_t value) {
+// Writes value into the n cells from p, sixteen (or 32) a step.
+inline void fillCells(int32_t* p, size_t n, int32_t value, Vectors vectors = Vectors::Widest) {
+#if BRIMSTACK_CELL_SCAN_AVX2
+  if (useWide(vectors)) {
+    fillCellsWide(p, n, value);
+    return;
+  }
+#endif
+  (void)vectors;
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(value);
@@ -118,9 +180,17 @@ constexpr size_t kMaskWords = 5;
 
 // Sets the bit of each of rows 1..height (at most 256) of the column whose value is value; the
 // other bits are cleared.
-inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* mask) {
+inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* mask,
+                   Vectors vectors = Vectors::Widest) {
   for (size_t w = 0; w < kMaskWords; ++w) mask[w] = 0;
   int row = 0;
+#if BRIMSTACK_CELL_SCAN_AVX2
+  if (useWide(vectors)) {
+    maskWordsWide(column, value, mask);
+    row = 256;
+  }
+#endif
+  (void)vectors;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(value);
   // Rows 0..255 a word at a time, sixteen cells to a step.
@@ -139,7 +209,7 @@ inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* m
   }
 #endif
   for (; row <= 256; ++row) {
-    mask[size_t(row) / 64] |= uint64_t(column[row] == value) << (row % 64);
+    mask[size_t(row) / 64] |= uint64_t(column[row] == value) << (size_t(row) % 64);
   }
   // Only rows 1..height count.
   mask[0] &= ~uint64_t{1};
@@ -154,14 +224,21 @@ inline void maskOf(const int32_t* column, int32_t value, int height, uint64_t* m
   }
 }
 
+// Whether no bit of the column is set.
+inline bool maskEmpty(const uint64_t* mask) {
+  uint64_t any = 0;
+  for (size_t w = 0; w < kMaskWords; ++w) any |= mask[w];
+  return any == 0;
+}
+
 inline bool maskHas(const uint64_t* mask, int row) {
-  return (mask[size_t(row) / 64] >> (row % 64)) & 1;
+  return (mask[size_t(row) / 64] >> (size_t(row) % 64)) & 1;
 }
 
 // The first row from row on whose bit is set (kMaskWords * 64 when none).
 inline int maskNext(const uint64_t* mask, int row) {
   size_t w = size_t(row) / 64;
-  uint64_t bits = mask[w] & (~uint64_t{0} << (row % 64));
+  uint64_t bits = mask[w] & (~uint64_t{0} << (size_t(row) % 64));
   while (bits == 0) {
     if (++w == kMaskWords) return int(kMaskWords * 64);
     bits = mask[w];
@@ -172,7 +249,7 @@ inline int maskNext(const uint64_t* mask, int row) {
 // The first row after row whose bit is clear: one past the end of row's run.
 inline int maskRunEnd(const uint64_t* mask, int row) {
   size_t w = size_t(row) / 64;
-  uint64_t clear = ~mask[w] & (~uint64_t{0} << (row % 64));
+  uint64_t clear = ~mask[w] & (~uint64_t{0} << (size_t(row) % 64));
   while (clear == 0) {
     if (++w == kMaskWords) return int(kMaskWords * 64);
     clear = ~mask[w];
@@ -182,24 +259,29 @@ inline int maskRunEnd(const uint64_t* mask, int row) {
 
 // The first row of row's run (row's bit set; row 0's never is).
 inline int maskRunStart(const uint64_t* mask, int row) {
-  ptrdiff_t w = row / 64;
+  size_t w = size_t(row) / 64;
   // The bits of rows up to row; a shift of 63 gives 0, and 0 - 1 every bit.
-  uint64_t clear = ~mask[w] & ((uint64_t{2} << (row % 64)) - 1);
+  uint64_t clear = ~mask[w] & ((uint64_t{2} << (size_t(row) % 64)) - 1);
   while (clear == 0) {
-    if (--w < 0) return 0;
+    if (w-- == 0) return 0;
     clear = ~mask[w];
   }
   return int(w * 64) + 64 - std::countl_zero(clear);
 }
 
-// Clears the bits of rows first..last.
+// Clears the bits of rows first..last: the words between the first and the last whole.
 inline void maskClear(uint64_t* mask, int first, int last) {
-  for (int w = first / 64; w <= last / 64; ++w) {
-    const int from = std::max(first - w * 64, 0);
-    const int to = std::min(last - w * 64, 63);
-    const uint64_t ones = to - from == 63 ? ~uint64_t{0} : ((uint64_t{1} << (to - from + 1)) - 1);
-    mask[w] &= ~(ones << from);
+  const size_t firstWord = size_t(first) / 64;
+  const size_t lastWord = size_t(last) / 64;
+  const uint64_t fromFirst = ~uint64_t{0} << (size_t(first) % 64);
+  const uint64_t toLast = ~uint64_t{0} >> (63 - size_t(last) % 64);
+  if (firstWord == lastWord) {
+    mask[firstWord] &= ~(fromFirst & toLast);
+    return;
   }
+  mask[firstWord] &= ~fromFirst;
+  for (size_t w = firstWord + 1; w < lastWord; ++w) mask[w] = 0;
+  mask[lastWord] &= ~toLast;
 }
 
 }  // namespace brimstack::scan_cells

@@ -41,6 +41,42 @@ uint32_t takeNumber(const uint8_t*& in) {
   }
 }
 
+// Writes the runs of a step (the column's step from the run before, the first row, the length)
+// into their list, with room made ahead for many runs at a time rather than a byte at a time.
+class RunWriter {
+ public:
+  // The list's room is kept from step to step; what is cleared for it is bounded, so that a small
+  // step after a large one costs no more than its own.
+  explicit RunWriter(std::vector<uint8_t>& out) : out_(out) {
+    out_.resize(std::clamp<size_t>(out_.capacity(), 256, 16 << 10));
+  }
+  void add(int h, uint32_t v, uint32_t n) {
+    if (used_ + 3 * kMostBytes > out_.size()) out_.resize(2 * out_.size());
+    uint8_t* p = out_.data() + used_;
+    p = put(p, uint32_t(h - lastH_));
+    p = put(p, v);
+    p = put(p, n);
+    used_ = size_t(p - out_.data());
+    lastH_ = h;
+  }
+  // Leaves the list as long as what was written.
+  void finish() { out_.resize(used_); }
+
+ private:
+  static constexpr size_t kMostBytes = 5;  // of a 32-bit number
+  static uint8_t* put(uint8_t* p, uint32_t n) {
+    while (n >= 0x80) {
+      *p++ = static_cast<uint8_t>(n | 0x80);
+      n >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(n);
+    return p;
+  }
+  std::vector<uint8_t>& out_;
+  size_t used_ = 0;
+  int lastH_ = 0;
+};
+
 // Values are mostly small and positive; a negative one (never from a file, but kept as is) costs
 // five bytes rather than breaking the coding.
 void putValue(std::vector<uint8_t>& out, int32_t value) {
@@ -105,6 +141,12 @@ struct ValueReader {
     }
   }
 };
+
+// Whether list k of a coded step is empty: the plane of a values list the step left as it was
+// keeps no values at all, neither before nor after.
+bool listEmpty(const std::array<uint32_t, 5>& listStart, uint32_t codedSize, size_t k) {
+  return (k + 1 < ListCount ? listStart[k + 1] : codedSize) == listStart[k];
+}
 
 }  // namespace
 
@@ -191,8 +233,10 @@ void EditHistory::unpackPainted(const LevelGrid& grid) {
     const int n = static_cast<int>(takeNumber(runs));
     noteRange(grid, h, v, h, v + n - 1);
   }
-  // Then the runs' own values from before.
+  // Then the runs' own values from before, of the plane the paint changed (the other's are the
+  // ones just noted).
   for (size_t k = 0; k < 2; ++k) {
+    if (listEmpty(step.listStart, step.codedSize, TilesBefore + k)) continue;
     int32_t* const before = (k == 0 ? tilesBefore_ : objectsBefore_).data();
     ValueReader reader{coded + step.listStart[TilesBefore + k]};
     h = 0;
@@ -224,44 +268,51 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
     return changed;
   }
   // In column order, runs that touch or overlap joined, so that the step's runs come out as a
-  // look at the noted columns would find them.
-  std::vector<ColumnSpan> spans;
-  spans.reserve(runs.size());
-  for (const ColumnSpan& run : runs) {
-    if (run.firstV <= run.lastV) spans.push_back(run);
-  }
-  const auto inOrder = [](const ColumnSpan& a, const ColumnSpan& b) {
-    return a.h != b.h ? a.h < b.h : a.firstV < b.firstV;
+  // look at the noted columns would find them. A flood's runs mostly come so already, and are then
+  // taken as they are.
+  const auto apart = [](const ColumnSpan& a, const ColumnSpan& b) {
+    return a.h != b.h ? a.h < b.h : a.lastV + 1 < b.firstV;
   };
-  if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) {
-    std::sort(spans.begin(), spans.end(), inOrder);
-  }
-  size_t kept = 0;
-  for (size_t k = 0; k < spans.size(); ++k) {
-    if (kept > 0 && spans[kept - 1].h == spans[k].h &&
-        spans[k].firstV <= spans[kept - 1].lastV + 1) {
-      spans[kept - 1].lastV = std::max(spans[kept - 1].lastV, spans[k].lastV);
-    } else {
-      spans[kept++] = spans[k];
+  const bool ready =
+      std::all_of(runs.begin(), runs.end(),
+                  [](const ColumnSpan& run) { return run.firstV <= run.lastV; }) &&
+      std::adjacent_find(runs.begin(), runs.end(), [&](const ColumnSpan& a, const ColumnSpan& b) {
+        return !apart(a, b);
+      }) == runs.end();
+  if (!ready) {
+    spans_.clear();
+    for (const ColumnSpan& run : runs) {
+      if (run.firstV <= run.lastV) spans_.push_back(run);
     }
+    const auto inOrder = [](const ColumnSpan& a, const ColumnSpan& b) {
+      return a.h != b.h ? a.h < b.h : a.firstV < b.firstV;
+    };
+    if (!std::is_sorted(spans_.begin(), spans_.end(), inOrder)) {
+      std::sort(spans_.begin(), spans_.end(), inOrder);
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < spans_.size(); ++k) {
+      if (kept > 0 && spans_[kept - 1].h == spans_[k].h &&
+          spans_[k].firstV <= spans_[kept - 1].lastV + 1) {
+        spans_[kept - 1].lastV = std::max(spans_[kept - 1].lastV, spans_[k].lastV);
+      } else {
+        spans_[kept++] = spans_[k];
+      }
+    }
+    spans_.resize(kept);
   }
-  spans.resize(kept);
+  const std::vector<ColumnSpan>& spans = ready ? runs : spans_;
   for (std::vector<uint8_t>& list : lists_) list.clear();
-  // The plane not painted keeps its values, so its list before is its list after.
+  // The plane not painted keeps its values, so it keeps no lists and is not looked at.
   ValueList paintedBefore{&lists_[objects ? ObjectsBefore : TilesBefore]};
   ValueList paintedAfter{&lists_[objects ? ObjectsAfter : TilesAfter]};
-  ValueList unpainted{&lists_[objects ? TilesBefore : ObjectsBefore]};
-  // The tiles held are known only for cells of the tile plane's paint; for an object's, the tiles
-  // are the ones kept.
+  // The tiles held tell the values before only of the tile plane's paint.
   const bool paintedKnown = !objects && tileHeld.has_value();
-  const bool unpaintedKnown = objects && tileHeld.has_value();
   const int32_t held = tileHeld.value_or(0);
   long changed = 0;
-  int lastRunH = 0;
+  RunWriter runList(lists_[Runs]);
   for (const ColumnSpan& span : spans) {
     int32_t* const column = plane[size_t(span.h)].data();
-    const int32_t* const other =
-        (objects ? grid.tilePlane : grid.objectPlane)[size_t(span.h)].data();
     size_t v = size_t(span.firstV);
     const size_t end = size_t(span.lastV) + 1;
     while (v < end) {
@@ -273,31 +324,22 @@ long EditHistory::paintRuns(LevelGrid& grid, bool objects, int32_t value,
       }
       const size_t n =
           paintedKnown ? end - v : scan_cells::runOf(column + v, end - v, value, false);
-      putNumber(lists_[Runs], uint32_t(span.h - lastRunH));
-      putNumber(lists_[Runs], uint32_t(v));
-      putNumber(lists_[Runs], uint32_t(n));
-      lastRunH = span.h;
+      runList.add(span.h, uint32_t(v), uint32_t(n));
       if (paintedKnown) {
         paintedBefore.addSame(held, n);
       } else {
         paintedBefore.add(column + v, n);
       }
       paintedAfter.addSame(value, n);
-      if (unpaintedKnown) {
-        unpainted.addSame(held, n);
-      } else {
-        unpainted.add(other + v, n);
-      }
       changed += long(n);
       v += n;
     }
     scan_cells::fillCells(column + span.firstV, end - size_t(span.firstV), value);
   }
+  runList.finish();
   if (changed == 0) return 0;
   paintedBefore.close();
   paintedAfter.close();
-  unpainted.close();
-  lists_[objects ? TilesAfter : ObjectsAfter] = lists_[objects ? TilesBefore : ObjectsBefore];
   Step step;
   takeLists(step);
   painted_ = std::move(step);
@@ -333,7 +375,7 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
   std::array<ValueList, 4> values{ValueList{&lists_[TilesBefore]},
                                   ValueList{&lists_[ObjectsBefore]}, ValueList{&lists_[TilesAfter]},
                                   ValueList{&lists_[ObjectsAfter]}};
-  int lastRunH = 0;
+  RunWriter runList(lists_[Runs]);
   bool any = false;
   for (int h = notedFirstH_; h <= notedLastH_; ++h) {
     const int first = notedFirst_[size_t(h)];
@@ -351,10 +393,7 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
       if (v == end) break;
       const size_t n = scan_cells::changeRun(tilesBefore + v, objectsBefore + v, tiles + v,
                                              objects + v, end - v, true);
-      putNumber(lists_[Runs], uint32_t(h - lastRunH));
-      putNumber(lists_[Runs], uint32_t(v));
-      putNumber(lists_[Runs], uint32_t(n));
-      lastRunH = h;
+      runList.add(h, uint32_t(v), uint32_t(n));
       values[0].add(tilesBefore + v, n);
       values[1].add(objectsBefore + v, n);
       values[2].add(tiles + v, n);
@@ -363,8 +402,17 @@ bool EditHistory::codeChanges(const LevelGrid& grid, Step& step) {
       v += n;
     }
   }
+  runList.finish();
   if (!any) return false;
   for (ValueList& list : values) list.close();
+  // A plane whose cells all kept their values (a paint of tiles alone, of objects alone) keeps
+  // no lists: the same values in the same runs code to the same bytes.
+  for (const size_t k : {TilesBefore, ObjectsBefore}) {
+    if (lists_[k] == lists_[k + 2]) {
+      lists_[k].clear();
+      lists_[k + 2].clear();
+    }
+  }
   takeLists(step);
   if (step.codedSize >= kCompressFrom) compressIfSmaller(grid, step);
   return true;
@@ -498,7 +546,10 @@ void EditHistory::apply(const Step& step, bool after, LevelGrid& grid) {
     const uint8_t* const coded = step.coded.data();
     const uint8_t* const runsEnd = coded + step.listStart[TilesBefore];
     for (size_t k = 0; k < 2; ++k) {
-      ValueReader reader{coded + step.listStart[(after ? TilesAfter : TilesBefore) + k]};
+      const size_t list = (after ? TilesAfter : TilesBefore) + k;
+      // A plane the step left as it was holds its values already.
+      if (listEmpty(step.listStart, step.codedSize, list)) continue;
+      ValueReader reader{coded + step.listStart[list]};
       const uint8_t* runs = coded;
       int h = 0;
       while (runs < runsEnd) {

@@ -91,8 +91,12 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
   // words: finding where a run ends, or the next run beside one, is then a handful of word
   // operations, and the level's tiles are read once. Rows 0 and beyond the level hold no bit, so
   // a span stops there.
+  // The bits and the seeds are kept from flood to flood, so that a flood takes no fresh memory
+  // but its spans. Every column of the level has its bits set below, so they are not cleared
+  // first; the columns beside the level are never looked at.
   const size_t column = scan_cells::kMaskWords;
-  std::vector<uint64_t> open(column * size_t(width + 2), 0);
+  thread_local std::vector<uint64_t> open;
+  if (open.size() < column * size_t(width + 2)) open.resize(column * size_t(width + 2));
   for (int x = 1; x <= width; ++x) {
     scan_cells::maskOf(grid.tilePlane[size_t(x)].data(), tile, height,
                        open.data() + size_t(x) * column);
@@ -100,7 +104,9 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
   // Cells from which a span is still to be grown; a span grows up and down its column and seeds
   // the runs of the tile beside it in the columns left and right. No cell is looked at more than a
   // few times, and nothing recurses.
-  std::vector<CellAddress> seeds{{h, v}};
+  thread_local std::vector<CellAddress> seeds;
+  seeds.assign(1, CellAddress{h, v});
+  spans.reserve(size_t(width));
   while (!seeds.empty()) {
     const CellAddress seed = seeds.back();
     seeds.pop_back();
@@ -113,6 +119,7 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
     for (const int side : {seed.h - 1, seed.h + 1}) {
       if (side < 1 || side > width) continue;
       const uint64_t* const beside = open.data() + size_t(side) * column;
+      if (scan_cells::maskEmpty(beside)) continue;  // a column flooded already, most often
       for (int row = first; row <= last;) {
         row = scan_cells::maskNext(beside, row);
         if (row > last) break;

@@ -52,7 +52,7 @@ class EditHistory {
   // and then writing them would, and returns how many cells changed. `tileHeld`, when given, is
   // the tile every cell of the runs holds now (a flood's), which spares a look at the tiles. The
   // first edit of a step is coded at once from its runs, without copies of the values before: a
-  // fill of a whole level then costs about one pass over its planes.
+  // fill of a whole level then costs about one pass over the plane it paints.
   long paintRuns(LevelGrid& grid, bool objects, int32_t value, const std::vector<ColumnSpan>& runs,
                  std::optional<int32_t> tileHeld = std::nullopt);
   // Within the open step, keeps the level's size and header from before it, so that the step
@@ -86,8 +86,10 @@ class EditHistory {
   };
   // A step's cells: `coded` holds the runs of changed cells (column, first row, length) and then
   // the values of those cells in four run-length coded lists, tiles and objects before, tiles and
-  // objects after; `listStart` says where each list begins. When `compressed`, `coded` is the runs
-  // and the values of the `cells` cells laid out whole, deflated, `codedSize` long once inflated.
+  // objects after; `listStart` says where each list begins. A plane none of whose cells the step
+  // changed (a paint of one plane) keeps neither of its lists: both are empty. When `compressed`,
+  // `coded` is the runs and the values of the `cells` cells laid out whole, deflated, `codedSize`
+  // long once inflated.
   struct Step {
     std::vector<uint8_t> coded;
     std::array<uint32_t, 5> listStart{};
@@ -133,6 +135,7 @@ class EditHistory {
   std::optional<Step> painted_;
   // Room the coding reuses from step to step.
   std::array<std::vector<uint8_t>, 5> lists_;
+  std::vector<ColumnSpan> spans_;
   std::vector<uint8_t> inflated_;
   size_t bytes_ = 0;
   uint64_t generation_ = 0;
