@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -146,7 +147,8 @@ void convertChangedToArgb(const Screen& screen, std::span<const uint8_t> shown,
   }
   // A scroll changes the rows of the map view but leaves much of each alike (the sky, a wall
   // moved onto a wall); at --scale 4 each pixel not written saves 16 window pixels, so the groups
-  // of columns that are alike are skipped, and the runs between them written.
+  // of columns that are alike are skipped, and the runs between them written from their first
+  // changed pixel to their last.
   const std::array<uint32_t, 256> colours = argbColours(screen.palette());
   auto* base = reinterpret_cast<uint8_t*>(target);
   const int end = rect.x + rect.width;
@@ -154,24 +156,35 @@ void convertChangedToArgb(const Screen& screen, std::span<const uint8_t> shown,
     const uint8_t* a = now.data() + size_t(y) * kScreenWidth;
     const uint8_t* b = shown.data() + size_t(y) * kScreenWidth;
     uint8_t* row = base + ptrdiff_t(y) * scale * pitch;
-    int runStart = -1;  // the first column of the changed groups before x, if any
+    const auto write = [&](int from, int to) {
+      from = std::max(from, rect.x);
+      to = std::min(to, end);
+      if (from < to) {
+        writeBlocks(a + from, to - from, scale, colours, row + ptrdiff_t(from) * scale * 4, pitch);
+      }
+    };
+    int runStart = -1;  // the first changed column of the run of changed groups before x
+    int runEnd = 0;     // one past its last changed column
     for (int x = rect.x - rect.x % kChangeGroup; x < end; x += kChangeGroup) {
       uint64_t wordA = 0;
       uint64_t wordB = 0;
       std::memcpy(&wordA, a + x, 8);
       std::memcpy(&wordB, b + x, 8);
-      if (wordA != wordB) {
-        if (runStart < 0) runStart = std::max(x, rect.x);
-      } else if (runStart >= 0) {
-        writeBlocks(a + runStart, x - runStart, scale, colours,
-                    row + ptrdiff_t(runStart) * scale * 4, pitch);
+      const uint64_t difference = wordA ^ wordB;
+      if (difference == 0) {
+        if (runStart >= 0) write(runStart, runEnd);
         runStart = -1;
+        continue;
+      }
+      if constexpr (std::endian::native == std::endian::little) {
+        if (runStart < 0) runStart = x + std::countr_zero(difference) / 8;
+        runEnd = x + kChangeGroup - std::countl_zero(difference) / 8;
+      } else {
+        if (runStart < 0) runStart = x;
+        runEnd = x + kChangeGroup;
       }
     }
-    if (runStart >= 0) {
-      writeBlocks(a + runStart, end - runStart, scale, colours,
-                  row + ptrdiff_t(runStart) * scale * 4, pitch);
-    }
+    if (runStart >= 0) write(runStart, runEnd);
   }
 }
 
