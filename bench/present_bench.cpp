@@ -31,7 +31,7 @@ void registerPresentBenchmarks() {
       "memcpy of the texture's " + std::to_string(kArgbBytes) + " bytes",
       [](benchmark::State& state) { memcpyBaseline(state, kArgbBytes); }, Goal::none());
   // At --scale 4 each frame pixel is a block of 16 window pixels: the whole frame is what an
-  // exposed window costs, and a scroll a large part of it.
+  // exposed window costs, the most one present writes.
   registerPair(
       "convertRectToArgb at scale 4 (the whole frame)",
       [](benchmark::State& state) {
