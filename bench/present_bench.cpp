@@ -30,6 +30,22 @@ void registerPresentBenchmarks() {
       },
       "memcpy of the texture's " + std::to_string(kArgbBytes) + " bytes",
       [](benchmark::State& state) { memcpyBaseline(state, kArgbBytes); }, Goal::none());
+  // At --scale 4 each frame pixel is a block of 16 window pixels: the whole frame is what an
+  // exposed window costs, the most one present writes.
+  registerPair(
+      "convertRectToArgb at scale 4 (the whole frame)",
+      [](benchmark::State& state) {
+        const std::unique_ptr<Session> session = startSession();
+        std::vector<uint32_t> surface(kArgbBytes / 4 * 16);
+        for (auto _ : state) {
+          convertRectToArgb(session->platform.screen(), {0, 0, kScreenWidth, kScreenHeight}, 4,
+                            surface.data(), kScreenWidth * 4 * 4);
+          benchmark::DoNotOptimize(surface.data());
+          benchmark::ClobberMemory();
+        }
+      },
+      "memcpy of its " + std::to_string(kArgbBytes * 16) + " bytes",
+      [](benchmark::State& state) { memcpyBaseline(state, kArgbBytes * 16); }, Goal::none());
 }
 
 }  // namespace brimstack::bench

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -111,19 +112,79 @@ void widenRowAnyScale(const uint8_t* from, int width, int scale,
   }
 }
 
+// Pixels from..from + width of one frame row written as their blocks: the first window row of
+// the blocks converted, the others copies of it.
+void writeBlocks(const uint8_t* from, int width, int scale,
+                 const std::array<uint32_t, 256>& colours, uint8_t* first, int pitch) {
+  widenRowAnyScale(from, width, scale, colours, reinterpret_cast<uint32_t*>(first));
+  const size_t rowBytes = size_t(width) * size_t(scale) * sizeof(uint32_t);
+  for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * pitch, first, rowBytes);
+}
+
+// Columns compared at a time by convertChangedToArgb: one 64-bit word of the frame.
+constexpr int kChangeGroup = 8;
+static_assert(kScreenWidth % kChangeGroup == 0);
+
 }  // namespace
 
 void convertRectToArgb(const Screen& screen, const FrameRect& rect, int scale, uint32_t* target,
                        int pitch) {
   const std::array<uint32_t, 256> colours = argbColours(screen.palette());
-  const size_t rowBytes = size_t(rect.width) * size_t(scale) * sizeof(uint32_t);
   auto* base = reinterpret_cast<uint8_t*>(target);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
     uint8_t* first = base + ptrdiff_t(y) * scale * pitch + ptrdiff_t(rect.x) * scale * 4;
     const uint8_t* from = screen.pixels().data() + size_t(y) * kScreenWidth + size_t(rect.x);
-    widenRowAnyScale(from, rect.width, scale, colours, reinterpret_cast<uint32_t*>(first));
-    // The other rows of the block are the first one again, copied whole.
-    for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * pitch, first, rowBytes);
+    writeBlocks(from, rect.width, scale, colours, first, pitch);
+  }
+}
+
+void convertChangedToArgb(const Screen& screen, std::span<const uint8_t> shown,
+                          const FrameRect& rect, int scale, uint32_t* target, int pitch) {
+  const std::span<const uint8_t> now = screen.pixels();
+  if (shown.size() != now.size()) {
+    convertRectToArgb(screen, rect, scale, target, pitch);
+    return;
+  }
+  // A scroll changes the rows of the map view but leaves much of each alike (the sky, a wall
+  // moved onto a wall); at --scale 4 each pixel not written saves 16 window pixels, so the groups
+  // of columns that are alike are skipped, and the runs between them written from their first
+  // changed pixel to their last.
+  const std::array<uint32_t, 256> colours = argbColours(screen.palette());
+  auto* base = reinterpret_cast<uint8_t*>(target);
+  const int end = rect.x + rect.width;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const uint8_t* a = now.data() + size_t(y) * kScreenWidth;
+    const uint8_t* b = shown.data() + size_t(y) * kScreenWidth;
+    uint8_t* row = base + ptrdiff_t(y) * scale * pitch;
+    const auto write = [&](int from, int to) {
+      from = std::max(from, rect.x);
+      to = std::min(to, end);
+      if (from < to) {
+        writeBlocks(a + from, to - from, scale, colours, row + ptrdiff_t(from) * scale * 4, pitch);
+      }
+    };
+    int runStart = -1;  // the first changed column of the run of changed groups before x
+    int runEnd = 0;     // one past its last changed column
+    for (int x = rect.x - rect.x % kChangeGroup; x < end; x += kChangeGroup) {
+      uint64_t wordA = 0;
+      uint64_t wordB = 0;
+      std::memcpy(&wordA, a + x, 8);
+      std::memcpy(&wordB, b + x, 8);
+      const uint64_t difference = wordA ^ wordB;
+      if (difference == 0) {
+        if (runStart >= 0) write(runStart, runEnd);
+        runStart = -1;
+        continue;
+      }
+      if constexpr (std::endian::native == std::endian::little) {
+        if (runStart < 0) runStart = x + std::countr_zero(difference) / 8;
+        runEnd = x + kChangeGroup - std::countl_zero(difference) / 8;
+      } else {
+        if (runStart < 0) runStart = x;
+        runEnd = x + kChangeGroup;
+      }
+    }
+    if (runStart >= 0) write(runStart, runEnd);
   }
 }
 

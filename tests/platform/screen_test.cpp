@@ -384,5 +384,54 @@ TEST(ScreenTest, ARectangleAtAScaleIsEachPixelAsAWholeBlock) {
   EXPECT_EQ(at(309, 156), 0xDEADBEEFu);
 }
 
+// A present writes the window's pixels only where the frame changed since the one it shows (in
+// groups of columns compared at a time); at every scale the window then shows the new frame
+// exactly, wherever the changes fall on those groups. With nothing shown it writes them all.
+TEST(ScreenTest, WritingTheChangedPixelsGivesTheWholeNewFrame) {
+  const std::vector<std::pair<int, int>> line = [] {
+    std::vector<std::pair<int, int>> pixels;
+    for (int x = 5; x < 300; ++x) pixels.emplace_back(x, 100);
+    return pixels;
+  }();
+  const std::vector<std::pair<int, int>> cases[] = {
+      {{40, 20}},                        // one pixel
+      {{8, 3}, {15, 3}, {23, 4}},        // first and last columns of groups of eight
+      {{0, 0}, {799, 0}, {799, 599}},    // the rows' ends
+      {{10, 17}, {700, 30}, {701, 31}},  // far apart in one band
+      line,                              // a run over many groups
+  };
+  Screen shownFrame;
+  for (int i = 0; i < 256; ++i) {
+    shownFrame.palette()[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)};
+  }
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) shownFrame.setPixel(x, y, uint8_t(x * 7 + y * 3));
+  }
+  const std::vector<uint8_t> shown(shownFrame.pixels().begin(), shownFrame.pixels().end());
+  constexpr FrameRect kWhole{0, 0, kScreenWidth, kScreenHeight};
+  for (int scale = 1; scale <= 4; ++scale) {
+    const int pitch = kScreenWidth * scale * 4 + 4;  // rows that do not start on a wide boundary
+    const size_t size = size_t(pitch / 4) * kScreenHeight * scale;
+    std::vector<uint32_t> before(size, 0xDEADBEEF);
+    convertRectToArgb(shownFrame, kWhole, scale, before.data(), pitch);
+    for (const auto& pixels : cases) {
+      Screen screen = shownFrame;
+      for (const auto& [x, y] : pixels) {
+        screen.setPixel(x, y, uint8_t(screen.pixel(x, y) + 1));
+      }
+      std::vector<uint32_t> window = before;
+      for (const FrameRect& rect : changedRects(screen, shown)) {
+        convertChangedToArgb(screen, shown, rect, scale, window.data(), pitch);
+      }
+      std::vector<uint32_t> expected(size, 0xDEADBEEF);
+      convertRectToArgb(screen, kWhole, scale, expected.data(), pitch);
+      EXPECT_TRUE(window == expected) << "scale " << scale << ", " << pixels.size() << " pixels";
+    }
+    std::vector<uint32_t> fresh(size, 0xDEADBEEF);
+    convertChangedToArgb(shownFrame, {}, kWhole, scale, fresh.data(), pitch);
+    EXPECT_TRUE(fresh == before) << "scale " << scale << ", nothing shown";
+  }
+}
+
 }  // namespace
 }  // namespace brimstack

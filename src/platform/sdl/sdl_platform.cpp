@@ -217,8 +217,8 @@ void SdlPlatform::presentNow() {
         shown = false;
       } else {
         for (const FrameRect& rect : changed) {
-          convertRectToArgb(frame, rect, scale_, static_cast<uint32_t*>(surface->pixels),
-                            surface->pitch);
+          convertChangedToArgb(frame, shownPixels_, rect, scale_,
+                               static_cast<uint32_t*>(surface->pixels), surface->pitch);
           sent.push_back(
               {rect.x * scale_, rect.y * scale_, rect.width * scale_, rect.height * scale_});
         }

@@ -38,6 +38,12 @@ std::vector<FrameRect> changedRects(const Screen& screen, std::span<const uint8_
 void convertRectToArgb(const Screen& screen, const FrameRect& rect, int scale, uint32_t* target,
                        int pitch);
 
+// As convertRectToArgb, for a target that already shows `shown` (the 800 x 600 pixels presented
+// last, through the same palette): only the pixels of the rectangle that differ from it are
+// sure to be written (with some alike beside them); every pixel when shown is not a whole frame.
+void convertChangedToArgb(const Screen& screen, std::span<const uint8_t> shown,
+                          const FrameRect& rect, int scale, uint32_t* target, int pitch);
+
 }  // namespace brimstack
 
 #endif
