@@ -292,13 +292,16 @@ __attribute__((target("avx2"))) bool readPlaneWide(Plane& plane, const uint8_t* 
   const int vEnd = blockedEnd(mapV);
   const size_t rowBytes = 2 * size_t(mapH);
   const __m256i markers = _mm256_set1_epi16(static_cast<short>(kRunMarkerPair));
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i met = zero;
+  const __m256i lowHalves = _mm256_set1_epi32(0xFFFF);
+  __m256i met = _mm256_setzero_si256();
+  // The columns' address is taken once: a vector store may alias anything, the plane's own
+  // pointer to them too, which the compiler would otherwise load again after every store.
+  PlaneColumn* const columns = plane.data();
   for (int v0 = 1; v0 <= vEnd; v0 += 8) {
     const uint8_t* rows = cells + rowBytes * size_t(v0 - 1);
     for (int h0 = 1; h0 <= hEnd; h0 += 8) {
       const uint8_t* at = rows + 2 * (h0 - 1);
-      // r[b]: row b, then row b + 4, eight cells each; every step below works on both halves.
+      // r[b]: row b, then row b + 4, eight cells each, seen as four 32-bit pairs of columns.
       __m256i r[4];
       for (int b = 0; b < 4; ++b) {
         const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + b * rowBytes));
@@ -307,18 +310,20 @@ __attribute__((target("avx2"))) bool readPlaneWide(Plane& plane, const uint8_t* 
         r[b] = _mm256_inserti128_si256(_mm256_castsi128_si256(upper), lower, 1);
         met = _mm256_or_si256(met, _mm256_cmpeq_epi16(r[b], markers));
       }
-      const __m256i t0 = _mm256_unpacklo_epi16(r[0], r[1]);
-      const __m256i t1 = _mm256_unpackhi_epi16(r[0], r[1]);
-      const __m256i t2 = _mm256_unpacklo_epi16(r[2], r[3]);
-      const __m256i t3 = _mm256_unpackhi_epi16(r[2], r[3]);
-      // u[j]: rows 0..3 (and 4..7) of columns 2j and 2j + 1; widened, one whole column each.
-      const __m256i u[4] = {_mm256_unpacklo_epi32(t0, t2), _mm256_unpackhi_epi32(t0, t2),
-                            _mm256_unpacklo_epi32(t1, t3), _mm256_unpackhi_epi32(t1, t3)};
-      for (int j = 0; j < 4; ++j) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&plane[h0 + 2 * j][v0]),
-                            _mm256_unpacklo_epi16(u[j], zero));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&plane[h0 + 2 * j + 1][v0]),
-                            _mm256_unpackhi_epi16(u[j], zero));
+      // A 4 x 4 transpose of those pairs leaves in d[p] the pair p of every row; its low halves
+      // are then column 2p and its high halves column 2p + 1, split by a mask and a shift rather
+      // than by more shuffles, which are what bounds this loop.
+      const __m256i a0 = _mm256_unpacklo_epi32(r[0], r[1]);
+      const __m256i a1 = _mm256_unpackhi_epi32(r[0], r[1]);
+      const __m256i a2 = _mm256_unpacklo_epi32(r[2], r[3]);
+      const __m256i a3 = _mm256_unpackhi_epi32(r[2], r[3]);
+      const __m256i d[4] = {_mm256_unpacklo_epi64(a0, a2), _mm256_unpackhi_epi64(a0, a2),
+                            _mm256_unpacklo_epi64(a1, a3), _mm256_unpackhi_epi64(a1, a3)};
+      for (int p = 0; p < 4; ++p) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&columns[h0 + 2 * p][v0]),
+                            _mm256_and_si256(d[p], lowHalves));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(&columns[h0 + 2 * p + 1][v0]),
+                            _mm256_srli_epi32(d[p], 16));
       }
     }
   }
