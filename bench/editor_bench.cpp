@@ -247,7 +247,7 @@ void registerHistoryBenchmarks() {
       [](benchmark::State& state) {
         LevelGrid grid;
         loadLevel(grid, std::string(kLargeLevelName));
-        const std::vector<uint8_t> bytes = levelFileBytes(grid);
+        const FileBytes bytes = levelFileBytes(grid);
         const std::string working = openFolder(".").folder.path();
         const RecoveryRun run = startRecoveryRun();
         for (auto _ : state) {
@@ -288,7 +288,7 @@ void registerEditorBenchmarks() {
           [](benchmark::State& state) {
             LevelGrid grid;
             loadLevel(grid, std::string(kLargeLevelName));
-            const std::vector<uint8_t> bytes = levelFileBytes(grid);
+            const FileBytes bytes = levelFileBytes(grid);
             for (auto _ : state) {
               const int fd =
                   ::open("LEVEL0bench-poll.RVL", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -18,8 +18,8 @@ namespace {
 const std::string kSavedName = "bench-save";
 const std::string kRawFile = "LEVEL0bench-raw.RVL";
 
-const std::vector<uint8_t>& largeLevelFile() {
-  static const std::vector<uint8_t> bytes = [] {
+const FileBytes& largeLevelFile() {
+  static const FileBytes bytes = [] {
     LevelGrid grid;
     loadLevel(grid, std::string(kLargeLevelName));
     return levelFileBytes(grid);
@@ -71,7 +71,7 @@ void registerLevelBenchmarks() {
       },
       "open, write, fsync, close of its " + bytesOfTheFile(),
       [](benchmark::State& state) {
-        const std::vector<uint8_t>& bytes = largeLevelFile();
+        const FileBytes& bytes = largeLevelFile();
         for (auto _ : state) {
           const int fd = ::open(kRawFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
           size_t written = 0;
@@ -93,7 +93,7 @@ void registerLevelBenchmarks() {
       "readLevelBytes 256 x 256 (in memory)",
       [](benchmark::State& state) {
         auto grid = std::make_unique<LevelGrid>();
-        const std::vector<uint8_t>& bytes = largeLevelFile();
+        const FileBytes& bytes = largeLevelFile();
         for (auto _ : state) {
           readLevelBytes(*grid, bytes);
           benchmark::ClobberMemory();
@@ -109,7 +109,7 @@ void registerLevelBenchmarks() {
         auto grid = std::make_unique<LevelGrid>();
         loadLevel(*grid, std::string(kLargeLevelName));
         for (auto _ : state) {
-          std::vector<uint8_t> bytes = levelFileBytes(*grid);
+          FileBytes bytes = levelFileBytes(*grid);
           benchmark::DoNotOptimize(bytes.data());
         }
       },

@@ -121,7 +121,7 @@ void writeBranchLevels() {
     for (const auto& [name, grid] :
          {std::pair{"BASE.RVL", &sampleLevel()}, std::pair{"OURS.RVL", &std::as_const(ours)},
           std::pair{"THEIRS.RVL", &std::as_const(theirs)}}) {
-      const std::vector<uint8_t> bytes = levelFileBytes(*grid);
+      const FileBytes bytes = levelFileBytes(*grid);
       std::ofstream(name, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }

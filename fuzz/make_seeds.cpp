@@ -59,7 +59,7 @@ Bytes savedLevel(int mapH, int mapV) {
     }
   }
   addBorder(grid);
-  return levelFileBytes(grid);
+  return plainBytes(levelFileBytes(grid));
 }
 
 int writeLevelSeeds(const fs::path& folder) {

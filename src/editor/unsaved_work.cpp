@@ -95,7 +95,7 @@ void keepWorkIfQuiet(Editor& editor) {
 void keepUnsavedWork(Editor& editor) {
   UnsavedWork& work = editor.state.unsaved;
   work.editPending = false;
-  const std::vector<uint8_t> bytes = levelFileBytes(editor.grid);
+  const FileBytes bytes = levelFileBytes(editor.grid);
   const std::string file = fileOf(editor);
   if (bytes == work.baseline) {
     // Back as it was (undone, or saved): this run's recovery no longer holds news. Work other
@@ -147,7 +147,7 @@ struct KeptChoice {
   bool damagedHoldsBytes = false;
 };
 
-KeptChoice chooseKeptWork(const Editor& editor, const std::vector<uint8_t>& state) {
+KeptChoice chooseKeptWork(const Editor& editor, const FileBytes& state) {
   const UnsavedWork& work = editor.state.unsaved;
   KeptChoice choice;
   const std::vector<KeptWork> ended =
@@ -192,7 +192,7 @@ void bringBackKeptWork(Editor& editor) {
   const std::string file = fileOf(editor);
   const std::string& working = workingOf(editor);
   UnsavedWork& work = editor.state.unsaved;
-  const std::vector<uint8_t> state = levelFileBytes(editor.grid);
+  const FileBytes state = levelFileBytes(editor.grid);
   const KeptChoice choice = chooseKeptWork(editor, state);
 
   std::string skipped;  // the damaged one passed over, for the console

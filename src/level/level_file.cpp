@@ -18,7 +18,9 @@ namespace brimstack {
 
 namespace {
 
-void appendCell(std::vector<uint8_t>& out, int32_t value) {
+// For the header (a plain vector) and for the careful writer's buffer alike.
+template <typename Bytes>
+void appendCell(Bytes& out, int32_t value) {
   const std::array<uint8_t, 2> cell = encodeCell(value);
   out.push_back(cell[0]);
   out.push_back(cell[1]);
@@ -27,7 +29,7 @@ void appendCell(std::vector<uint8_t>& out, int32_t value) {
 // A header length field: the value's encoding where it fits 32 bits, else its low 16 bits (the
 // same two bytes for any value of 0 or more). Sizes read from a stranger's header may be up to
 // 65535 each, whose product does not fit.
-void appendLength(std::vector<uint8_t>& out, int64_t value) {
+void appendLength(LevelHeader& out, int64_t value) {
   const bool fits = value >= INT32_MIN && value <= INT32_MAX;
   appendCell(out, static_cast<int32_t>(fits ? value : value & 0xFFFF));
 }
@@ -118,8 +120,8 @@ void readCarefully(LevelGrid& grid, std::span<const uint8_t> file) {
   }
 }
 
-std::vector<uint8_t> writeCarefully(const LevelGrid& grid) {
-  std::vector<uint8_t> out;
+FileBytes writeCarefully(const LevelGrid& grid) {
+  FileBytes out;
   if (!sizeFitsPlanes(grid.mapH, grid.mapV)) {
     return out;
   }
@@ -437,7 +439,7 @@ bool readFast(LevelGrid& grid, std::span<const uint8_t> file, bool wide) {
 
 // Writes a level of 1..256 by 1..256 cells on a little-endian machine; false for anything else,
 // and for cells outside 0..65535 in the blocks.
-bool writeFast(const LevelGrid& grid, std::vector<uint8_t>& out, bool wide) {
+bool writeFast(const LevelGrid& grid, FileBytes& out, bool wide) {
   if constexpr (std::endian::native != std::endian::little) {
     return false;
   }
@@ -462,8 +464,8 @@ LevelPath readLevelBytesBy(LevelGrid& grid, std::span<const uint8_t> file, Level
   return LevelPath::Careful;
 }
 
-std::vector<uint8_t> levelFileBytesBy(const LevelGrid& grid, LevelPath allowed, LevelPath* taken) {
-  std::vector<uint8_t> out;
+FileBytes levelFileBytesBy(const LevelGrid& grid, LevelPath allowed, LevelPath* taken) {
+  FileBytes out;
   const bool fast =
       allowed != LevelPath::Careful && writeFast(grid, out, allowed == LevelPath::Fast);
   if (taken != nullptr) {
@@ -479,9 +481,7 @@ bool readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file) {
   return readLevelBytesBy(grid, file, LevelPath::Fast) == LevelPath::Fast;
 }
 
-std::vector<uint8_t> levelFileBytes(const LevelGrid& grid) {
-  return levelFileBytesBy(grid, LevelPath::Fast);
-}
+FileBytes levelFileBytes(const LevelGrid& grid) { return levelFileBytesBy(grid, LevelPath::Fast); }
 
 size_t levelFileSize(const LevelGrid& grid) {
   if (!sizeFitsPlanes(grid.mapH, grid.mapV)) return 0;

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "files/file_io.h"
 #include "level/level_grid.h"
 
 namespace brimstack {
@@ -20,8 +21,7 @@ enum class LevelPath { Fast, FastNarrow, Careful };
 // readLevelBytes, with the fast way allowed or not; returns Fast or Careful, the way taken.
 LevelPath readLevelBytesBy(LevelGrid& grid, std::span<const uint8_t> file, LevelPath allowed);
 // levelFileBytes, likewise; the way taken is stored in *taken when it is given.
-std::vector<uint8_t> levelFileBytesBy(const LevelGrid& grid, LevelPath allowed,
-                                      LevelPath* taken = nullptr);
+FileBytes levelFileBytesBy(const LevelGrid& grid, LevelPath allowed, LevelPath* taken = nullptr);
 
 }  // namespace brimstack
 

@@ -167,7 +167,7 @@ std::optional<int> parseLevelSize(std::string_view text) {
   return static_cast<int>(*size);
 }
 
-std::vector<uint8_t> newLevelFileBytes(int mapH, int mapV) {
+FileBytes newLevelFileBytes(int mapH, int mapV) {
   LevelGrid grid;
   // As F8 does: the size first, then the level made for it.
   grid.mapH = mapH;

@@ -676,7 +676,7 @@ std::optional<int> writeEditedLevel(const std::string& target, bool inPlace,
 // Whether a level's file holds exactly what the editor would save of it, judged before an edit
 // so that the user can be told when writing it changes more than the edit.
 bool storedAsEditorSaves(const LevelGrid& grid, std::span<const uint8_t> stored) {
-  const std::vector<uint8_t> asSaved = levelFileBytes(grid);
+  const FileBytes asSaved = levelFileBytes(grid);
   return std::equal(asSaved.begin(), asSaved.end(), stored.begin(), stored.end());
 }
 
@@ -952,7 +952,7 @@ int runReplace(const Arguments& args) {
   // Judged before any cell changes: whether the file is the one the editor would save.
   const bool storedAsSaved = storedAsEditorSaves(grid, level->bytes);
   const ReplaceCount count = replaceValues(grid, args.replacement, area);
-  const std::vector<uint8_t> bytes = levelFileBytes(grid);
+  const FileBytes bytes = levelFileBytes(grid);
 
   std::ostream& report = reportStream(args);
   report << args.input << ": replaced " << count.cells << " cells (" << count.tiles << " tiles, "
@@ -983,7 +983,7 @@ int runNew(const Arguments& args) {
     }
     sizes[i] = *size;
   }
-  const std::vector<uint8_t> bytes = newLevelFileBytes(sizes[0], sizes[1]);
+  const FileBytes bytes = newLevelFileBytes(sizes[0], sizes[1]);
   if (const WriteOutcome written = writeNewLevelFile(args.input, bytes, args.force); !written) {
     return fail("cannot write " + args.input + ": " + written.reason);
   }
@@ -1019,7 +1019,7 @@ int runResize(const Arguments& args) {
   const int oldWidth = grid.mapH;
   const int oldHeight = grid.mapV;
   const ResizeOutcome outcome = resizeLevel(grid, request);
-  const std::vector<uint8_t> bytes = levelFileBytes(grid);
+  const FileBytes bytes = levelFileBytes(grid);
 
   std::ostream& report = reportStream(args);
   report << args.input << ": resized from " << oldWidth << " x " << oldHeight << " to " << grid.mapH
@@ -1283,7 +1283,7 @@ int runUndump(const Arguments& args) {
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   const DumpReading reading = readLevelDump(text);
   if (!reading.grid) return fail(args.input + ": " + reading.error);
-  const std::vector<uint8_t> level = levelFileBytes(*reading.grid);
+  const FileBytes level = levelFileBytes(*reading.grid);
   if (const auto failed = writeOutput(args.output, level)) return *failed;
   reportStream(args) << "wrote " << args.output << ": " << reading.grid->mapH << " x "
                      << reading.grid->mapV << " cells, " << level.size() << " bytes\n";

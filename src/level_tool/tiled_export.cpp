@@ -162,7 +162,7 @@ std::string tiledMapJson(const LevelGrid& grid, std::span<const uint8_t> levelFi
   const LayerCells cells = layerCells(grid);
   Json properties =
       Json::array({property("about", kMapAbout), property("header", hexText(grid.header))});
-  const std::vector<uint8_t> plain = levelFileBytes(grid);
+  const FileBytes plain = levelFileBytes(grid);
   if (!std::equal(plain.begin(), plain.end(), levelFile.begin(), levelFile.end())) {
     properties.push_back(property("source-file", base64Text(levelFile)));
   }

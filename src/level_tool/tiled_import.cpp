@@ -178,7 +178,7 @@ class Importer : public MapFields {
       auto original = std::make_unique<LevelGrid>();
       readLevelBytes(*original, *bytes);
       if (sameLevel(grid, *original)) {
-        result_.levelFile = *bytes;
+        result_.levelFile.assign(bytes->begin(), bytes->end());
         return true;
       }
       result_.notes.push_back(

@@ -15,6 +15,7 @@
 #include "level/level_file.h"
 #include "level/tile_catalogue.h"
 #include "support/editor_session.h"
+#include "support/level_bytes.h"
 #include "support/screen_text.h"
 
 namespace brimstack {
@@ -59,7 +60,7 @@ class FillSession : public FillToolsTest {
         session.state->copyRegion = {corner1, corner2};
         return;
       }
-      run.bytes.push_back(levelFileBytes(*session.grid));
+      run.bytes.push_back(plainBytes(levelFileBytes(*session.grid)));
       if (taken == 2) {
         run.stepsAfterFill = session.state->history.undoSteps();
         run.row62AfterFill =

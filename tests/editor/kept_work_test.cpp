@@ -62,7 +62,7 @@ std::vector<uint8_t> keepEndedRunsWork(int tile, time_t written = 1000) {
   for (int h = 1; h <= 20; ++h) {
     for (int v = 1; v <= 20; ++v) grid.tilePlane[h][v] = tile;
   }
-  const std::vector<uint8_t> bytes = levelFileBytes(grid);
+  const FileBytes bytes = levelFileBytes(grid);
   const RecoveryRun ended{endedProcess(), 1};
   EXPECT_TRUE(writeRecovery(working(), ended, "LEVEL01.RVL", bytes));
   for (const KeptWork& kept : keptOf("LEVEL01.RVL")) {
@@ -70,7 +70,7 @@ std::vector<uint8_t> keepEndedRunsWork(int tile, time_t written = 1000) {
     const timespec times[2] = {{written, 0}, {written, 0}};
     EXPECT_EQ(::utimensat(AT_FDCWD, (recoveryFolder() + "/" + kept.name).c_str(), times, 0), 0);
   }
-  return bytes;
+  return plainBytes(bytes);
 }
 
 // Ctrl+R over unsaved edits, then a kill -9 before anything else: the edits are in a file of
@@ -83,7 +83,7 @@ TEST_F(KeptWorkTest, CtrlROverUnsavedEditsThenAKillLosesNothing) {
     const std::vector<uint8_t> loaded = readFile("LEVEL01.RVL");
     const std::vector<uint8_t> earlier = keepEndedRunsWork(9);
     std::vector<ScriptedPoll> polls = {holding({}), at(kPaintX, kPaintY, kLeftButton), holding({})};
-    const std::vector<uint8_t> edited = levelFileBytes(*runScript(polls)->grid);
+    const FileBytes edited = levelFileBytes(*runScript(polls)->grid);
     ASSERT_NE(edited, loaded);
     if (keptFirst) polls.insert(polls.end(), kQuietPolls, holding({}));
     polls.push_back(withShortcut(Shortcut::RecoverKeptWork));
@@ -105,7 +105,7 @@ TEST_F(KeptWorkTest, CtrlROverUnsavedEditsThenAKillLosesNothing) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "Ctrl+R brought nothing";
-    EXPECT_TRUE(inSomeFile(edited)) << "the edits Ctrl+R replaced";
+    EXPECT_TRUE(inSomeFile(plainBytes(edited))) << "the edits Ctrl+R replaced";
     EXPECT_TRUE(inSomeFile(earlier)) << "the work it brought";
     EXPECT_EQ(readFile("LEVEL01.RVL"), loaded);
   }
@@ -185,7 +185,7 @@ TEST_F(KeptWorkTest, CtrlRPassesOverADamagedRecoveryAndTellsOfBoth) {
 TEST_F(KeptWorkTest, WorkOfAProcessIdHandedOutAgainIsToldAndBroughtBack) {
   writeLevel("1", 20, 20, 5);
   const RecoveryRun reused{static_cast<uint64_t>(::getppid()), 5, "0/1"};
-  const std::vector<uint8_t> work = levelFileBytes(level20By15());
+  const FileBytes work = levelFileBytes(level20By15());
   ASSERT_TRUE(writeRecovery(working(), reused, "LEVEL01.RVL", work));
   markLevelOpen(working(), reused, "LEVEL01.RVL");
 

@@ -21,6 +21,7 @@
 #include "level/tile_catalogue.h"
 #include "platform/key_codes.h"
 #include "support/editor_session.h"
+#include "support/level_bytes.h"
 #include "support/screen_text.h"
 
 namespace brimstack {
@@ -116,7 +117,7 @@ TEST_F(RoomToolsTest, ABlockMovesWithItsObjectsAndDoorsAsOneUndoStepEach) {
         session.state->copyRegion = {{6, 6}, {2, 3}};  // in either order
         return;
       }
-      bytes.push_back(levelFileBytes(*session.grid));
+      bytes.push_back(plainBytes(levelFileBytes(*session.grid)));
       told.push_back(row62(session.platform.screen()));
       steps.push_back(session.state->history.undoSteps());
       if (taken == 3) {
@@ -178,7 +179,7 @@ TEST_F(RoomToolsTest, WithNothingToTakeOrNoCellToPasteAtNothingChangesAndRow62Sa
     session.platform.onPoll([&](int taken) {
       if (taken != 0) return;
       session.state->copyRegion = c.corners;
-      before = levelFileBytes(*session.grid);
+      before = plainBytes(levelFileBytes(*session.grid));
     });
     runEditor(session.platform, *session.state, *session.grid, *session.atlas);
     EXPECT_EQ(levelFileBytes(*session.grid), before);
@@ -210,7 +211,7 @@ TEST_F(RoomToolsTest, CtrlEResizesAtTheWidthAndHeightPromptsAsOneStepThatUndoGiv
     const LevelGrid level = resizeLevelContent(64, 64);
     ASSERT_TRUE(saveLevel(level, "1"));
   }
-  const std::vector<uint8_t> original = levelFileBytes(resizeLevelContent(64, 64));
+  const FileBytes original = levelFileBytes(resizeLevelContent(64, 64));
   struct Case {
     std::string typing;  // after the level's name
     int width, height;
@@ -244,7 +245,7 @@ TEST_F(RoomToolsTest, CtrlEResizesAtTheWidthAndHeightPromptsAsOneStepThatUndoGiv
         session.state->ezoneY = 45;
         return;
       }
-      bytes.push_back(levelFileBytes(*session.grid));
+      bytes.push_back(plainBytes(levelFileBytes(*session.grid)));
       if (taken == 2) {
         told = row62(session.platform.screen());
         view = {session.state->ezoneX, session.state->ezoneY};
@@ -280,7 +281,7 @@ TEST_F(RoomToolsTest, EscapeAtEitherResizePromptLeavesTheLevelAndTheScreenAsThey
     session.platform.onPoll([&](int taken) {
       const auto pixels = session.platform.screen().pixels();
       frames.emplace_back(pixels.begin(), pixels.end());
-      if (taken == 1) before = levelFileBytes(*session.grid);
+      if (taken == 1) before = plainBytes(levelFileBytes(*session.grid));
     });
     runEditor(session.platform, *session.state, *session.grid, *session.atlas);
     ASSERT_EQ(frames.size(), 5u);

@@ -32,7 +32,7 @@ std::string row62(HeadlessPlatform& platform) {
 TEST_F(TwoEditorsTest, TheSecondIsToldAndEachKeepsItsOwnWork) {
   writeLevel("1", 20, 20, 5);
   const std::string here = working();
-  const std::vector<uint8_t> firstWork = levelFileBytes(level20By15());
+  const FileBytes firstWork = levelFileBytes(level20By15());
   // The first editor: the level open, and unsaved work of its own kept.
   auto first = std::make_unique<RunningProcess>([&] {
     const RecoveryRun run = startRecoveryRun();

@@ -44,7 +44,7 @@ Bytes levelWith(int width, int height, const std::vector<PlacedCode>& tiles,
   }
   for (const PlacedCode& t : tiles) grid.tilePlane[t.h][t.v] = t.code;
   for (const PlacedCode& c : codes) grid.objectPlane[c.h][c.v] = c.code;
-  return levelFileBytes(grid);
+  return plainBytes(levelFileBytes(grid));
 }
 
 class LevelToolDoorsTest : public LevelFolderTest {

@@ -25,7 +25,7 @@ DoorCode door(int h, int v) { return *doorCodeForExit(h, v); }
 
 // A bordered level of this size with a tile, a bat and a door placed relative to (dh, dv): the
 // test's level before and after a resize.
-std::vector<uint8_t> roomBytes(int width, int height, int dh = 0, int dv = 0) {
+FileBytes roomBytes(int width, int height, int dh = 0, int dv = 0) {
   LevelGrid level;
   level.mapH = width;
   level.mapV = height;

@@ -114,8 +114,8 @@ TEST(LevelDiffTest, RunsOfRowsInOrderWithTheCounts) {
     EXPECT_EQ(diffCountsLine(diff.counts), c.counts);
     EXPECT_EQ(diff.counts.same(), c.edit == nullptr);
     // Read in place from the files the editor would save, the same lines.
-    const std::vector<uint8_t> fromFile = levelFileBytes(from);
-    const std::vector<uint8_t> toFile = levelFileBytes(edited(from, c.edit));
+    const FileBytes fromFile = levelFileBytes(from);
+    const FileBytes toFile = levelFileBytes(edited(from, c.edit));
     EXPECT_EQ(diffLevels(*StoredCells::of(fromFile), *StoredCells::of(toFile)).lines, expected);
   }
 }
@@ -362,11 +362,10 @@ TEST(LevelMergeTest, CellByCellDoorsAndSizes) {
     const LevelGrid theirs = edited(base, c.theirs);
     const LevelMerge merge = mergeLevels(base, ours, theirs);
     EXPECT_EQ(merge.conflicts, c.conflicts);
-    const std::vector<uint8_t> expected = levelFileBytes(edited(base, c.expected));
+    const FileBytes expected = levelFileBytes(edited(base, c.expected));
     EXPECT_EQ(levelFileBytes(*merge.grid), expected);
     // The files merged in place where all three are of one size, with the same result.
-    const std::vector<uint8_t> files[] = {levelFileBytes(base), levelFileBytes(ours),
-                                          levelFileBytes(theirs)};
+    const FileBytes files[] = {levelFileBytes(base), levelFileBytes(ours), levelFileBytes(theirs)};
     const auto inPlace = mergeStoredLevels(*StoredCells::of(files[0]), *StoredCells::of(files[1]),
                                            *StoredCells::of(files[2]));
     const bool oneSize = ours.mapH == base.mapH && ours.mapV == base.mapV &&
@@ -395,7 +394,7 @@ TEST_F(LevelVersionsFolderTest, CommandsStatusesAndFiles) {
                g.tilePlane[1][1] = 5;
                g.tilePlane[2][1] = 5;
              }));
-  Bytes cut = levelFileBytes(base);
+  Bytes cut = plainBytes(levelFileBytes(base));
   cut.resize(cut.size() - 3);
   writeFile("CUT.RVL", cut);
   Bytes wide = headerWithSize(300, 2);

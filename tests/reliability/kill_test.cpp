@@ -26,6 +26,7 @@
 #include "store/recovery.h"
 #include "support/editor_session.h"
 #include "support/kept_work.h"
+#include "support/level_bytes.h"
 #include "support/level_test_folder.h"
 #include "support/running_process.h"
 
@@ -63,8 +64,8 @@ using KillTest = LevelFolderTest;
 TEST_F(KillTest, KilledSavesLeaveTheOldOrTheNewFileWholeAndNoTemporariesPileUp) {
   const auto first = largeLevel(1);
   const auto second = largeLevel(2);
-  const std::vector<uint8_t> firstBytes = levelFileBytes(*first);
-  const std::vector<uint8_t> secondBytes = levelFileBytes(*second);
+  const FileBytes firstBytes = levelFileBytes(*first);
+  const FileBytes secondBytes = levelFileBytes(*second);
   ASSERT_NE(firstBytes, secondBytes);
   ASSERT_TRUE(saveLevel(*first, "1"));
 
@@ -149,8 +150,8 @@ TEST_F(KillEditorTest, KilledCtrlRAndRecoverLeaveEveryVersionInSomeFile) {
   const auto newer = largeLevel(3);
   ASSERT_TRUE(saveLevel(*loaded, "1"));
   const std::vector<uint8_t> loadedBytes = readFile("LEVEL01.RVL");
-  const std::vector<uint8_t> olderBytes = levelFileBytes(*older);
-  const std::vector<uint8_t> newerBytes = levelFileBytes(*newer);
+  const std::vector<uint8_t> olderBytes = plainBytes(levelFileBytes(*older));
+  const std::vector<uint8_t> newerBytes = plainBytes(levelFileBytes(*newer));
 
   // The child: a paint, Ctrl+R (the newer comes in), a paint, Ctrl+R (the older), F10; then
   // `recover` twice. What the paints make is only ever in memory until Ctrl+R keeps it.
@@ -165,7 +166,7 @@ TEST_F(KillEditorTest, KilledCtrlRAndRecoverLeaveEveryVersionInSomeFile) {
     auto session = runScript({holding({}), paint, holding({})});
     auto edited = std::make_unique<LevelGrid>(level);
     edited->tilePlane[2][2] = session->grid->tilePlane[2][2];
-    return levelFileBytes(*edited);
+    return plainBytes(levelFileBytes(*edited));
   };
   const std::vector<uint8_t> firstEdit = painted(*loaded);
   const std::vector<uint8_t> secondEdit = painted(*newer);

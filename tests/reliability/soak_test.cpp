@@ -23,6 +23,7 @@
 #include "platform/key_codes.h"
 #include "store/recovery.h"
 #include "support/editor_session.h"
+#include "support/level_bytes.h"
 
 namespace brimstack {
 namespace {
@@ -318,11 +319,11 @@ TEST_F(SoakTest, RandomInputKeepsTheEditorsStateAndFilesSound) {
       EditHistory& history = s.state->history;
       if (!history.openAct()) {
         if (history.undoSteps() == 0 && history.redoSteps() == 0) {
-          historyStart = levelFileBytes(level);
+          historyStart = plainBytes(levelFileBytes(level));
         } else if (scripted % 400 == 0 && failure.empty()) {
           // Every step undone gives the level its history began with, byte for byte; every step
           // done again the level as it is now.
-          const std::vector<uint8_t> edited = levelFileBytes(level);
+          const FileBytes edited = levelFileBytes(level);
           const size_t redoable = history.redoSteps();
           size_t undone = 0;
           while (history.undo(*s.grid)) ++undone;

@@ -139,7 +139,7 @@ std::string checkLevelRoundTrip(std::span<const uint8_t> file) {
   fillGrid(*first, 0);
   first->header.clear();
   readLevelBytes(*first, file);
-  const std::vector<uint8_t> saved = levelFileBytes(*first);
+  const FileBytes saved = levelFileBytes(*first);
 
   const size_t cells = static_cast<size_t>(first->mapH) * static_cast<size_t>(first->mapV);
   if (saved.size() != first->header.size() + 4 * cells) {

@@ -13,6 +13,9 @@ namespace brimstack {
 
 using Bytes = std::vector<uint8_t>;
 
+// The level's file bytes in a plain vector, where a test keeps versions alongside bytes read back.
+inline Bytes plainBytes(const FileBytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
 // Appends each value as a stored cell: two bytes, low byte first.
 inline void appendCells(Bytes& bytes, std::initializer_list<int> values) {
   for (const int value : values) {

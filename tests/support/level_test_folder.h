@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +51,9 @@ class LevelFolderTest : public ::testing::Test {
     std::filesystem::remove_all(top_, ignored);
   }
 
-  static void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  // Plain vectors (and braced lists of bytes) and the level writer's buffers alike.
+  template <typename Allocator = std::allocator<uint8_t>>
+  static void writeFile(const std::string& name, const std::vector<uint8_t, Allocator>& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

@@ -385,7 +385,8 @@ class WindowTest : public EditorSessionTest {
     const size_t firstPoll = run.open(levelName + "\r");
     const Drag marks = run.drag(stroke);
     run.run();
-    painted = levelFileBytes(*run.session().grid);
+    const FileBytes now = levelFileBytes(*run.session().grid);
+    painted.assign(now.begin(), now.end());
     if (AssertionResult opened = openLevel(levelName, run.picture(firstPoll)); !opened) {
       return opened;
     }
@@ -1583,7 +1584,7 @@ TEST_F(WindowTest, KilledSavesLeaveTheOldOrTheNewLevelWhole) {
   const Step tilePick = run.hold(at(tileSelectorX(4), tileSelectorY(2), kLeftButton));
   const Drag painted = run.drag(stroke);
   run.run();
-  const std::vector<uint8_t> paintedLevel = levelFileBytes(*run.session().grid);
+  const FileBytes paintedLevel = levelFileBytes(*run.session().grid);
   ASSERT_NE(paintedLevel, loaded);
 
   const std::filesystem::path level = windowFolder() / "LEVEL03.RVL";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_io.h"
 #include "store/recovery.h"
 
 namespace brimstack {
@@ -23,7 +24,7 @@ struct UnsavedWork {
   // The level file this run has marked open (so that a second editor is told), if any.
   std::string openLevelFile;
   // The level's file bytes as it was loaded, created or last saved.
-  std::vector<uint8_t> baseline;
+  FileBytes baseline;
   // An edit was made since the recovery was last brought up to date, at this time.
   bool editPending = false;
   uint64_t lastEditMs = 0;
@@ -37,7 +38,7 @@ struct UnsavedWork {
   // state one of them holds is not kept twice.
   struct Handled {
     std::string name;
-    std::vector<uint8_t> bytes;
+    FileBytes bytes;
   };
   std::vector<Handled> handled;
   // A recovery write that failed has been told; told again only after one works.

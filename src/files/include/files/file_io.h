@@ -5,6 +5,7 @@
 #ifndef BRIMSTACK_FILES_FILE_IO_H
 #define BRIMSTACK_FILES_FILE_IO_H
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,14 @@ struct UnsetElementsAllocator : std::allocator<T> {
   }
 };
 
-// The bytes of a file as read.
+// The bytes of a file as read, or as made to be written.
 using FileBytes = std::vector<uint8_t, UnsetElementsAllocator<uint8_t>>;
+
+// The same bytes in either kind of vector (either order, by the rewritten comparison). Found by
+// argument-dependent lookup through the allocator.
+inline bool operator==(const FileBytes& a, const std::vector<uint8_t>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
 
 enum class ReadOutcome {
   Read,        // bytes holds the start of the file

@@ -63,8 +63,9 @@ bool readLevelBytes(LevelGrid& grid, std::span<const uint8_t> file);
 // Empty for a sound file.
 std::string levelFileDamage(std::span<const uint8_t> file);
 // The bytes saveLevel writes: the header as held, then both planes, never a run record. Empty
-// when the size lies beyond the planes.
-std::vector<uint8_t> levelFileBytes(const LevelGrid& grid);
+// when the size lies beyond the planes. The buffer is grown without zeroing, since every byte of
+// it is then written.
+FileBytes levelFileBytes(const LevelGrid& grid);
 // How many bytes levelFileBytes gives, without encoding them.
 size_t levelFileSize(const LevelGrid& grid);
 

@@ -67,7 +67,7 @@ std::optional<int> parseLevelSize(std::string_view text);
 
 // The bytes F5 writes for a level F8 has just made in a fresh editor: newLevel on a grid of
 // that size, then levelFileBytes.
-std::vector<uint8_t> newLevelFileBytes(int mapH, int mapV);
+FileBytes newLevelFileBytes(int mapH, int mapV);
 
 // Writes a new level file at path. Without force, only where nothing has the name (a file, a
 // link, even one to nothing, a folder): the name is claimed by an exclusive create first, so a

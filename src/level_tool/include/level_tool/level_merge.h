@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_io.h"
 #include "level/level_grid.h"
 #include "level_tool/level_compare.h"
 
@@ -35,7 +36,7 @@ LevelMerge mergeLevels(const LevelGrid& base, const LevelGrid& ours, const Level
 // nearly every merge of a level is): the merged file's bytes, as levelFileBytes would give the
 // merged level. Nothing when the sizes differ; mergeLevels takes those.
 struct MergedFile {
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   std::vector<std::string> conflicts;
   size_t fromTheirs = 0;
 };

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_io.h"
+
 namespace brimstack {
 
 // The longest map text import takes: export of a 256 x 256 level whose every cell is a door
@@ -17,7 +19,7 @@ constexpr size_t kMaxTiledMapBytes = size_t{64} << 20;
 
 struct TiledImport {
   std::string error;               // empty when levelFile holds the level
-  std::vector<uint8_t> levelFile;  // the bytes of the level file
+  FileBytes levelFile;             // the bytes of the level file
   std::vector<std::string> notes;  // what the import decided besides copying cells
 };
 
