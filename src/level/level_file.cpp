@@ -288,6 +288,20 @@ bool haveWideVectors() {
   return have;
 }
 
+// The 4 x 4 transpose of 32-bit pairs both ways of a block share, lane by lane: out[p] holds pair
+// p of each of in[0..3].
+__attribute__((target("avx2"), always_inline)) inline void transposePairs(const __m256i (&in)[4],
+                                                                          __m256i (&out)[4]) {
+  const __m256i a0 = _mm256_unpacklo_epi32(in[0], in[1]);
+  const __m256i a1 = _mm256_unpackhi_epi32(in[0], in[1]);
+  const __m256i a2 = _mm256_unpacklo_epi32(in[2], in[3]);
+  const __m256i a3 = _mm256_unpackhi_epi32(in[2], in[3]);
+  out[0] = _mm256_unpacklo_epi64(a0, a2);
+  out[1] = _mm256_unpackhi_epi64(a0, a2);
+  out[2] = _mm256_unpacklo_epi64(a1, a3);
+  out[3] = _mm256_unpackhi_epi64(a1, a3);
+}
+
 __attribute__((target("avx2"))) bool readPlaneWide(Plane& plane, const uint8_t* cells, int mapH,
                                                    int mapV) {
   const int hEnd = blockedEnd(mapH);
@@ -315,12 +329,8 @@ __attribute__((target("avx2"))) bool readPlaneWide(Plane& plane, const uint8_t* 
       // A 4 x 4 transpose of those pairs leaves in d[p] the pair p of every row; its low halves
       // are then column 2p and its high halves column 2p + 1, split by a mask and a shift rather
       // than by more shuffles, which are what bounds this loop.
-      const __m256i a0 = _mm256_unpacklo_epi32(r[0], r[1]);
-      const __m256i a1 = _mm256_unpackhi_epi32(r[0], r[1]);
-      const __m256i a2 = _mm256_unpacklo_epi32(r[2], r[3]);
-      const __m256i a3 = _mm256_unpackhi_epi32(r[2], r[3]);
-      const __m256i d[4] = {_mm256_unpacklo_epi64(a0, a2), _mm256_unpackhi_epi64(a0, a2),
-                            _mm256_unpacklo_epi64(a1, a3), _mm256_unpackhi_epi64(a1, a3)};
+      __m256i d[4];
+      transposePairs(r, d);
       for (int p = 0; p < 4; ++p) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(&columns[h0 + 2 * p][v0]),
                             _mm256_and_si256(d[p], lowHalves));
@@ -355,13 +365,9 @@ __attribute__((target("avx2"))) bool writePlaneWide(uint8_t* cells, const Plane&
         seen = _mm256_or_si256(seen, _mm256_or_si256(even, odd));
         t[k] = _mm256_or_si256(even, _mm256_slli_epi32(odd, 16));
       }
-      const __m256i w0 = _mm256_unpacklo_epi32(t[0], t[1]);
-      const __m256i w1 = _mm256_unpackhi_epi32(t[0], t[1]);
-      const __m256i w2 = _mm256_unpacklo_epi32(t[2], t[3]);
-      const __m256i w3 = _mm256_unpackhi_epi32(t[2], t[3]);
       // x[m]: row m, then row m + 4.
-      const __m256i x[4] = {_mm256_unpacklo_epi64(w0, w2), _mm256_unpackhi_epi64(w0, w2),
-                            _mm256_unpacklo_epi64(w1, w3), _mm256_unpackhi_epi64(w1, w3)};
+      __m256i x[4];
+      transposePairs(t, x);
       for (int m = 0; m < 4; ++m) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at + m * rowBytes),
                          _mm256_castsi256_si128(x[m]));
