@@ -202,13 +202,14 @@ void registerHistoryBenchmarks() {
         std::unique_ptr<LevelGrid> grid = std::make_unique<LevelGrid>();
         oneTileLevel(*grid);
         EditHistory history;
+        FloodWork flood;  // as the editor keeps it from fill to fill
         int tile = 5;
         for (auto _ : state) {
           tile = tile == 5 ? 6 : 5;
           // As Ctrl+F paints: the flood's tile is the one under the pointer.
           const int32_t held = grid->tilePlane[1][1];
           history.begin(EditAct::Fill, *grid);
-          paintSpans(*grid, history, tile, floodedSpans(*grid, 1, 1), held);
+          paintSpans(*grid, history, tile, floodedSpans(*grid, 1, 1, flood), held);
           history.end(*grid);
           benchmark::ClobberMemory();
         }
@@ -221,7 +222,8 @@ void registerHistoryBenchmarks() {
         oneTileLevel(*grid);
         EditHistory history;
         history.begin(EditAct::Fill, *grid);
-        paintSpans(*grid, history, 6, floodedSpans(*grid, 1, 1));
+        FloodWork flood;
+        paintSpans(*grid, history, 6, floodedSpans(*grid, 1, 1, flood));
         history.end(*grid);
         for (auto _ : state) {
           history.undo(*grid);

@@ -81,7 +81,7 @@ void replaceInBlock(Editor& editor, int x, int y) {
       editor, blockSpans(editor, [&](int h, int v) { return grid.tilePlane[h][v] == tile; }), tile);
 }
 
-std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
+std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v, FloodWork& work) {
   std::vector<ColumnSpan> spans;
   const int width = std::min(grid.mapH, kMaxLevelSize);
   const int height = std::min(grid.mapV, kMaxLevelSize);
@@ -91,11 +91,10 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
   // words: finding where a run ends, or the next run beside one, is then a handful of word
   // operations, and the level's tiles are read once. Rows 0 and beyond the level hold no bit, so
   // a span stops there.
-  // The bits and the seeds are kept from flood to flood, so that a flood takes no fresh memory
-  // but its spans. Every column of the level has its bits set below, so they are not cleared
-  // first; the columns beside the level are never looked at.
+  // Every column of the level has its bits set below, so they are not cleared first; the columns
+  // beside the level are never looked at.
   const size_t column = scan_cells::kMaskWords;
-  thread_local std::vector<uint64_t> open;
+  std::vector<uint64_t>& open = work.open;
   if (open.size() < column * size_t(width + 2)) open.resize(column * size_t(width + 2));
   for (int x = 1; x <= width; ++x) {
     scan_cells::maskOf(grid.tilePlane[size_t(x)].data(), tile, height,
@@ -104,7 +103,7 @@ std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v) {
   // Cells from which a span is still to be grown; a span grows up and down its column and seeds
   // the runs of the tile beside it in the columns left and right. No cell is looked at more than a
   // few times, and nothing recurses.
-  thread_local std::vector<CellAddress> seeds;
+  std::vector<CellAddress>& seeds = work.seeds;
   seeds.assign(1, CellAddress{h, v});
   spans.reserve(size_t(width));
   while (!seeds.empty()) {
@@ -136,7 +135,8 @@ void floodArea(Editor& editor, int x, int y) {
   const std::optional<CellHit> hit = cellAt(editor.state, x, y);
   if (!hit || !inLevel(editor.grid, hit->cell.h, hit->cell.v)) return;
   const int32_t tile = editor.grid.tilePlane[hit->cell.h][hit->cell.v];
-  paintAsOneStep(editor, floodedSpans(editor.grid, hit->cell.h, hit->cell.v), tile);
+  paintAsOneStep(editor, floodedSpans(editor.grid, hit->cell.h, hit->cell.v, editor.state.flood),
+                 tile);
 }
 
 }  // namespace brimstack

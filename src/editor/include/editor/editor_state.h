@@ -34,6 +34,14 @@ struct CopyRegion {
   CellAddress corner2;  // marked with key 2
 };
 
+// What a flood works in, kept from flood to flood so that a flood takes no fresh memory but its
+// spans: a bit for each cell still to be reached, a column's rows in a few words, and the cells
+// from which a span is still to be grown.
+struct FloodWork {
+  std::vector<uint64_t> open;
+  std::vector<CellAddress> seeds;
+};
+
 // Capacities of the image blocks, header included.
 constexpr size_t kBlankButtonCapacity = 769;
 constexpr size_t kExitIconCapacity = 4454;
@@ -57,6 +65,7 @@ struct EditorState {
   RoomToolsState rooms;
   // The undo history of this level; cleared when another level is loaded or created.
   EditHistory history;
+  FloodWork flood;
   // How the level stands against its file, and its recovery.
   UnsavedWork unsaved;
   // The line on the additions' notice row (status_panel.h); empty when none is shown. A fill's

@@ -27,8 +27,8 @@ void replaceInBlock(Editor& editor, int x, int y);
 void floodArea(Editor& editor, int x, int y);
 
 // The cells a flood from (h, v) reaches in grid, as runs down the columns; none when (h, v) is
-// not a cell of the level.
-std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v);
+// not a cell of the level. Works in `work`, which it leaves sized for the next flood.
+std::vector<ColumnSpan> floodedSpans(const LevelGrid& grid, int h, int v, FloodWork& work);
 // Paints the tile into every cell of the runs as a stroke of the left button would, noting them in
 // the history's open step first; the number of cells that changed. `tileHeld`, when given, is the
 // tile every cell of the runs holds (a flood's).
