@@ -164,16 +164,6 @@ std::string nameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// What a file that is not a regular one is, for a reason.
-std::string notRegularReason(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder";
-  if (S_ISLNK(mode)) return "a link";
-  if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
-  if (S_ISSOCK(mode)) return "not a regular file (a socket)";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
-  return "not a regular file";
-}
-
 // What a file of that mode is, in words: "a FIFO".
 const char* kindWords(mode_t mode) {
   if (S_ISREG(mode)) return "a file";
@@ -183,6 +173,16 @@ const char* kindWords(mode_t mode) {
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   return "something else";
+}
+
+// What a file that is not a regular one is, for a reason: "not a regular file (a FIFO)".
+std::string notRegularReason(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISLNK(mode)) return "a link";
+  if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode)) {
+    return std::string("not a regular file (") + kindWords(mode) + ")";
+  }
+  return "not a regular file";
 }
 
 WriteOutcome failure(std::string reason) { return WriteOutcome{false, std::move(reason)}; }
